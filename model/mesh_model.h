@@ -1,0 +1,76 @@
+// MeshModel: the one record of a loaded model -- its mesh as read from a
+// Wavefront OBJ file, the diffuse texture its MTL names, the bounds of its
+// coordinates, the painterly stroke anchors placed on it and the movie writer
+// of a running recording.
+//
+// Its operations live with the subsystem that owns them: reading and bounds
+// in model/obj_reader.cpp and model/mesh_model.cpp, drawing in
+// model/mesh_draw.cpp, seeding in painterly/stroke_seeding.cpp, recording in
+// movie/recording.cpp.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "math/vector3.h"
+
+class MovieWriter;
+
+class MeshModel {
+public:
+    unsigned texture = 0;        // diffuse texture (GL name), 0 = none
+    bool textured = false;       // draw applies the texture only when set
+    float tex_offset_u = 0.0f;   // "map_Kd -o u v": added to every u when drawing
+    float tex_offset_v = 0.0f;   // every v is subtracted from it when drawing
+
+    std::vector<Vector3> vertices;      // vertex_count positions, file order
+    std::vector<TexCoord2> tex_coords;  // tex_coord_count entries
+    std::vector<Vector3> normals;       // normal_count entries
+    // 4 slots per face: slot 4*f + k holds the 0-based index of corner k.
+    // Every stored index names an existing item (the reader drops faces that
+    // do not), so drawing and seeding may use them unchecked.
+    std::vector<int32_t> vertex_indices;
+    std::vector<int32_t> tex_coord_indices;
+    std::vector<int32_t> normal_indices;
+    std::vector<uint8_t> is_triangle;   // face_count flags: 1 = corners 0..2, 0 = quad 0..3
+
+    int32_t vertex_count = 0;
+    int32_t tex_coord_count = 0;
+    int32_t normal_count = 0;
+    int32_t face_count = 0;
+
+    float min_coord = 0.0f;  // smallest of 0 and every vertex coordinate
+    float max_coord = 0.0f;  // largest of 0 and every vertex coordinate
+
+    std::vector<float> face_weights;  // face_count seeding weights; empty before seeding
+    std::vector<Vector3> anchors;     // anchor_count stroke anchors, model coordinates
+    int32_t anchor_count = 0;
+
+    std::unique_ptr<MovieWriter> movie;  // writer of the running recording, or null
+    bool is_recording = false;
+
+    MeshModel();
+    // Finishes a running movie (its writer is destroyed) and deletes the texture.
+    ~MeshModel();
+    MeshModel(const MeshModel&) = delete;
+    MeshModel& operator=(const MeshModel&) = delete;
+
+    // Reads "<directory>/<file_name>" and its material library; prints the
+    // report lines; ends the process with status 10 when the OBJ file cannot
+    // be opened.  Needs a current GL context for the texture.
+    void load_obj(const char* directory, const char* file_name);
+    void compute_bounds();
+    float extent() const;
+    void set_textured(bool flag);
+    // Sends the mesh to GL with the caller's transform, lighting and colour.
+    void draw();
+
+    // Stroke seeding (painterly/stroke_seeding.cpp).
+    void seed_strokes(int count);
+    static float triangle_weight(Vector3 p0, Vector3 p1, Vector3 p2);
+
+    // Recording (movie/recording.cpp).
+    bool toggle_recording();
+    void capture_frame();
+};
