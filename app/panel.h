@@ -41,7 +41,7 @@ struct Control {
 
 struct Panel {
     std::vector<std::unique_ptr<Control>> controls;  // in the order added
-    int width = 280;        // docked width in pixels
+    int width = 300;        // docked width in pixels
     int window_width = 0;   // main window size, kept up to date by the window layer
     int window_height = 0;
     // Raised whenever the program (not the user) changes a value, text or name,

@@ -1,0 +1,109 @@
+#include "app/control_actions.h"
+
+#define ILUT_USE_OPENGL
+#include <IL/il.h>
+#include <IL/ilut.h>
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/app_state.h"
+#include "model/mesh_model.h"
+#include "movie/recording.h"
+
+namespace {
+
+void load_model() {
+    // The old record's movie ends here, with the button back to "Record AVI",
+    // rather than being left running on a record nothing draws any more.
+    finish_recording();
+    delete model;
+    model = new MeshModel();
+    model->load_obj(".", get_text(obj_filename_text));
+    model->seed_strokes(get_int_val(num_strokes_spinner));
+    float e = model->extent();
+    set_float_limits(translate_z_spinner, 0.0f, 2.0f * e);
+    set_float_val(translate_z_spinner, 1.25f * e);
+    set_speed(translate_z_spinner, 0.5f);
+}
+
+void stop_rotating() {
+    set_float_val(rotation_speed_x_spinner, 0.0f);
+    set_float_val(rotation_speed_y_spinner, 0.0f);
+    set_float_val(rotation_speed_z_spinner, 0.0f);
+}
+
+}  // namespace
+
+void on_control(int id) {
+    switch (id) {
+    case ID_LOAD_BRUSH:
+        load_brush_image();
+        break;
+    case ID_LOAD_MODEL:
+        load_model();
+        break;
+    case ID_NUM_STROKES:
+        if (model) model->seed_strokes(get_int_val(num_strokes_spinner));
+        break;
+    case ID_STOP_ROTATING:
+        stop_rotating();
+        break;
+    case ID_RECORD:
+        on_record_button();
+        break;
+    case ID_RESET_ROTATIONS:
+        angle_x = angle_y = angle_z = 0.0f;
+        break;
+    default:
+        break;
+    }
+}
+
+void load_brush_image() {
+    // The image library takes a writable string.
+    std::string name = get_text(brush_filename_text);
+    // The replaced brush is deleted whatever the outcome: a failed load
+    // leaves no brush at all, not the previous one.
+    if (brush_texture != 0) glDeleteTextures(1, &brush_texture);
+    brush_texture = ilutGLLoadImage(name.data());
+    if (brush_texture != 0)
+        std::printf("Image %s loaded.\n", name.c_str());
+    else
+        std::printf("Could not load image %s!\n", name.c_str());
+    std::fflush(stdout);
+}
+
+void on_keyboard(unsigned char key, int, int) {
+    switch (key) {
+    case 27:
+    case 'q':
+        quit_program(0);
+    case 'd':
+        angle_x += 1.0f;
+        break;
+    case 'f':
+        angle_x -= 1.0f;
+        break;
+    case 'e':
+        angle_y += 1.0f;
+        break;
+    case 'g':
+        angle_y -= 1.0f;
+        break;
+    default:
+        break;
+    }
+}
+
+void on_mouse(int, int, int, int) {}
+
+void on_motion(int, int) {}
+
+void quit_program(int status) {
+    finish_recording();
+    std::fflush(stdout);
+    std::exit(status);
+}

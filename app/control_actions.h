@@ -1,0 +1,14 @@
+// What the user's actions do: the control dispatcher, the brush loader, the
+// keyboard and mouse handlers of the main window, and quitting.
+#pragma once
+
+// Dispatches the callback ids of the panel's buttons and of "Num Strokes".
+void on_control(int id);
+// Loads the image named in "Brush Image Filename: " as the brush texture.
+void load_brush_image();
+void on_keyboard(unsigned char key, int x, int y);
+void on_mouse(int button, int state, int x, int y);
+void on_motion(int x, int y);
+// Ends the process with `status`, first finishing a running movie so that
+// quitting never leaves a broken file.
+[[noreturn]] void quit_program(int status);

@@ -1,0 +1,313 @@
+#include "app/panel_view.h"
+
+#include <GL/freeglut.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+#include <imgui_stdlib.h>
+#include <imgui_impl_glut.h>
+#include <imgui_impl_opengl2.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/control_actions.h"
+
+namespace {
+
+int main_id = 0;
+int panel_id = 0;
+bool takes_keys = false;
+unsigned drawn_revision = ~0u;
+std::vector<int> pending_callbacks;
+
+// Label column for spinners: the longest label, "AVI Record Length (sec): ",
+// fits in it with the default font.
+constexpr float label_column = 182.0f;
+
+struct ItemArea {
+    std::string label;
+    int x, y, w, h;
+    bool operator==(const ItemArea& o) const {
+        return label == o.label && x == o.x && y == o.y && w == o.w && h == o.h;
+    }
+};
+std::vector<ItemArea> last_layout;
+
+void queue_callback(int id) { pending_callbacks.push_back(id); }
+
+void run_pending_callbacks() {
+    if (pending_callbacks.empty()) return;
+    std::vector<int> ids;
+    ids.swap(pending_callbacks);
+    int previous = glutGetWindow();
+    glutSetWindow(main_id);
+    for (int id : ids) {
+        if (id == ID_QUIT)
+            quit_program(id);
+        else
+            on_control(id);
+    }
+    if (previous) glutSetWindow(previous);
+}
+
+void record_item(std::vector<ItemArea>& layout, const Control& c) {
+    ImVec2 lo = ImGui::GetItemRectMin(), hi = ImGui::GetItemRectMax();
+    int view_x, view_y, view_w, view_h;
+    get_viewport_area(&view_x, &view_y, &view_w, &view_h);
+    layout.push_back({c.label, view_w + static_cast<int>(lo.x), static_cast<int>(lo.y),
+                      static_cast<int>(hi.x - lo.x), static_cast<int>(hi.y - lo.y)});
+}
+
+// For black-box tests: where each control can be clicked, in main-window
+// pixels from the top left, rewritten whenever that changes.
+void write_layout_if_changed(const std::vector<ItemArea>& layout) {
+    const char* path = std::getenv("BRUSHLUME_PANEL_LAYOUT");
+    if (!path || !*path || layout == last_layout) return;
+    last_layout = layout;
+    std::string tmp = std::string(path) + ".tmp";
+    FILE* f = std::fopen(tmp.c_str(), "w");
+    if (!f) return;
+    for (const ItemArea& a : layout) std::fprintf(f, "\"%s\" %d %d %d %d\n", a.label.c_str(), a.x, a.y, a.w, a.h);
+    std::fclose(f);
+    std::rename(tmp.c_str(), path);
+}
+
+void spinner_row(Control& c, std::vector<ItemArea>& layout, float right) {
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted(c.label.c_str());
+    ImGui::SameLine(label_column);
+    ImGui::SetNextItemWidth(right - label_column);
+    ImGuiSliderFlags flags = c.has_limits ? ImGuiSliderFlags_AlwaysClamp : 0;
+    if (c.kind == ControlKind::int_spinner) {
+        int v = c.int_val;
+        int lo = c.has_limits ? static_cast<int>(c.limit_low) : 0;
+        int hi = c.has_limits ? static_cast<int>(c.limit_high) : 0;
+        if (ImGui::DragInt("##v", &v, c.speed, lo, hi, "%d", flags)) user_set_int(&c, v);
+    } else {
+        // The toolkit's float spinners move by a hundredth of their speed per
+        // pixel; a whole unit per pixel would make 0..1 ranges undraggable.
+        float v = c.float_val;
+        float lo = c.has_limits ? c.limit_low : 0.0f;
+        float hi = c.has_limits ? c.limit_high : 0.0f;
+        if (ImGui::DragFloat("##v", &v, c.speed * 0.01f, lo, hi, "%.3f", flags)) user_set_float(&c, v);
+    }
+    record_item(layout, c);
+}
+
+void build_controls(std::vector<ItemArea>& layout) {
+    const float right = ImGui::GetWindowContentRegionMax().x;
+    bool in_group = false;
+    for (size_t i = 0; i < panel->controls.size(); i++) {
+        Control& c = *panel->controls[i];
+        if (in_group && c.group == nullptr) {
+            ImGui::EndChild();
+            in_group = false;
+        }
+        ImGui::PushID(static_cast<int>(i));
+        switch (c.kind) {
+        case ControlKind::edit_text:
+            ImGui::TextUnformatted(c.label.c_str());
+            ImGui::SetNextItemWidth(c.width > 0 ? static_cast<float>(c.width) : -1.0f);
+            if (ImGui::InputText("##t", &c.text)) user_set_text(&c, c.text.c_str());
+            record_item(layout, c);
+            break;
+        case ControlKind::button:
+            if (ImGui::Button((c.label + "###b").c_str(), ImVec2(-1.0f, 0.0f))) user_press(&c);
+            record_item(layout, c);
+            break;
+        case ControlKind::int_spinner:
+        case ControlKind::float_spinner:
+            spinner_row(c, layout, right);
+            break;
+        case ControlKind::checkbox: {
+            bool ticked = c.int_val != 0;
+            if (ImGui::Checkbox(c.label.c_str(), &ticked)) user_toggle(&c);
+            record_item(layout, c);
+            break;
+        }
+        case ControlKind::separator:
+            ImGui::Separator();
+            break;
+        case ControlKind::group: {
+            float rows = 0;
+            for (size_t j = i + 1; j < panel->controls.size() && panel->controls[j]->group == &c; j++) rows++;
+            float height = ImGui::GetFrameHeightWithSpacing() * (rows + 1) + ImGui::GetStyle().WindowPadding.y * 2;
+            ImGui::BeginChild("##group", ImVec2(0.0f, height), true);
+            ImGui::TextUnformatted(c.label.c_str());
+            in_group = true;
+            ImVec2 lo = ImGui::GetWindowPos();
+            ImVec2 size = ImGui::GetWindowSize();
+            int view_x, view_y, view_w, view_h;
+            get_viewport_area(&view_x, &view_y, &view_w, &view_h);
+            layout.push_back({c.label, view_w + static_cast<int>(lo.x), static_cast<int>(lo.y),
+                              static_cast<int>(size.x), static_cast<int>(size.y)});
+            break;
+        }
+        }
+        ImGui::PopID();
+    }
+    if (in_group) ImGui::EndChild();
+}
+
+// One ImGui frame.  Run after every input event so that a press and a
+// release arriving together are still seen as a click.
+void panel_frame() {
+    ImGui_ImplOpenGL2_NewFrame();
+    ImGui_ImplGLUT_NewFrame();
+    ImGuiIO& io = ImGui::GetIO();
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(io.DisplaySize);
+    ImGui::Begin("##panel", nullptr,
+                 ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                     ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
+                     ImGuiWindowFlags_NoBringToFrontOnFocus);
+    std::vector<ItemArea> layout;
+    drawn_revision = panel->revision;
+    build_controls(layout);
+    ImGui::End();
+    ImGui::Render();
+    takes_keys = io.WantTextInput;
+    write_layout_if_changed(layout);
+}
+
+void after_event() {
+    panel_frame();
+    run_pending_callbacks();
+    glutPostWindowRedisplay(panel_id);
+}
+
+void panel_display() {
+    panel_frame();
+    ImGuiIO& io = ImGui::GetIO();
+    glViewport(0, 0, static_cast<int>(io.DisplaySize.x), static_cast<int>(io.DisplaySize.y));
+    glClearColor(0.16f, 0.17f, 0.19f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+    glutSwapBuffers();
+    run_pending_callbacks();
+}
+
+void panel_reshape(int w, int h) { ImGui_ImplGLUT_ReshapeFunc(w, h); }
+
+void panel_mouse(int button, int state, int x, int y) {
+    ImGui_ImplGLUT_MouseFunc(button, state, x, y);
+    after_event();
+}
+
+void panel_motion(int x, int y) {
+    ImGui_ImplGLUT_MotionFunc(x, y);
+    if (ImGui::GetIO().MouseDown[0]) after_event();
+}
+
+void panel_passive_motion(int x, int y) { ImGui_ImplGLUT_MotionFunc(x, y); }
+
+void panel_keyboard(unsigned char key, int, int) {
+    // Keys over the panel with nothing active there still reach the picture's
+    // handler, so "q" quits wherever the pointer is.
+    if (!takes_keys) {
+        int previous = glutGetWindow();
+        glutSetWindow(main_id);
+        on_keyboard(key, 0, 0);
+        glutSetWindow(previous);
+        return;
+    }
+    panel_view_key(key, true);
+}
+
+void panel_keyboard_up(unsigned char key, int, int) { panel_view_key(key, false); }
+void panel_special(int key, int, int) { panel_view_special_key(key, true); }
+void panel_special_up(int key, int, int) { panel_view_special_key(key, false); }
+
+// Runs `fn` with the panel's window (and so its GL context) current.
+template <typename Fn>
+void in_panel_window(Fn fn) {
+    int previous = glutGetWindow();
+    if (previous != panel_id) glutSetWindow(panel_id);
+    fn();
+    if (previous && previous != panel_id) glutSetWindow(previous);
+}
+
+}  // namespace
+
+void create_panel_view(int main_window_id, int width, int height) {
+    main_id = main_window_id;
+    panel = new Panel();
+    panel->window_width = width;
+    panel->window_height = height;
+    build_panel_controls(*panel, queue_callback, queue_callback);
+
+    int x, y, w, h;
+    get_panel_area(*panel, &x, &y, &w, &h);
+    panel_id = glutCreateSubWindow(main_window_id, x, 0, w, h);
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    ImGui::StyleColorsDark();
+    ImGui_ImplGLUT_Init();
+    ImGui_ImplOpenGL2_Init();
+    io.DisplaySize = ImVec2(static_cast<float>(w), static_cast<float>(h));
+
+    glutDisplayFunc(panel_display);
+    glutReshapeFunc(panel_reshape);
+    glutMouseFunc(panel_mouse);
+    glutMotionFunc(panel_motion);
+    glutPassiveMotionFunc(panel_passive_motion);
+    glutKeyboardFunc(panel_keyboard);
+    glutKeyboardUpFunc(panel_keyboard_up);
+    glutSpecialFunc(panel_special);
+    glutSpecialUpFunc(panel_special_up);
+    glutSetWindow(main_window_id);
+}
+
+void dock_panel_view(int width, int height) {
+    panel->window_width = width;
+    panel->window_height = height;
+    int x, y, w, h;
+    get_panel_area(*panel, &x, &y, &w, &h);
+    int previous = glutGetWindow();
+    glutSetWindow(panel_id);
+    // A window narrower than the panel leaves the picture no width; the
+    // panel then takes what there is.
+    glutPositionWindow(x, 0);
+    glutReshapeWindow(w > 0 ? w : 1, h > 0 ? h : 1);
+    glutSetWindow(previous);
+}
+
+bool panel_view_takes_keys() { return takes_keys; }
+
+void panel_view_key(unsigned char key, bool down) {
+    in_panel_window([&] {
+        if (down)
+            ImGui_ImplGLUT_KeyboardFunc(key, 0, 0);
+        else
+            ImGui_ImplGLUT_KeyboardUpFunc(key, 0, 0);
+        after_event();
+    });
+}
+
+void panel_view_special_key(int key, bool down) {
+    in_panel_window([&] {
+        if (down)
+            ImGui_ImplGLUT_SpecialFunc(key, 0, 0);
+        else
+            ImGui_ImplGLUT_SpecialUpFunc(key, 0, 0);
+        after_event();
+    });
+}
+
+void panel_view_release_focus() {
+    if (!takes_keys && ImGui::GetActiveID() == 0) return;
+    in_panel_window([] {
+        ImGui::ClearActiveID();
+        ImGui::FocusWindow(nullptr);
+        after_event();
+    });
+}
+
+void panel_view_refresh_if_changed() {
+    if (panel && panel->revision != drawn_revision) glutPostWindowRedisplay(panel_id);
+}

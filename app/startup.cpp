@@ -1,0 +1,121 @@
+#include "app/startup.h"
+
+#define ILUT_USE_OPENGL
+#include <IL/il.h>
+#include <IL/ilu.h>
+#include <IL/ilut.h>
+#include <GL/freeglut.h>
+
+#include <cstdlib>
+
+#include "app/app_state.h"
+#include "app/control_actions.h"
+#include "app/frame_loop.h"
+#include "app/panel_view.h"
+#include "model/mesh_model.h"
+#include "movie/recording.h"
+#include "movie/system_services.h"
+
+namespace {
+
+// The panel's handlers come first, as the toolkit's would: the subwindow is
+// docked before the picture is reshaped, and keys go to an active panel
+// control instead of the picture.
+void main_reshape(int width, int height) {
+    dock_panel_view(width, height);
+    on_reshape(width, height);
+}
+
+void main_keyboard(unsigned char key, int x, int y) {
+    if (panel_view_takes_keys())
+        panel_view_key(key, true);
+    else
+        on_keyboard(key, x, y);
+}
+
+void main_keyboard_up(unsigned char key, int, int) {
+    if (panel_view_takes_keys()) panel_view_key(key, false);
+}
+
+// The program has no special-key handler of its own; an active panel
+// control still gets the arrows and function keys.
+void main_special(int key, int, int) {
+    if (panel_view_takes_keys()) panel_view_special_key(key, true);
+}
+
+void main_special_up(int key, int, int) {
+    if (panel_view_takes_keys()) panel_view_special_key(key, false);
+}
+
+void main_mouse(int button, int state, int x, int y) {
+    if (state == GLUT_DOWN) panel_view_release_focus();
+    on_mouse(button, state, x, y);
+}
+
+// Closing the window by the window manager ends the program like "Quit".
+void main_close() { quit_program(0); }
+
+}  // namespace
+
+void on_reshape(int, int) {
+    int x, y, w, h;
+    get_viewport_area(&x, &y, &w, &h);
+    glViewport(x, y, w, h);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glFrustum(-1.0, 1.0, -1.0, 1.0, 1.0, 100.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void start_up(int argc, char** argv) {
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
+    glutInitWindowPosition(50, 50);
+    glutInitWindowSize(800, 600);
+    main_window = glutCreateWindow("Brushlume");
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
+
+    glutDisplayFunc(on_display);
+    glutReshapeFunc(main_reshape);
+    glutKeyboardFunc(main_keyboard);
+    glutKeyboardUpFunc(main_keyboard_up);
+    glutSpecialFunc(main_special);
+    glutSpecialUpFunc(main_special_up);
+    glutMouseFunc(main_mouse);
+    glutMotionFunc(on_motion);
+    glutCloseFunc(main_close);
+
+    ilInit();
+    iluInit();
+    ilutRenderer(ILUT_OPENGL);
+
+    create_panel_view(main_window, 800, 600);
+    recording = false;
+    glutIdleFunc(on_idle);
+
+    set_screen_size(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
+    before_fatal_exit = finish_recording;
+
+    glutSetWindow(main_window);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    on_reshape(800, 600);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    // Given while the modelview matrix is identity: a point light at the eye.
+    const GLfloat light_position[] = {0.0f, 0.0f, 0.0f, 1.0f};
+    const GLfloat white[] = {1.0f, 1.0f, 1.0f, 1.0f};
+    const GLfloat ambient[] = {0.4f, 0.4f, 0.4f, 1.0f};
+    glLightfv(GL_LIGHT0, GL_POSITION, light_position);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, white);
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    glLightf(GL_LIGHT0, GL_CONSTANT_ATTENUATION, 1.0f);
+
+    glutMainLoop();
+    std::exit(0);
+}

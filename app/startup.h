@@ -1,0 +1,10 @@
+// Start-up: the main window, its handlers, the image library, the panel and
+// the fixed GL state, then the event loop.
+#pragma once
+
+// Runs the whole start-up sequence and enters the GLUT loop; never returns.
+[[noreturn]] void start_up(int argc, char** argv);
+
+// Reshape handler of the main window: viewport = the drawing area, and the
+// fixed square frustum stretched over it.  Ignores its arguments.
+void on_reshape(int width, int height);
