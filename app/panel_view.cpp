@@ -53,12 +53,17 @@ void run_pending_callbacks() {
     if (previous) glutSetWindow(previous);
 }
 
-void record_item(std::vector<ItemArea>& layout, const Control& c) {
-    ImVec2 lo = ImGui::GetItemRectMin(), hi = ImGui::GetItemRectMax();
+// `lo` and `size` in panel pixels; stored in main-window pixels.
+void record_area(std::vector<ItemArea>& layout, const Control& c, ImVec2 lo, ImVec2 size) {
     int view_x, view_y, view_w, view_h;
     get_viewport_area(&view_x, &view_y, &view_w, &view_h);
-    layout.push_back({c.label, view_w + static_cast<int>(lo.x), static_cast<int>(lo.y),
-                      static_cast<int>(hi.x - lo.x), static_cast<int>(hi.y - lo.y)});
+    layout.push_back({c.label, view_w + static_cast<int>(lo.x), static_cast<int>(lo.y), static_cast<int>(size.x),
+                      static_cast<int>(size.y)});
+}
+
+void record_item(std::vector<ItemArea>& layout, const Control& c) {
+    ImVec2 lo = ImGui::GetItemRectMin(), hi = ImGui::GetItemRectMax();
+    record_area(layout, c, lo, ImVec2(hi.x - lo.x, hi.y - lo.y));
 }
 
 // For black-box tests: where each control can be clicked, in main-window
@@ -97,6 +102,16 @@ void spinner_row(Control& c, std::vector<ItemArea>& layout, float right) {
     record_item(layout, c);
 }
 
+// A bordered box sized for the controls that follow it in the group.
+void begin_group(const Control& c, size_t index, std::vector<ItemArea>& layout) {
+    float rows = 0;
+    for (size_t j = index + 1; j < panel->controls.size() && panel->controls[j]->group == &c; j++) rows++;
+    float height = ImGui::GetFrameHeightWithSpacing() * (rows + 1) + ImGui::GetStyle().WindowPadding.y * 2;
+    ImGui::BeginChild(static_cast<ImGuiID>(1000 + index), ImVec2(0.0f, height), true);
+    ImGui::TextUnformatted(c.label.c_str());
+    record_area(layout, c, ImGui::GetWindowPos(), ImGui::GetWindowSize());
+}
+
 void build_controls(std::vector<ItemArea>& layout) {
     const float right = ImGui::GetWindowContentRegionMax().x;
     bool in_group = false;
@@ -105,6 +120,11 @@ void build_controls(std::vector<ItemArea>& layout) {
         if (in_group && c.group == nullptr) {
             ImGui::EndChild();
             in_group = false;
+        }
+        if (c.kind == ControlKind::group) {
+            begin_group(c, i, layout);
+            in_group = true;
+            continue;
         }
         ImGui::PushID(static_cast<int>(i));
         switch (c.kind) {
@@ -131,21 +151,8 @@ void build_controls(std::vector<ItemArea>& layout) {
         case ControlKind::separator:
             ImGui::Separator();
             break;
-        case ControlKind::group: {
-            float rows = 0;
-            for (size_t j = i + 1; j < panel->controls.size() && panel->controls[j]->group == &c; j++) rows++;
-            float height = ImGui::GetFrameHeightWithSpacing() * (rows + 1) + ImGui::GetStyle().WindowPadding.y * 2;
-            ImGui::BeginChild("##group", ImVec2(0.0f, height), true);
-            ImGui::TextUnformatted(c.label.c_str());
-            in_group = true;
-            ImVec2 lo = ImGui::GetWindowPos();
-            ImVec2 size = ImGui::GetWindowSize();
-            int view_x, view_y, view_w, view_h;
-            get_viewport_area(&view_x, &view_y, &view_w, &view_h);
-            layout.push_back({c.label, view_w + static_cast<int>(lo.x), static_cast<int>(lo.y),
-                              static_cast<int>(size.x), static_cast<int>(size.y)});
+        case ControlKind::group:  // handled above
             break;
-        }
         }
         ImGui::PopID();
     }
@@ -169,7 +176,10 @@ void panel_frame() {
     build_controls(layout);
     ImGui::End();
     ImGui::Render();
-    takes_keys = io.WantTextInput;
+    // The active item is a text field (an edit text, or a spinner opened for
+    // typing).  io.WantTextInput would lag one frame behind the click.
+    ImGuiID active = ImGui::GetActiveID();
+    takes_keys = active != 0 && ImGui::GetInputTextState(active) != nullptr;
     write_layout_if_changed(layout);
 }
 
@@ -247,6 +257,12 @@ void create_panel_view(int main_window_id, int width, int height) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     ImGui::StyleColorsDark();
+    // Compact enough that the whole column fits the default 600-pixel window.
+    ImGuiStyle& style = ImGui::GetStyle();
+    style.WindowPadding = ImVec2(6.0f, 6.0f);
+    style.FramePadding = ImVec2(4.0f, 2.0f);
+    style.ItemSpacing = ImVec2(6.0f, 4.0f);
+    style.WindowRounding = 0.0f;
     ImGui_ImplGLUT_Init();
     ImGui_ImplOpenGL2_Init();
     io.DisplaySize = ImVec2(static_cast<float>(w), static_cast<float>(h));

@@ -53,7 +53,12 @@ void main_mouse(int button, int state, int x, int y) {
 }
 
 // Closing the window by the window manager ends the program like "Quit".
-void main_close() { quit_program(0); }
+// freeglut also calls this while the process is already exiting (status 10
+// from the model loader, say), so it must not call exit itself.
+void main_close() {
+    finish_recording();
+    glutLeaveMainLoop();
+}
 
 }  // namespace
 
@@ -74,7 +79,7 @@ void start_up(int argc, char** argv) {
     glutInitWindowPosition(50, 50);
     glutInitWindowSize(800, 600);
     main_window = glutCreateWindow("Brushlume");
-    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
 
     glutDisplayFunc(on_display);
     glutReshapeFunc(main_reshape);

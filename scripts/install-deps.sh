@@ -8,7 +8,7 @@ packages=(
   freeglut3-dev libglu1-mesa-dev libgl-dev
   libdevil-dev libimgui-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev libtinyobjloader-dev libclang-rt-14-dev
-  xvfb xauth xdotool x11-apps x11-utils ffmpeg imagemagick
+  xvfb xauth xdotool x11-apps x11-utils ffmpeg imagemagick python3
 )
 
 missing=()
