@@ -1,0 +1,160 @@
+// The control actions and keys, in process, in a real GLUT window with the
+// panel docked beside it.
+#include <gtest/gtest.h>
+
+#define ILUT_USE_OPENGL
+#include <IL/il.h>
+#include <IL/ilu.h>
+#include <IL/ilut.h>
+#include <GL/freeglut.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "app/app_state.h"
+#include "app/control_actions.h"
+#include "app/panel_view.h"
+#include "app/startup.h"
+#include "model/mesh_model.h"
+
+namespace {
+
+std::string fixture_dir;
+
+void write_file(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class Environment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        int argc = 1;
+        char name[] = "actions_test";
+        char* argv[] = {name, nullptr};
+        glutInit(&argc, argv);
+        glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
+        glutInitWindowSize(800, 600);
+        main_window = glutCreateWindow("Brushlume");
+        ilInit();
+        iluInit();
+        ilutRenderer(ILUT_OPENGL);
+        create_panel_view(main_window, 800, 600);
+        on_reshape(800, 600);
+
+        char dir[] = "/tmp/brushlume-actions-XXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        fixture_dir = dir;
+        // A unit square in z = 0 spanning x in [-1, 1] and y in [-1, 3]: extent 4.
+        write_file(fixture_dir + "/tall.obj",
+                   "v -1 -1 0\nv 1 -1 0\nv 1 3 0\nv -1 3 0\nvt 0 0\nvn 0 0 1\n"
+                   "f 1/1/1 2/1/1 3/1/1 4/1/1\n");
+        write_file(fixture_dir + "/small.obj", "v 0 0 0\nv 0.5 0 0\nv 0 0.5 0\nvt 0 0\nvn 0 0 1\nf 1/1/1 2/1/1 3/1/1\n");
+        ASSERT_EQ(chdir(fixture_dir.c_str()), 0);
+    }
+};
+const auto* environment = ::testing::AddGlobalTestEnvironment(new Environment);
+
+TEST(ControlActions, LoadingAModelSeedsItAndSetsTranslateFromItsExtent) {
+    set_text(obj_filename_text, "tall.obj");
+    set_int_val(num_strokes_spinner, 60);
+    on_control(ID_LOAD_MODEL);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->face_count, 1);
+    EXPECT_EQ(model->anchor_count, 60);
+    EXPECT_EQ(model->extent(), 4.0f);
+    EXPECT_EQ(translate_z_spinner->limit_low, 0.0f);
+    EXPECT_EQ(translate_z_spinner->limit_high, 8.0f);
+    EXPECT_EQ(get_float_val(translate_z_spinner), 5.0f);
+    EXPECT_EQ(translate_z_spinner->speed, 0.5f);
+
+    // A second load replaces the record and resets the range to the new
+    // extent, keeping the angles.
+    angle_y = 42.0f;
+    MeshModel* first = model;
+    set_text(obj_filename_text, "small.obj");
+    on_control(ID_LOAD_MODEL);
+    EXPECT_NE(model, first);
+    EXPECT_EQ(model->extent(), 0.5f);
+    EXPECT_EQ(translate_z_spinner->limit_high, 1.0f);
+    EXPECT_EQ(get_float_val(translate_z_spinner), 0.625f);
+    EXPECT_EQ(angle_y, 42.0f);
+
+    set_int_val(num_strokes_spinner, 75);
+    on_control(ID_NUM_STROKES);
+    EXPECT_EQ(model->anchor_count, 75);
+}
+
+TEST(ControlActions, StopAndResetTouchOnlyTheirOwnState) {
+    angle_x = 10.0f;
+    angle_y = 20.0f;
+    angle_z = 30.0f;
+    on_control(ID_STOP_ROTATING);
+    EXPECT_EQ(get_float_val(rotation_speed_x_spinner), 0.0f);
+    EXPECT_EQ(get_float_val(rotation_speed_y_spinner), 0.0f);
+    EXPECT_EQ(get_float_val(rotation_speed_z_spinner), 0.0f);
+    EXPECT_EQ(angle_x, 10.0f) << "stopping keeps the angles";
+    set_float_val(rotation_speed_y_spinner, 1.0f);
+    on_control(ID_RESET_ROTATIONS);
+    EXPECT_EQ(angle_x, 0.0f);
+    EXPECT_EQ(angle_y, 0.0f);
+    EXPECT_EQ(angle_z, 0.0f);
+    EXPECT_EQ(get_float_val(rotation_speed_y_spinner), 1.0f) << "resetting keeps the speeds";
+    on_control(12345);  // unknown ids do nothing
+}
+
+TEST(ControlActions, NudgeKeysChangeOnlyTheirOwnAngle) {
+    struct Case {
+        unsigned char key;
+        float dx, dy;
+    } cases[] = {{'d', 1, 0}, {'f', -1, 0}, {'e', 0, 1}, {'g', 0, -1}, {'D', 0, 0}, {'E', 0, 0}, {'x', 0, 0}};
+    for (const Case& c : cases) {
+        angle_x = 5.0f;
+        angle_y = 7.0f;
+        angle_z = 9.0f;
+        on_keyboard(c.key, 0, 0);
+        EXPECT_EQ(angle_x, 5.0f + c.dx) << c.key;
+        EXPECT_EQ(angle_y, 7.0f + c.dy) << c.key;
+        EXPECT_EQ(angle_z, 9.0f) << c.key;
+    }
+}
+
+TEST(ControlActions, QuitKeysEndTheProcessWithStatus0) {
+    EXPECT_EXIT(on_keyboard('q', 0, 0), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(on_keyboard(27, 0, 0), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(quit_program(0), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ControlActions, BrushLoadReportsAndAFailureLeavesNoBrush) {
+    // A 2 x 2 uncompressed 32-bit TGA.
+    std::string tga(18, '\0');
+    tga[2] = 2;
+    tga[12] = 2;
+    tga[14] = 2;
+    tga[16] = 32;
+    tga[17] = 8;
+    tga += std::string(16, '\xff');
+    write_file(fixture_dir + "/dab.tga", tga);
+
+    set_text(brush_filename_text, "dab.tga");
+    testing::internal::CaptureStdout();
+    load_brush_image();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Image dab.tga loaded.\n");
+    EXPECT_NE(brush_texture, 0u);
+
+    set_text(brush_filename_text, "missing.tga");
+    testing::internal::CaptureStdout();
+    on_control(ID_LOAD_BRUSH);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not load image missing.tga!\n");
+    EXPECT_EQ(brush_texture, 0u) << "a failed load leaves no brush, not the previous one";
+}
+
+TEST(ControlActions, MissingModelFileEndsTheProcessWithStatus10) {
+    set_text(obj_filename_text, "nowhere.obj");
+    EXPECT_EXIT(on_control(ID_LOAD_MODEL), ::testing::ExitedWithCode(10),
+                "File \\./nowhere\\.obj could not be opened!");
+}
+
+}  // namespace
