@@ -17,6 +17,10 @@
 
 class MovieWriter;
 
+// Run by load_obj right before the fatal exit of an OBJ file that cannot be
+// opened (the app finishes a running movie here); null: nothing runs.
+extern void (*before_fatal_exit)();
+
 class MeshModel {
 public:
     unsigned texture = 0;        // diffuse texture (GL name), 0 = none

@@ -1,0 +1,616 @@
+// The OBJ/MTL reader: a counting pass that sizes every array once, then a
+// reading pass that fills them in file order, then one pass over the faces
+// that gives corners without a normal their face's normal and drops faces
+// whose corners lie at non-finite positions.
+//
+// Lines end at a line feed or at the end of the bytes.  Values and corners
+// are separated by runs of blanks (space, tab, carriage return, vertical tab,
+// form feed); a value is read as atof reads it, an index as atoi does.
+#include "model/obj_reader.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "model/mesh_model.h"
+
+namespace {
+
+inline bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+const char* skip_blanks(const char* p, const char* end) {
+    while (p < end && is_blank(*p)) ++p;
+    return p;
+}
+
+const char* skip_token(const char* p, const char* end) {
+    while (p < end && !is_blank(*p)) ++p;
+    return p;
+}
+
+const char* line_end(const char* p, const char* end) {
+    const void* lf = std::memchr(p, '\n', static_cast<size_t>(end - p));
+    return lf ? static_cast<const char*>(lf) : end;
+}
+
+// A UTF-8 byte-order mark is not part of the first line.
+const char* skip_bom(const char* data, size_t size) {
+    if (size >= 3 && static_cast<unsigned char>(data[0]) == 0xEF &&
+        static_cast<unsigned char>(data[1]) == 0xBB && static_cast<unsigned char>(data[2]) == 0xBF)
+        return data + 3;
+    return data;
+}
+
+enum class LineKind { other, vertex, tex_coord, normal, face, mtllib };
+
+// Recognised by the first bytes, case-sensitively, in the first column.
+LineKind classify(const char* p, const char* end) {
+    const ptrdiff_t n = end - p;
+    if (n >= 2 && p[0] == 'v') {
+        if (p[1] == ' ' || p[1] == '\t') return LineKind::vertex;
+        if (p[1] == 't') return LineKind::tex_coord;
+        if (p[1] == 'n') return LineKind::normal;
+        return LineKind::other;
+    }
+    if (n >= 2 && p[0] == 'f' && (p[1] == ' ' || p[1] == '\t')) return LineKind::face;
+    if (n >= 6 && std::memcmp(p, "mtllib", 6) == 0) return LineKind::mtllib;
+    return LineKind::other;
+}
+
+// Reads count reals from p on; values missing at the line's end are 0.
+void read_reals(const char* p, const char* end, float* out, int count) {
+    for (int i = 0; i < count; ++i) {
+        p = skip_blanks(p, end);
+        const char* t = skip_token(p, end);
+        out[i] = p < t ? parse_real(p, t) : 0.0f;
+        p = t;
+    }
+}
+
+// atoi's reading of [p, end), widened so that no file can overflow it:
+// values beyond 32 bits come out beyond 32 bits and are refused later.
+int64_t parse_index(const char* p, const char* end) {
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    int64_t value = 0;
+    for (; p < end && is_digit(*p); ++p) {
+        if (value < (int64_t{1} << 40)) value = value * 10 + (*p - '0');
+    }
+    return negative ? -value : value;
+}
+
+// One corner's three fields as written: the vertex, texture-coordinate and
+// normal index, each with whether it was written at all.
+struct CornerText {
+    int64_t v = 0, vt = 0, vn = 0;
+    bool has_vt = false, has_vn = false;
+};
+
+CornerText parse_corner(const char* p, const char* end) {
+    CornerText c;
+    const char* slash1 = static_cast<const char*>(std::memchr(p, '/', static_cast<size_t>(end - p)));
+    c.v = parse_index(p, slash1 ? slash1 : end);
+    if (!slash1) return c;
+    const char* vt_begin = slash1 + 1;
+    const char* slash2 = static_cast<const char*>(std::memchr(vt_begin, '/', static_cast<size_t>(end - vt_begin)));
+    const char* vt_end = slash2 ? slash2 : end;
+    c.has_vt = vt_begin < vt_end;
+    if (c.has_vt) c.vt = parse_index(vt_begin, vt_end);
+    if (!slash2) return c;
+    const char* vn_begin = slash2 + 1;
+    const char* vn_end = static_cast<const char*>(std::memchr(vn_begin, '/', static_cast<size_t>(end - vn_begin)));
+    if (!vn_end) vn_end = end;
+    c.has_vn = vn_begin < vn_end;
+    if (c.has_vn) c.vn = parse_index(vn_begin, vn_end);
+    return c;
+}
+
+int64_t faces_of_polygon(int64_t corners) {
+    if (corners < 3) return 0;
+    if (corners <= 4) return 1;
+    return corners - 2;
+}
+
+constexpr int32_t invalid_index = -1;
+constexpr int32_t generated_normal = -2;  // filled with the face's normal after reading
+
+// OBJ counts from 1; negative numbers count back from the items read so far.
+int32_t resolve_index(int64_t index, int64_t read_so_far, int64_t total) {
+    int64_t r;
+    if (index > 0)
+        r = index - 1;
+    else if (index < 0)
+        r = read_so_far + index;
+    else
+        return invalid_index;
+    return (r >= 0 && r < total) ? static_cast<int32_t>(r) : invalid_index;
+}
+
+struct Corner {
+    int32_t v, vt, vn;
+};
+
+std::string format_line(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int n = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    std::string line(n > 0 ? static_cast<size_t>(n) : 0, '\0');
+    if (n > 0) std::vsnprintf(&line[0], line.size() + 1, format, again);
+    va_end(again);
+    return line;
+}
+
+std::string join_path(const std::string& folder, const std::string& name) {
+    return folder + "/" + name;
+}
+
+std::string folder_of(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+// Where a file named by another one may be: the path as specified first,
+// then as exporters mean it -- beside the naming file, with Windows
+// separators, or by its bare name in either folder.
+std::vector<std::string> lookup_paths(const std::string& directory, const std::string& naming_folder,
+                                      const std::string& name) {
+    std::string slashed = name;
+    for (char& c : slashed)
+        if (c == '\\') c = '/';
+    const size_t cut = slashed.rfind('/');
+    const std::string bare = cut == std::string::npos ? slashed : slashed.substr(cut + 1);
+    std::vector<std::string> paths;
+    const std::string* names[] = {&name, &slashed, &bare};
+    const std::string* folders[] = {&directory, &naming_folder};
+    for (const std::string* n : names) {
+        for (const std::string* folder : folders) {
+            std::string p = join_path(*folder, *n);
+            bool seen = false;
+            for (const std::string& q : paths) seen = seen || q == p;
+            if (!seen) paths.push_back(std::move(p));
+        }
+    }
+    return paths;
+}
+
+// Text of a line after its keyword and the blanks that follow it, with one
+// carriage return of a CRLF line end removed.
+std::string rest_of_line(const char* p, const char* end) {
+    while (p < end && (*p == ' ' || *p == '\t')) ++p;
+    if (end > p && end[-1] == '\r') --end;
+    return std::string(p, end);
+}
+
+bool is_number_token(const char* p, const char* end) {
+    std::string text(p, end);
+    char* stop = nullptr;
+    std::strtod(text.c_str(), &stop);
+    return !text.empty() && stop == text.c_str() + text.size();
+}
+
+class Reader {
+public:
+    Reader(MeshModel& model, const std::string& directory, const std::string& obj_path,
+           const ObjFiles& files)
+        : model_(model), directory_(directory), obj_folder_(folder_of(obj_path)), files_(files) {}
+
+    void run(const char* data, size_t size, const std::string& obj_path);
+
+private:
+    void read_line(LineKind kind, const char* p, const char* end);
+    void read_face(const char* p, const char* end);
+    void add_face(const Corner* c, int corner_count);
+    void read_material_library(const std::string& name);
+    void finish_faces();
+
+    MeshModel& model_;
+    const std::string& directory_;
+    std::string obj_folder_;
+    const ObjFiles& files_;
+    ObjCounts counts_;
+    std::vector<Corner> corners_;  // scratch of one face line
+    int64_t short_faces_ = 0;
+    int64_t invalid_faces_ = 0;
+    bool default_tex_used_ = false;
+    std::string texture_path_;  // the texture the last usable material library names
+};
+
+void Reader::run(const char* data, size_t size, const std::string& obj_path) {
+    MeshModel& m = model_;
+    m.min_coord = m.max_coord = 0.0f;
+    m.tex_offset_u = m.tex_offset_v = 0.0f;
+    m.texture = 0;
+    m.vertex_count = m.tex_coord_count = m.normal_count = m.face_count = 0;
+
+    counts_ = count_obj(data, size);
+    if (!obj_counts_fit(counts_)) {
+        files_.print(format_line("Model %s is too large to load.\n", obj_path.c_str()));
+        return;
+    }
+    files_.print(format_line("Found vertices: %i %i %i\n", static_cast<int>(counts_.vertices),
+                             static_cast<int>(counts_.tex_coords), static_cast<int>(counts_.normals)));
+    files_.print(format_line("Found faces: %i\n", static_cast<int>(counts_.faces + counts_.face_lines_short)));
+    files_.print(format_line("File length: %i\n", static_cast<int>(counts_.file_bytes)));
+
+    try {
+        m.vertices.assign(static_cast<size_t>(counts_.vertices), Vector3());
+        m.tex_coords.assign(static_cast<size_t>(counts_.tex_coords + (counts_.needs_default_tex ? 1 : 0)),
+                            TexCoord2());
+        m.normals.assign(static_cast<size_t>(counts_.normals + counts_.faces_needing_normal), Vector3());
+        m.vertex_indices.assign(static_cast<size_t>(4 * counts_.faces), 0);
+        m.tex_coord_indices.assign(static_cast<size_t>(4 * counts_.faces), 0);
+        m.normal_indices.assign(static_cast<size_t>(4 * counts_.faces), 0);
+        m.is_triangle.assign(static_cast<size_t>(counts_.faces), 0);
+    } catch (const std::bad_alloc&) {
+        m.vertices.clear();
+        m.tex_coords.clear();
+        m.normals.clear();
+        m.vertex_indices.clear();
+        m.tex_coord_indices.clear();
+        m.normal_indices.clear();
+        m.is_triangle.clear();
+        files_.print(format_line("Model %s is too large to load.\n", obj_path.c_str()));
+        return;
+    }
+
+    const char* end = data + size;
+    for (const char* p = skip_bom(data, size); p < end;) {
+        const char* e = line_end(p, end);
+        read_line(classify(p, e), p, e);
+        p = e + 1;
+    }
+    finish_faces();
+
+    if (short_faces_ > 0)
+        files_.print(format_line("Skipped %i faces with fewer than three corners.\n", static_cast<int>(short_faces_)));
+    if (invalid_faces_ > 0)
+        files_.print(format_line("Skipped %i faces with invalid indices.\n", static_cast<int>(invalid_faces_)));
+
+    if (!texture_path_.empty()) m.texture = files_.load_texture(texture_path_);
+    m.compute_bounds();
+}
+
+void Reader::read_line(LineKind kind, const char* p, const char* end) {
+    MeshModel& m = model_;
+    switch (kind) {
+    case LineKind::vertex:
+        if (m.vertex_count < counts_.vertices) {
+            float xyz[3];
+            read_reals(p + 2, end, xyz, 3);
+            m.vertices[static_cast<size_t>(m.vertex_count++)].set(xyz[0], xyz[1], xyz[2]);
+        }
+        break;
+    case LineKind::tex_coord:
+        if (m.tex_coord_count < counts_.tex_coords) {
+            float uv[2];
+            read_reals(p + 2, end, uv, 2);
+            TexCoord2& t = m.tex_coords[static_cast<size_t>(m.tex_coord_count++)];
+            t.u = uv[0];
+            t.v = uv[1];
+        }
+        break;
+    case LineKind::normal:
+        if (m.normal_count < counts_.normals) {
+            float xyz[3];
+            read_reals(p + 2, end, xyz, 3);
+            m.normals[static_cast<size_t>(m.normal_count++)].set(xyz[0], xyz[1], xyz[2]);
+        }
+        break;
+    case LineKind::face:
+        read_face(p + 2, end);
+        break;
+    case LineKind::mtllib:
+        read_material_library(rest_of_line(p + 6, end));
+        break;
+    case LineKind::other:
+        break;
+    }
+}
+
+void Reader::read_face(const char* p, const char* end) {
+    corners_.clear();
+    const int64_t default_tex = counts_.tex_coords;
+    for (p = skip_blanks(p, end); p < end; p = skip_blanks(p, end)) {
+        const char* t = skip_token(p, end);
+        const CornerText c = parse_corner(p, t);
+        Corner r;
+        r.v = resolve_index(c.v, model_.vertex_count, counts_.vertices);
+        r.vt = c.has_vt ? resolve_index(c.vt, model_.tex_coord_count, counts_.tex_coords)
+                        : static_cast<int32_t>(default_tex);
+        r.vn = c.has_vn ? resolve_index(c.vn, model_.normal_count, counts_.normals) : generated_normal;
+        corners_.push_back(r);
+        p = t;
+    }
+    const size_t n = corners_.size();
+    if (n < 3) {
+        ++short_faces_;
+    } else if (n <= 4) {
+        add_face(corners_.data(), static_cast<int>(n));
+    } else {
+        // A fan from corner 0 keeps every corner of a larger polygon.
+        for (size_t i = 1; i + 1 < n; ++i) {
+            const Corner tri[3] = {corners_[0], corners_[i], corners_[i + 1]};
+            add_face(tri, 3);
+        }
+    }
+}
+
+void Reader::add_face(const Corner* c, int corner_count) {
+    MeshModel& m = model_;
+    if (m.face_count >= counts_.faces) return;
+    for (int k = 0; k < corner_count; ++k) {
+        if (c[k].v == invalid_index || c[k].vt == invalid_index || c[k].vn == invalid_index) {
+            ++invalid_faces_;
+            return;
+        }
+    }
+    const size_t f = static_cast<size_t>(m.face_count++);
+    for (int k = 0; k < corner_count; ++k) {
+        m.vertex_indices[4 * f + k] = c[k].v;
+        m.tex_coord_indices[4 * f + k] = c[k].vt;
+        m.normal_indices[4 * f + k] = c[k].vn;
+        if (c[k].vt == counts_.tex_coords) default_tex_used_ = true;
+    }
+    m.is_triangle[f] = corner_count == 3 ? 1 : 0;
+}
+
+void Reader::read_material_library(const std::string& name) {
+    std::string bytes;
+    for (const std::string& mtl_path : lookup_paths(directory_, obj_folder_, name)) {
+        if (!files_.read_file(mtl_path, bytes)) continue;
+        const MtlTextureMap map = parse_mtl(bytes.data(), bytes.size());
+        if (!map.found) return;
+        if (map.has_offset) {
+            model_.tex_offset_u = map.offset_u;
+            model_.tex_offset_v = map.offset_v;
+        }
+        texture_path_.clear();
+        for (const std::string& p : lookup_paths(directory_, folder_of(mtl_path), map.file_name)) {
+            if (files_.file_exists(p)) {
+                texture_path_ = p;
+                break;
+            }
+        }
+        return;
+    }
+    files_.print(format_line("Could not open material library %s\n", join_path(directory_, name).c_str()));
+}
+
+bool finite_position(const Vector3& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+// The unit normal of corners 0, 1, 2; zero for a degenerate triangle.
+Vector3 face_normal(const Vector3& p0, const Vector3& p1, const Vector3& p2) {
+    const Vector3 a = p1 - p0;
+    const Vector3 b = p2 - p0;
+    Vector3 n(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+    const float length = n.length();
+    if (!(length > 0.0f) || !std::isfinite(length)) return Vector3();
+    return n.scale(1.0f / length, 1.0f / length, 1.0f / length);
+}
+
+void Reader::finish_faces() {
+    MeshModel& m = model_;
+    int64_t nonfinite_faces = 0;
+    int32_t kept = 0;
+    for (int32_t f = 0; f < m.face_count; ++f) {
+        const size_t src = 4 * static_cast<size_t>(f);
+        const int corners = m.is_triangle[static_cast<size_t>(f)] ? 3 : 4;
+        bool finite = true;
+        bool needs_normal = false;
+        for (int k = 0; k < corners; ++k) {
+            finite = finite && finite_position(m.vertices[static_cast<size_t>(m.vertex_indices[src + k])]);
+            needs_normal = needs_normal || m.normal_indices[src + k] == generated_normal;
+        }
+        if (!finite) {
+            ++nonfinite_faces;
+            continue;
+        }
+        const size_t dst = 4 * static_cast<size_t>(kept);
+        for (int k = 0; k < 4; ++k) {
+            m.vertex_indices[dst + k] = m.vertex_indices[src + k];
+            m.tex_coord_indices[dst + k] = m.tex_coord_indices[src + k];
+            m.normal_indices[dst + k] = m.normal_indices[src + k];
+        }
+        m.is_triangle[static_cast<size_t>(kept)] = m.is_triangle[static_cast<size_t>(f)];
+        if (needs_normal) {
+            const int32_t n = m.normal_count++;
+            m.normals[static_cast<size_t>(n)] =
+                face_normal(m.vertices[static_cast<size_t>(m.vertex_indices[dst])],
+                            m.vertices[static_cast<size_t>(m.vertex_indices[dst + 1])],
+                            m.vertices[static_cast<size_t>(m.vertex_indices[dst + 2])]);
+            for (int k = 0; k < corners; ++k)
+                if (m.normal_indices[dst + k] == generated_normal) m.normal_indices[dst + k] = n;
+        }
+        ++kept;
+    }
+    m.face_count = kept;
+    m.vertex_indices.resize(4 * static_cast<size_t>(kept));
+    m.tex_coord_indices.resize(4 * static_cast<size_t>(kept));
+    m.normal_indices.resize(4 * static_cast<size_t>(kept));
+    m.is_triangle.resize(static_cast<size_t>(kept));
+    m.normals.resize(static_cast<size_t>(m.normal_count));
+    if (default_tex_used_) {
+        m.tex_coord_count = static_cast<int32_t>(counts_.tex_coords) + 1;
+    } else {
+        m.tex_coords.resize(static_cast<size_t>(counts_.tex_coords));
+    }
+    if (nonfinite_faces > 0)
+        files_.print(format_line("Skipped %i faces with non-finite vertex coordinates.\n",
+                                 static_cast<int>(nonfinite_faces)));
+}
+
+double slow_real(const char* begin, const char* end) {
+    char small[128];
+    const size_t n = static_cast<size_t>(end - begin);
+    if (n < sizeof small) {
+        std::memcpy(small, begin, n);
+        small[n] = '\0';
+        return std::atof(small);
+    }
+    return std::atof(std::string(begin, end).c_str());
+}
+
+}  // namespace
+
+float parse_real(const char* begin, const char* end) {
+    static const double powers_of_ten[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* p = begin;
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    // Hexadecimal, infinities and NaNs are left to the library.
+    if (p < end && !is_digit(*p) && *p != '.') return static_cast<float>(slow_real(begin, end));
+    if (end - p >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X'))
+        return static_cast<float>(slow_real(begin, end));
+
+    uint64_t mantissa = 0;
+    int digits = 0;    // significant digits in mantissa
+    int exponent = 0;  // the value is mantissa * 10^exponent
+    bool any_digit = false;
+    for (; p < end && is_digit(*p); ++p) {
+        any_digit = true;
+        if (mantissa == 0 && *p == '0') continue;
+        if (digits == 19) return static_cast<float>(slow_real(begin, end));
+        mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
+        ++digits;
+    }
+    if (p < end && *p == '.') {
+        for (++p; p < end && is_digit(*p); ++p) {
+            any_digit = true;
+            if (mantissa == 0 && *p == '0') {
+                --exponent;
+                continue;
+            }
+            if (digits == 19) return static_cast<float>(slow_real(begin, end));
+            mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
+            ++digits;
+            --exponent;
+        }
+    }
+    if (!any_digit) return 0.0f;  // nothing converted: atof gives +0
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        const char* q = p + 1;
+        bool exponent_negative = false;
+        if (q < end && (*q == '+' || *q == '-')) {
+            exponent_negative = *q == '-';
+            ++q;
+        }
+        if (q < end && is_digit(*q)) {
+            int e = 0;
+            for (; q < end && is_digit(*q); ++q)
+                if (e < 100000) e = e * 10 + (*q - '0');
+            exponent += exponent_negative ? -e : e;
+        }
+    }
+    if (mantissa == 0) return negative ? -0.0f : 0.0f;
+    // Both operands exact and one rounding: the correctly rounded double
+    // (Clinger's fast path), so the float is the one atof's double gives.
+    if (mantissa <= (uint64_t{1} << 53) && exponent >= -22 && exponent <= 22) {
+        double d = static_cast<double>(mantissa);
+        d = exponent < 0 ? d / powers_of_ten[-exponent] : d * powers_of_ten[exponent];
+        return static_cast<float>(negative ? -d : d);
+    }
+    return static_cast<float>(slow_real(begin, end));
+}
+
+MtlTextureMap parse_mtl(const char* data, size_t size) {
+    MtlTextureMap map;
+    const char* end = data + size;
+    for (const char* line = skip_bom(data, size); line < end;) {
+        const char* e = line_end(line, end);
+        const char* p = line;
+        // Exporters indent the statements of a material.
+        while (p < e && (*p == ' ' || *p == '\t')) ++p;
+        if (e - p >= 6 && std::memcmp(p, "map_Kd", 6) == 0 && (e - p == 6 || p[6] == ' ' || p[6] == '\t')) {
+            map.found = true;
+            p = skip_blanks(p + 6, e);
+            const char* t = skip_token(p, e);
+            if (t - p == 2 && p[0] == '-' && p[1] == 'o') {
+                map.has_offset = true;
+                // "-o u [v [w]]": w, the depth offset, has no use on a 2D texture.
+                for (int i = 0; i < 3; ++i) {
+                    const char* v = skip_blanks(t, e);
+                    const char* v_end = skip_token(v, e);
+                    if (v == v_end || !is_number_token(v, v_end)) break;
+                    if (i == 0) map.offset_u = parse_real(v, v_end);
+                    if (i == 1) map.offset_v = parse_real(v, v_end);
+                    t = v_end;
+                }
+                p = t;
+            }
+            map.file_name = rest_of_line(p, e);
+            return map;
+        }
+        line = e + 1;
+    }
+    return map;
+}
+
+ObjCounts count_obj(const char* data, size_t size) {
+    ObjCounts c;
+    c.file_bytes = static_cast<int64_t>(size);
+    const char* end = data + size;
+    for (const char* p = skip_bom(data, size); p < end;) {
+        const char* e = line_end(p, end);
+        switch (classify(p, e)) {
+        case LineKind::vertex: ++c.vertices; break;
+        case LineKind::tex_coord: ++c.tex_coords; break;
+        case LineKind::normal: ++c.normals; break;
+        case LineKind::face: {
+            int64_t corners = 0;
+            bool lacks_tex = false, lacks_normal = false;
+            for (const char* q = skip_blanks(p + 2, e); q < e; q = skip_blanks(q, e)) {
+                const char* t = skip_token(q, e);
+                const CornerText corner = parse_corner(q, t);
+                lacks_tex = lacks_tex || !corner.has_vt;
+                lacks_normal = lacks_normal || !corner.has_vn;
+                ++corners;
+                q = t;
+            }
+            const int64_t faces = faces_of_polygon(corners);
+            if (corners < 3) ++c.face_lines_short;
+            c.faces += faces;
+            if (faces > 0 && lacks_tex) c.needs_default_tex = true;
+            if (lacks_normal) c.faces_needing_normal += faces;
+            break;
+        }
+        default: break;
+        }
+        p = e + 1;
+    }
+    return c;
+}
+
+bool obj_counts_fit(const ObjCounts& c) {
+    const int64_t limit = INT32_MAX;
+    return c.file_bytes <= limit && c.vertices <= limit && c.tex_coords + 1 <= limit &&
+           c.normals + c.faces_needing_normal <= limit && c.faces + c.face_lines_short <= limit &&
+           4 * c.faces <= limit;
+}
+
+void read_obj(MeshModel& model, const char* data, size_t size, const std::string& directory,
+              const std::string& file_name, const ObjFiles& files) {
+    const std::string obj_path = join_path(directory, file_name);
+    Reader reader(model, directory, obj_path, files);
+    reader.run(data, size, obj_path);
+}
