@@ -1,0 +1,47 @@
+// The working images of one painterly frame: two pictures of the model read
+// back from the back buffer, the smoothed colour picture and, when strokes
+// are oriented, the edge field derived from it.
+//
+// Every buffer keeps OpenGL's read-back layout: x from the left, y from the
+// bottom (the first row in memory is the bottom row of the picture), pixel
+// index i = y * width + x, rows packed without gaps.  Byte images hold four
+// bytes per pixel, red, green, blue, alpha (byte 4 * i + k is channel k of
+// pixel i, 4 * width * height bytes); float images and the mask hold one
+// value per pixel (width * height entries).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class MeshModel;
+
+struct FrameImages {
+    int32_t width = 0;   // of the drawing area, pixels
+    int32_t height = 0;
+    std::vector<uint8_t> lit_image;       // RGBA: the model lit, untextured (grey)
+    std::vector<uint8_t> color_image;     // RGBA: the model lit and textured
+    std::vector<uint8_t> smoothed_image;  // RGBA: color_image after the five-point smoothing
+    // The edge field, empty in a frame without orientation.
+    std::vector<float> luminance;   // 0.59 G + 0.30 R + 0.11 B of smoothed_image, 0..255
+    std::vector<float> gradient_x;  // L(x, y) - L(x - 1, y); 0 in column 0
+    std::vector<float> gradient_y;  // L(x, y) - L(x, y - 1); 0 in row 0
+    std::vector<uint8_t> edge_mask; // 1 where |gradient| > threshold, else 0
+};
+
+// GL: draws `model` lit and untextured, then lit and textured, into the back
+// buffer under the current modelview, and reads each back into lit_image and
+// color_image; width and height come from the drawing area.  Leaves the
+// colour picture in the back buffer, GL_LIGHTING disabled and the model's
+// textured flag set.
+void capture_reference_images(MeshModel& model, FrameImages& images);
+
+// Fills smoothed_image from color_image: interior bytes (2 P + the four
+// direct neighbours) / 6, truncated; the outermost rows and columns copied.
+void smooth_color_image(FrameImages& images);
+
+// Fills luminance, gradient_x, gradient_y and edge_mask from smoothed_image.
+// `threshold` is compared strictly with the float gradient magnitude.
+void build_edge_field(FrameImages& images, float threshold);
+
+// Frees every buffer (the edge field too, when present) and keeps the size.
+void release_frame_images(FrameImages& images);

@@ -1,0 +1,66 @@
+#include "painterly/stroke_attributes.h"
+
+#include <cstddef>
+#include <cstdlib>
+
+#include "app/app_state.h"
+
+const float stroke_tex_s[4] = {0.0f, 1.0f, 1.0f, 0.0f};
+const float stroke_tex_t[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+
+StrokeControls read_stroke_controls() {
+    StrokeControls c;
+    c.orient = get_int_val(orient_checkbox) == 1;
+    c.gradient_threshold = get_float_val(gradient_threshold_spinner);
+    c.jitter = get_float_val(xy_jitter_spinner);
+    c.base_size = get_float_val(base_stroke_size_spinner);
+    c.growth = get_float_val(stroke_growth_spinner);
+    return c;
+}
+
+bool stroke_pixel(double wx, double wy, int width, int height, int* px, int* py) {
+    if (!(wx < width - 1 && wy < height - 1 && wx > 0 && wy > 0)) return false;
+    *px = static_cast<int>(wx);
+    *py = static_cast<int>(wy);
+    return true;
+}
+
+float jitter_offset(float jitter, int random) {
+    return static_cast<float>(jitter * (static_cast<double>(random % 200) / 200.0 - 0.5));
+}
+
+StrokeAttributes stroke_attributes(const FrameImages& images, int px, int py, const StrokeControls& controls,
+                                   float extent) {
+    const size_t i = static_cast<size_t>(py) * images.width + px;
+    const uint8_t* color = images.smoothed_image.data() + 4 * i;
+    const uint8_t* lit = images.lit_image.data() + 4 * i;
+    StrokeAttributes s;
+    s.red = static_cast<float>(color[0] / 255.0);
+    s.green = static_cast<float>(color[1] / 255.0);
+    s.blue = static_cast<float>(color[2] / 255.0);
+    // Two statements: the order of the two rand calls is part of the result.
+    const int random_x = std::rand();
+    const int random_y = std::rand();
+    s.jitter_x = jitter_offset(controls.jitter, random_x);
+    s.jitter_y = jitter_offset(controls.jitter, random_y);
+    s.size = controls.base_size * extent;
+    const float brightness = static_cast<float>((lit[0] + lit[1] + lit[2]) / 765.0);
+    s.growth_scale = static_cast<float>(1.0 + static_cast<double>(controls.growth) * brightness);
+    return s;
+}
+
+void stroke_corners(const StrokeAttributes& stroke, float corner_x[4], float corner_y[4]) {
+    const double half = stroke.size * 0.5;
+    const float left = static_cast<float>(stroke.jitter_x - half);
+    const float right = static_cast<float>(stroke.jitter_x + half);
+    const float bottom = static_cast<float>(stroke.jitter_y - half);
+    const float top = static_cast<float>(stroke.jitter_y + half);
+    corner_x[0] = left;
+    corner_y[0] = bottom;
+    corner_x[1] = right;
+    corner_y[1] = bottom;
+    corner_x[2] = right;
+    corner_y[2] = top;
+    corner_x[3] = left;
+    corner_y[3] = top;
+}

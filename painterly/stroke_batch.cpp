@@ -1,0 +1,77 @@
+#include "painterly/stroke_batch.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+
+// Row-major 3x3 of glRotate(degrees) about a unit axis.
+void axis_rotation(double degrees, int axis, double out[9]) {
+    const double c = std::cos(degrees * pi / 180.0);
+    const double s = std::sin(degrees * pi / 180.0);
+    for (int k = 0; k < 9; ++k) out[k] = 0.0;
+    const int a = (axis + 1) % 3;  // the plane turned: a -> b
+    const int b = (axis + 2) % 3;
+    out[axis * 3 + axis] = 1.0;
+    out[a * 3 + a] = c;
+    out[a * 3 + b] = -s;
+    out[b * 3 + a] = s;
+    out[b * 3 + b] = c;
+}
+
+void multiply(const double lhs[9], const double rhs[9], double out[9]) {
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            out[r * 3 + c] = lhs[r * 3] * rhs[c] + lhs[r * 3 + 1] * rhs[3 + c] + lhs[r * 3 + 2] * rhs[6 + c];
+}
+
+}  // namespace
+
+void make_stroke_frame_transform(const double modelview[16], float angle_x, float angle_y, float angle_z,
+                                 StrokeFrameTransform& transform) {
+    for (int k = 0; k < 16; ++k) transform.modelview[k] = modelview[k];
+    double product[9];
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) product[r * 3 + c] = modelview[c * 4 + r];
+    double rotation[9], next[9];
+    const float angles[3] = {angle_z, angle_y, angle_x};
+    const int axes[3] = {2, 1, 0};
+    for (int k = 0; k < 3; ++k) {
+        axis_rotation(-static_cast<double>(angles[k]), axes[k], rotation);
+        multiply(product, rotation, next);
+        for (int e = 0; e < 9; ++e) product[e] = next[e];
+    }
+    for (int e = 0; e < 9; ++e) transform.linear[e] = product[e];
+}
+
+void append_stroke_vertices(const StrokeFrameTransform& transform, const Vector3& anchor,
+                            const StrokeAttributes& stroke, float angle, std::vector<StrokeVertex>& batch) {
+    const double* m = transform.modelview;
+    const double ax = anchor.x, ay = anchor.y, az = anchor.z;
+    const double eye[3] = {m[0] * ax + m[4] * ay + m[8] * az + m[12], m[1] * ax + m[5] * ay + m[9] * az + m[13],
+                           m[2] * ax + m[6] * ay + m[10] * az + m[14]};
+    const double c = std::cos(angle * pi / 180.0);
+    const double s = std::sin(angle * pi / 180.0);
+    const double scale = stroke.growth_scale;
+    const double* l = transform.linear;
+
+    float corner_x[4], corner_y[4];
+    stroke_corners(stroke, corner_x, corner_y);
+    for (int k = 0; k < 4; ++k) {
+        // Turn, then grow; z stays 0 in the stroke's plane.
+        const double px = scale * (c * corner_x[k] - s * corner_y[k]);
+        const double py = scale * (s * corner_x[k] + c * corner_y[k]);
+        StrokeVertex v;
+        v.s = stroke_tex_s[k];
+        v.t = stroke_tex_t[k];
+        v.r = stroke.red;
+        v.g = stroke.green;
+        v.b = stroke.blue;
+        v.a = 1.0f;
+        v.x = static_cast<float>(eye[0] + l[0] * px + l[1] * py);
+        v.y = static_cast<float>(eye[1] + l[3] * px + l[4] * py);
+        v.z = static_cast<float>(eye[2] + l[6] * px + l[7] * py);
+        batch.push_back(v);
+    }
+}

@@ -1,0 +1,34 @@
+// Strokes of one frame as a single vertex batch.  A stroke's own transform
+// (translate to the anchor, undo the model's three rotations, scale by the
+// growth, turn by the orientation) is applied here on the CPU, so that all
+// strokes can be submitted in eye space with one draw.  No GL.
+#pragma once
+
+#include <vector>
+
+#include "math/vector3.h"
+#include "painterly/stroke_attributes.h"
+
+// Set up once per frame from the modelview matrix (column-major, as GL
+// returns it; its last row must be 0 0 0 1) and the model's angles.
+struct StrokeFrameTransform {
+    double modelview[16];
+    // Linear part of the modelview times Rz(-angle_z) Ry(-angle_y) Rx(-angle_x),
+    // row-major: the identity up to rounding for the frame loop's modelview.
+    double linear[9];
+};
+
+void make_stroke_frame_transform(const double modelview[16], float angle_x, float angle_y, float angle_z,
+                                 StrokeFrameTransform& transform);
+
+// Interleaved for glTexCoordPointer / glColorPointer / glVertexPointer.
+struct StrokeVertex {
+    float s, t;        // texture coordinate
+    float r, g, b, a;  // the stroke's colour, alpha 1
+    float x, y, z;     // eye space
+};
+
+// Appends the stroke's four corners, in the order of stroke_corners, to
+// `batch`; `angle` in degrees, counter-clockwise (0 when not oriented).
+void append_stroke_vertices(const StrokeFrameTransform& transform, const Vector3& anchor,
+                            const StrokeAttributes& stroke, float angle, std::vector<StrokeVertex>& batch);

@@ -1,0 +1,120 @@
+// Stroke orientation, literal and shared.  The literal form evaluates the
+// whole window for every stroke; the shared form takes the arctangents and
+// weights from a per-frame table and jumps from edge pixel to edge pixel.
+// Both go through the same three helpers below and add the terms in the same
+// row-major order, which is what makes their float results identical.
+#include "painterly/stroke_orientation.h"
+
+#include <cstddef>
+#include <algorithm>
+#include <cmath>
+
+#include "app/app_state.h"
+#include "painterly/frame_images.h"
+
+namespace {
+
+// exp(-distance); the squares, their sum, the root and the weight are each
+// rounded to float.
+float offset_weight(int dx, int dy) {
+    const float dx2 = static_cast<float>(dx * dx);
+    const float dy2 = static_cast<float>(dy * dy);
+    const float sum = dx2 + dy2;
+    const float root = std::sqrt(sum);
+    return static_cast<float>(std::exp(-static_cast<double>(root)));
+}
+
+float edge_angle(float gx, float gy) {
+    return static_cast<float>(std::atan2(static_cast<double>(gy), static_cast<double>(gx)));
+}
+
+// The degrees use 3.14159, not pi, so every angle comes out slightly large;
+// the term is formed in double and only the running sums are rounded.
+void accumulate(float& angle_sum, float& weight_sum, float angle, float weight) {
+    const double term = static_cast<double>(angle) * weight * 180.0 / 3.14159;
+    angle_sum = static_cast<float>(angle_sum + term);
+    weight_sum = weight_sum + weight;
+}
+
+float finish(float angle_sum, float weight_sum) {
+    const double mean = weight_sum > 0.0f ? static_cast<double>(angle_sum) / weight_sum : 0.0;
+    return static_cast<float>(mean + 90.0);
+}
+
+}  // namespace
+
+int orientation_radius(int width) {
+    if (width <= 0) return 0;
+    return static_cast<int>(std::ceil(static_cast<double>(width) / 25.0));
+}
+
+float stroke_angle_at(int x, int y, const float* gradient_x, const float* gradient_y, const uint8_t* edge_mask) {
+    int area_x, area_y, width, height;
+    get_viewport_area(&area_x, &area_y, &width, &height);
+    return stroke_angle_at(x, y, gradient_x, gradient_y, edge_mask, width, height);
+}
+
+float stroke_angle_at(int x, int y, const float* gradient_x, const float* gradient_y, const uint8_t* edge_mask,
+                      int width, int height) {
+    const int r = orientation_radius(width);
+    float angle_sum = 0.0f;
+    float weight_sum = 0.0f;
+    for (int v = y - r; v < y + r; ++v) {
+        for (int u = x - r; u < x + r; ++u) {
+            if (v < 0 || v >= height || u < 0 || u >= width) continue;
+            const size_t i = static_cast<size_t>(v) * width + u;
+            if (edge_mask[i] == 0) continue;
+            const float w = offset_weight(u - x, v - y);
+            const float a = edge_angle(gradient_x[i], gradient_y[i]);
+            accumulate(angle_sum, weight_sum, a, w);
+        }
+    }
+    return finish(angle_sum, weight_sum);
+}
+
+void build_orientation_field(const FrameImages& images, OrientationField& field) {
+    const int w = images.width;
+    const int h = images.height;
+    const int r = orientation_radius(w);
+    field.width = w;
+    field.height = h;
+    field.radius = r;
+
+    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+    field.edge_angle.assign(n, 0.0f);
+    const uint8_t* mask = images.edge_mask.data();
+    for (size_t i = 0; i < n; ++i)
+        if (mask[i] != 0) field.edge_angle[i] = edge_angle(images.gradient_x[i], images.gradient_y[i]);
+
+    const int side = 2 * r;
+    field.offset_weight.assign(static_cast<size_t>(side) * side, 0.0f);
+    for (int dy = -r; dy < r; ++dy)
+        for (int dx = -r; dx < r; ++dx) field.offset_weight[(dy + r) * side + (dx + r)] = offset_weight(dx, dy);
+
+    field.next_edge.assign(static_cast<size_t>(w + 1) * h, w);
+    for (int y = 0; y < h; ++y) {
+        int32_t* next = field.next_edge.data() + static_cast<size_t>(y) * (w + 1);
+        const uint8_t* row = mask + static_cast<size_t>(y) * w;
+        for (int x = w - 1; x >= 0; --x) next[x] = row[x] != 0 ? x : next[x + 1];
+    }
+}
+
+float stroke_angle_fast(const OrientationField& field, int x, int y) {
+    const int w = field.width;
+    const int r = field.radius;
+    const int side = 2 * r;
+    const int v_begin = std::max(y - r, 0);
+    const int v_end = std::min(y + r, field.height);
+    const int u_begin = std::min(std::max(x - r, 0), w);
+    const int u_end = std::min(x + r, w);
+    float angle_sum = 0.0f;
+    float weight_sum = 0.0f;
+    for (int v = v_begin; v < v_end; ++v) {
+        const int32_t* next = field.next_edge.data() + static_cast<size_t>(v) * (w + 1);
+        const float* angles = field.edge_angle.data() + static_cast<size_t>(v) * w;
+        const float* weights = field.offset_weight.data() + static_cast<size_t>(v - y + r) * side;
+        for (int u = next[u_begin]; u < u_end; u = next[u + 1])
+            accumulate(angle_sum, weight_sum, angles[u], weights[u - x + r]);
+    }
+    return finish(angle_sum, weight_sum);
+}

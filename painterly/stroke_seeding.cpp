@@ -1,0 +1,138 @@
+// Stroke seeding: anchors handed out among the faces by the highest-averages
+// (D'Hondt) rule on a weight that grows with each face's size, each placed at
+// a random point of its face's triangle of corners 0, 1, 2.
+//
+// The picks never depend on the random sequence, so they are made first and
+// the points drawn afterwards; the random values are consumed in the same
+// order as when the two alternate.
+#include <cstddef>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "model/mesh_model.h"
+#include "painterly/painterly_options.h"
+#include "painterly/stroke_seeding.h"
+
+namespace {
+
+// A face picked j times holds W / (j + 1).
+float lowered_weight(float weight, float working) {
+    return static_cast<float>(static_cast<double>(weight) / (1.0 + static_cast<double>(weight) / working));
+}
+
+// Corners 0, 1 and 2 of face f; false when the face's slots or one of the
+// indices name nothing, so that no read leaves the arrays.
+bool face_triangle(const MeshModel& m, int32_t f, Vector3& p0, Vector3& p1, Vector3& p2) {
+    const size_t slot = 4 * static_cast<size_t>(f);
+    if (slot + 2 >= m.vertex_indices.size()) return false;
+    Vector3* corners[3] = {&p0, &p1, &p2};
+    for (int k = 0; k < 3; ++k) {
+        const int32_t index = m.vertex_indices[slot + k];
+        if (index < 0 || static_cast<size_t>(index) >= m.vertices.size()) return false;
+        *corners[k] = m.vertices[index];
+    }
+    return true;
+}
+
+// 0.00, 0.01, ... 0.99 from the next value of the process-wide generator.
+float unit_fraction() { return static_cast<float>(static_cast<double>(std::rand() % 100) / 100.0); }
+
+}  // namespace
+
+float MeshModel::triangle_weight(Vector3 p0, Vector3 p1, Vector3 p2) {
+    const Vector3 e1 = p1 - p0;
+    const Vector3 e2 = p2 - p0;
+    const float length1 = e1.length();
+    const float length2 = e2.length();
+    const float q = static_cast<float>(static_cast<double>(e1.dot(e2)) /
+                                       (static_cast<double>(length1) * static_cast<double>(length2)));
+    // The angle itself, not its sine: this weight is not the area.
+    const float theta = static_cast<float>(std::acos(static_cast<double>(q)));
+    return static_cast<float>(static_cast<double>(theta) * length1 * length2 * 0.5);
+}
+
+void pick_faces_scan(const float* weights, int32_t face_count, int32_t count, int32_t* picks) {
+    std::vector<float> working(weights, weights + face_count);
+    for (int32_t k = 0; k < count; ++k) {
+        float best = 0.0f;
+        int32_t chosen = 0;
+        for (int32_t i = 0; i < face_count; ++i) {
+            if (working[i] > best) {
+                best = working[i];
+                chosen = i;
+            }
+        }
+        picks[k] = chosen;
+        working[chosen] = lowered_weight(weights[chosen], working[chosen]);
+    }
+}
+
+void pick_faces_fast(const float* weights, int32_t face_count, int32_t count, int32_t* picks) {
+    // Only working weights above 0 can win the scan; NaN is never above 0,
+    // and a lowered weight stays above 0 unless it underflows or turns NaN.
+    using Entry = std::pair<float, int32_t>;
+    const auto lower_priority = [](const Entry& a, const Entry& b) {
+        return a.first < b.first || (a.first == b.first && a.second > b.second);
+    };
+    std::vector<Entry> heap;
+    for (int32_t i = 0; i < face_count; ++i)
+        if (weights[i] > 0.0f) heap.emplace_back(weights[i], i);
+    std::make_heap(heap.begin(), heap.end(), lower_priority);
+
+    // The heap holds exactly the faces whose working weight is above 0; when
+    // it is empty the scan falls back on face 0, whose working weight then
+    // stays not above 0 (lowering such a weight gives 0 or NaN).
+    for (int32_t k = 0; k < count; ++k) {
+        if (heap.empty()) {
+            picks[k] = 0;
+            continue;
+        }
+        std::pop_heap(heap.begin(), heap.end(), lower_priority);
+        Entry top = heap.back();
+        heap.pop_back();
+        picks[k] = top.second;
+        top.first = lowered_weight(weights[top.second], top.first);
+        if (top.first > 0.0f) {
+            heap.push_back(top);
+            std::push_heap(heap.begin(), heap.end(), lower_priority);
+        }
+    }
+}
+
+void MeshModel::seed_strokes(int count) {
+    const int32_t faces = std::max(face_count, 0);
+    std::vector<float>(static_cast<size_t>(faces)).swap(face_weights);
+    Vector3 p0, p1, p2;
+    for (int32_t f = 0; f < faces; ++f)
+        face_weights[f] = face_triangle(*this, f, p0, p1, p2) ? triangle_weight(p0, p1, p2) : 0.0f;
+
+    // Without faces there is no face 0 to fall back on: no anchors.
+    const int32_t n = (count >= 1 && faces >= 1) ? count : 0;
+    std::vector<Vector3>(static_cast<size_t>(n)).swap(anchors);
+    std::vector<int32_t> picks(static_cast<size_t>(n));
+    if (n > 0) {
+        if (painterly_options.literal_seeding)
+            pick_faces_scan(face_weights.data(), faces, n, picks.data());
+        else
+            pick_faces_fast(face_weights.data(), faces, n, picks.data());
+    }
+
+    for (int32_t k = 0; k < n; ++k) {
+        float u, v;
+        // Rejection keeps the point inside the triangle; the sum is exact in
+        // double, so a decimal sum of exactly 1 may land on either side.
+        do {
+            u = unit_fraction();
+            v = unit_fraction();
+        } while (static_cast<double>(u) + static_cast<double>(v) > 1.0);
+        // A face whose corners name no vertex keeps its anchor at the origin.
+        if (!face_triangle(*this, picks[k], p0, p1, p2)) continue;
+        Vector3 along1 = p1 - p0;
+        Vector3 along2 = p2 - p0;
+        anchors[k] = (p0 + along1.scale(u, u, u)) + along2.scale(v, v, v);
+    }
+    anchor_count = n;
+}
