@@ -1,0 +1,547 @@
+// Layout of the files written here:
+//
+//   RIFF 'AVI '
+//     LIST 'hdrl'
+//       avih
+//       LIST 'strl'  strh, strf, JUNK (room for 'indx'), strn
+//       JUNK (room for LIST 'odml' { dmlh })
+//     LIST 'movi'  00db ...  [ix00 once the file has a second segment]
+//     idx1
+//   RIFF 'AVIX'                       (only past the segment size)
+//     LIST 'movi'  00db ...  ix00
+//
+// The JUNK chunks become 'indx' and the 'odml' list when a second segment
+// is started; a file that stays in one segment is plain AVI 1.0.  Sizes,
+// counts and indexes are written when a segment closes or the file is
+// finished.  A frame counts as written once its chunk is flushed; a failed
+// write is cut off again, so the file always ends at a chunk boundary.
+
+#include "movie/avi_file.h"
+
+#include <unistd.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <stdio_ext.h>
+#include <vector>
+
+namespace {
+
+int init_count = 0;
+
+// 'indx' reserve: the header (24 bytes) and one entry per possible segment.
+constexpr uint32_t SUPER_INDEX_DATA_BYTES = 24 + 16 * AVI_MAX_SEGMENTS;
+// 'odml' reserve: the list type, then 'dmlh' with its 248 bytes.
+constexpr uint32_t DMLH_DATA_BYTES = 248;
+constexpr uint32_t ODML_LIST_DATA_BYTES = 4 + 8 + DMLH_DATA_BYTES;
+// A RIFF states its size in 32 bits.
+constexpr uint64_t RIFF_LIMIT = uint64_t(0xFFFFFFFFu) + 8;
+// The largest sample: leaves a first RIFF room for its headers and indexes.
+constexpr int64_t MAX_SAMPLE_BYTES = int64_t(0xFFFFFFFFu) - (int64_t(1) << 20);
+
+constexpr uint32_t FOURCC_RIFF = make_fourcc('R', 'I', 'F', 'F');
+constexpr uint32_t FOURCC_LIST = make_fourcc('L', 'I', 'S', 'T');
+constexpr uint32_t FOURCC_JUNK = make_fourcc('J', 'U', 'N', 'K');
+
+}  // namespace
+
+struct AviFrameEntry {
+    uint64_t offset;  // absolute position of the chunk header
+    uint32_t size;    // data bytes
+    uint32_t flags;   // AVIIF_KEYFRAME or 0
+};
+
+// One RIFF of the file.
+struct AviSegment {
+    uint64_t riff_start = 0;    // position of its 'RIFF'
+    uint64_t movi_start = 0;    // position of its LIST 'movi', the ix00 base offset
+    uint32_t first_frame = 0;   // index of its first frame in AviFile::frames
+    uint32_t frame_count = 0;
+    uint64_t index_start = 0;   // position of its ix00, when written
+    uint32_t index_bytes = 0;   // bytes of its ix00 with the header, 0 = none
+    bool closed = false;        // sizes and indexes written
+};
+
+struct AviFile {
+    FILE* fp = nullptr;
+    uint32_t refs = 1;
+    uint64_t segment_bytes = AVI_DEFAULT_SEGMENT_BYTES;
+    uint64_t end = 0;             // bytes in the file
+    uint64_t committed_end = 0;   // end of the last complete frame (or of the headers)
+    bool failed = false;          // a write failed; the file takes nothing more
+
+    bool has_stream = false;
+    AviStreamInfo info;
+    bool has_format = false;
+    BitmapInfoHeader format;
+
+    bool headers_written = false;
+    uint64_t avih_at = 0;  // positions of chunk headers patched at the end
+    uint64_t strh_at = 0;
+    uint64_t indx_at = 0;
+    uint64_t odml_at = 0;
+    bool has_legacy_index = false;
+
+    std::vector<AviSegment> segments;
+    std::vector<AviFrameEntry> frames;
+    uint32_t largest_sample = 0;
+};
+
+struct AviStream {
+    AviFile* file = nullptr;
+    AviStream* source = nullptr;  // for a compressing stream: the stream it feeds
+    uint32_t refs = 1;
+};
+
+namespace {
+
+void put_fourcc_size(std::vector<uint8_t>& out, uint32_t fourcc, uint32_t size) {
+    put_u32(out, fourcc);
+    put_u32(out, size);
+}
+
+void patch_u32_at(std::vector<uint8_t>& out, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) out[at + i] = uint8_t(value >> (8 * i));
+}
+
+bool file_is_gone(FILE* fp) {
+    struct stat st;
+    return fstat(fileno(fp), &st) == 0 && st.st_nlink == 0;
+}
+
+// Cuts the file back to `pos`, dropping whatever stdio still holds for it.
+void rollback_to(AviFile* f, uint64_t pos) {
+    __fpurge(f->fp);
+    clearerr(f->fp);
+    // Should the cut fail, the bytes past pos stay, counted by no size or index.
+    const int cut = ftruncate(fileno(f->fp), off_t(pos));
+    (void)cut;
+    fseeko(f->fp, off_t(pos), SEEK_SET);
+    f->end = pos;
+}
+
+bool flush_ok(AviFile* f) { return std::fflush(f->fp) == 0 && !std::ferror(f->fp); }
+
+// Appends and flushes; on failure the file is cut back to where it was.
+bool try_append(AviFile* f, const void* data, size_t bytes) {
+    const uint64_t start = f->end;
+    if (bytes > 0 && std::fwrite(data, 1, bytes, f->fp) != bytes) {
+        rollback_to(f, start);
+        return false;
+    }
+    if (!flush_ok(f)) {
+        rollback_to(f, start);
+        return false;
+    }
+    f->end = start + bytes;
+    return true;
+}
+
+bool try_append(AviFile* f, const std::vector<uint8_t>& bytes) { return try_append(f, bytes.data(), bytes.size()); }
+
+// Overwrites bytes inside the file and returns to its end.
+bool patch(AviFile* f, uint64_t at, const std::vector<uint8_t>& bytes) {
+    bool ok = fseeko(f->fp, off_t(at), SEEK_SET) == 0 && std::fwrite(bytes.data(), 1, bytes.size(), f->fp) == bytes.size();
+    ok = flush_ok(f) && ok;
+    if (fseeko(f->fp, off_t(f->end), SEEK_SET) != 0) ok = false;
+    if (!ok) {
+        __fpurge(f->fp);
+        clearerr(f->fp);
+        fseeko(f->fp, off_t(f->end), SEEK_SET);
+    }
+    return ok;
+}
+
+bool patch_u32(AviFile* f, uint64_t at, uint32_t value) {
+    std::vector<uint8_t> bytes;
+    put_u32(bytes, value);
+    return patch(f, at, bytes);
+}
+
+uint32_t clamp_u32(uint64_t v) { return uint32_t(std::min<uint64_t>(v, 0xFFFFFFFFu)); }
+
+int16_t clamp_i16(int32_t v) { return int16_t(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX)); }
+
+uint32_t suggested_buffer(const AviFile* f) {
+    return f->info.suggested_buffer_size != 0 ? f->info.suggested_buffer_size : f->largest_sample;
+}
+
+AviMainHeader main_header(const AviFile* f) {
+    AviMainHeader h;
+    const double seconds_per_frame = double(f->info.scale) / double(f->info.rate);
+    h.micro_sec_per_frame = clamp_u32(uint64_t(std::llround(1e6 * seconds_per_frame)));
+    h.max_bytes_per_sec = clamp_u32(uint64_t(std::ceil(double(f->largest_sample) / seconds_per_frame)));
+    h.flags = AVIF_ISINTERLEAVED | (f->has_legacy_index ? AVIF_HASINDEX : 0);
+    h.total_frames = f->segments.empty() ? 0 : f->segments.front().frame_count;
+    h.streams = 1;
+    h.suggested_buffer_size = suggested_buffer(f);
+    h.width = uint32_t(f->format.width);
+    h.height = uint32_t(std::abs(int64_t{f->format.height}));
+    return h;
+}
+
+AviStreamHeader stream_header(const AviFile* f) {
+    AviStreamHeader h;
+    h.fcc_type = f->info.fcc_type;
+    h.fcc_handler = f->info.fcc_handler;
+    h.flags = f->info.flags;
+    h.priority = f->info.priority;
+    h.language = f->info.language;
+    h.initial_frames = f->info.initial_frames;
+    h.scale = f->info.scale;
+    h.rate = f->info.rate;
+    h.start = f->info.start;
+    h.length = uint32_t(f->frames.size());
+    h.suggested_buffer_size = suggested_buffer(f);
+    h.quality = f->info.quality;
+    h.sample_size = f->info.sample_size;
+    h.frame = {clamp_i16(f->info.frame.left), clamp_i16(f->info.frame.top), clamp_i16(f->info.frame.right),
+               clamp_i16(f->info.frame.bottom)};
+    return h;
+}
+
+// Writes everything up to the first movi list's type; nothing is counted yet.
+bool write_headers(AviFile* f) {
+    std::vector<uint8_t> h;
+    put_fourcc_size(h, FOURCC_RIFF, 0);
+    put_u32(h, make_fourcc('A', 'V', 'I', ' '));
+    const size_t hdrl = h.size();
+    put_fourcc_size(h, FOURCC_LIST, 0);
+    put_u32(h, make_fourcc('h', 'd', 'r', 'l'));
+    f->avih_at = h.size();
+    put_fourcc_size(h, make_fourcc('a', 'v', 'i', 'h'), 56);
+    put_main_header(h, main_header(f));
+
+    const size_t strl = h.size();
+    put_fourcc_size(h, FOURCC_LIST, 0);
+    put_u32(h, make_fourcc('s', 't', 'r', 'l'));
+    f->strh_at = h.size();
+    put_fourcc_size(h, make_fourcc('s', 't', 'r', 'h'), 56);
+    put_stream_header(h, stream_header(f));
+    put_fourcc_size(h, make_fourcc('s', 't', 'r', 'f'), 40);
+    put_bitmap_info(h, f->format);
+    f->indx_at = h.size();
+    put_fourcc_size(h, FOURCC_JUNK, SUPER_INDEX_DATA_BYTES);
+    h.resize(h.size() + SUPER_INDEX_DATA_BYTES, 0);
+    const size_t name_bytes = strnlen(f->info.name, sizeof f->info.name - 1);
+    if (name_bytes > 0) {
+        put_fourcc_size(h, make_fourcc('s', 't', 'r', 'n'), uint32_t(name_bytes + 1));
+        h.insert(h.end(), f->info.name, f->info.name + name_bytes);
+        h.push_back(0);
+        if ((name_bytes + 1) % 2 == 1) h.push_back(0);
+    }
+    patch_u32_at(h, strl + 4, uint32_t(h.size() - strl - 8));
+
+    f->odml_at = h.size();
+    put_fourcc_size(h, FOURCC_JUNK, ODML_LIST_DATA_BYTES);
+    h.resize(h.size() + ODML_LIST_DATA_BYTES, 0);
+    patch_u32_at(h, hdrl + 4, uint32_t(h.size() - hdrl - 8));
+
+    AviSegment first;
+    first.riff_start = 0;
+    first.movi_start = h.size();
+    put_fourcc_size(h, FOURCC_LIST, 0);
+    put_u32(h, make_fourcc('m', 'o', 'v', 'i'));
+    if (!try_append(f, h)) return false;
+    f->segments.assign(1, first);
+    f->headers_written = true;
+    f->committed_end = f->end;
+    return true;
+}
+
+// Bytes a segment would take with one more chunk of `chunk_bytes` and its
+// index entries (its ix00 and, in the first segment, idx1).
+uint64_t projected_segment_bytes(const AviFile* f, const AviSegment& s, uint64_t chunk_bytes) {
+    const uint64_t frames = uint64_t(s.frame_count) + 1;
+    uint64_t bytes = f->end - s.riff_start + chunk_bytes + 8 + 24 + 8 * frames;
+    if (s.riff_start == 0) bytes += 8 + 16 * frames;
+    return bytes;
+}
+
+bool write_standard_index(AviFile* f, AviSegment& s) {
+    std::vector<uint8_t> ix;
+    put_fourcc_size(ix, make_fourcc('i', 'x', '0', '0'), 24 + 8 * s.frame_count);
+    put_u16(ix, 2);  // wLongsPerEntry
+    ix.push_back(0);  // bIndexSubType
+    ix.push_back(AVI_INDEX_OF_CHUNKS);
+    put_u32(ix, s.frame_count);
+    put_u32(ix, FOURCC_00DB);
+    put_u64(ix, s.movi_start);  // qwBaseOffset
+    put_u32(ix, 0);
+    for (uint32_t i = 0; i < s.frame_count; ++i) {
+        const AviFrameEntry& e = f->frames[s.first_frame + i];
+        AviStdIndexEntry entry;
+        entry.offset = uint32_t(e.offset + 8 - s.movi_start);
+        entry.size = e.size | ((e.flags & AVIIF_KEYFRAME) ? 0 : AVI_STD_INDEX_NOT_KEY);
+        put_std_index_entry(ix, entry);
+    }
+    const uint64_t start = f->end;
+    if (!try_append(f, ix)) return false;
+    s.index_start = start;
+    s.index_bytes = uint32_t(ix.size());
+    return true;
+}
+
+bool write_legacy_index(AviFile* f, const AviSegment& s) {
+    std::vector<uint8_t> idx;
+    put_fourcc_size(idx, make_fourcc('i', 'd', 'x', '1'), 16 * s.frame_count);
+    for (uint32_t i = 0; i < s.frame_count; ++i) {
+        const AviFrameEntry& e = f->frames[s.first_frame + i];
+        // Counted from the 'movi' type FOURCC, 8 bytes into the list.
+        put_old_index_entry(idx, {FOURCC_00DB, e.flags, uint32_t(e.offset - (s.movi_start + 8)), e.size});
+    }
+    return try_append(f, idx);
+}
+
+// Closes the last segment: its ix00 when `standard_index`, the movi size,
+// idx1 for the first segment, the RIFF size.  With `keep_going` an index that
+// does not fit is left out and the rest still written (the file's end);
+// otherwise the first failure stops it.
+bool close_segment(AviFile* f, bool standard_index, bool keep_going) {
+    AviSegment& s = f->segments.back();
+    if (standard_index && !write_standard_index(f, s) && !keep_going) return false;
+    if (!patch_u32(f, s.movi_start + 4, uint32_t(f->end - s.movi_start - 8)) && !keep_going) return false;
+    if (s.riff_start == 0) {
+        f->has_legacy_index = write_legacy_index(f, s);
+        if (!f->has_legacy_index && !keep_going) return false;
+    }
+    if (!patch_u32(f, s.riff_start + 4, uint32_t(f->end - s.riff_start - 8)) && !keep_going) return false;
+    s.closed = true;
+    return true;
+}
+
+bool start_segment(AviFile* f) {
+    if (!close_segment(f, true, false)) return false;
+    AviSegment next;
+    next.riff_start = f->end;
+    next.movi_start = f->end + 12;
+    next.first_frame = uint32_t(f->frames.size());
+    std::vector<uint8_t> h;
+    put_fourcc_size(h, FOURCC_RIFF, 0);
+    put_u32(h, make_fourcc('A', 'V', 'I', 'X'));
+    put_fourcc_size(h, FOURCC_LIST, 0);
+    put_u32(h, make_fourcc('m', 'o', 'v', 'i'));
+    if (!try_append(f, h)) return false;
+    f->segments.push_back(next);
+    return true;
+}
+
+void write_odml_headers(AviFile* f) {
+    std::vector<uint8_t> indx;
+    put_fourcc_size(indx, make_fourcc('i', 'n', 'd', 'x'), SUPER_INDEX_DATA_BYTES);
+    put_u16(indx, 4);  // wLongsPerEntry
+    indx.push_back(0);  // bIndexSubType
+    indx.push_back(AVI_INDEX_OF_INDEXES);
+    const size_t in_use_at = indx.size();
+    put_u32(indx, 0);
+    put_u32(indx, FOURCC_00DB);
+    for (int i = 0; i < 3; ++i) put_u32(indx, 0);
+    uint32_t in_use = 0;
+    for (const AviSegment& s : f->segments) {
+        if (s.index_bytes == 0) continue;
+        put_super_index_entry(indx, {s.index_start, s.index_bytes, s.frame_count});
+        ++in_use;
+    }
+    patch_u32_at(indx, in_use_at, in_use);
+    indx.resize(8 + SUPER_INDEX_DATA_BYTES, 0);
+    patch(f, f->indx_at, indx);
+
+    std::vector<uint8_t> odml;
+    put_fourcc_size(odml, FOURCC_LIST, ODML_LIST_DATA_BYTES);
+    put_u32(odml, make_fourcc('o', 'd', 'm', 'l'));
+    put_fourcc_size(odml, make_fourcc('d', 'm', 'l', 'h'), DMLH_DATA_BYTES);
+    put_u32(odml, uint32_t(f->frames.size()));  // dwTotalFrames of the whole file
+    odml.resize(8 + ODML_LIST_DATA_BYTES, 0);
+    patch(f, f->odml_at, odml);
+}
+
+// Makes the file a finished movie of the frames written and closes it.
+void finish(AviFile* f) {
+    if (f->failed) rollback_to(f, f->committed_end);
+    if (!f->headers_written && f->has_format) write_headers(f);
+    if (f->headers_written) {
+        if (!f->segments.back().closed) close_segment(f, f->segments.size() > 1, true);
+        if (f->segments.size() > 1) write_odml_headers(f);
+        std::vector<uint8_t> h;
+        put_main_header(h, main_header(f));
+        patch(f, f->avih_at + 8, h);
+        h.clear();
+        put_stream_header(h, stream_header(f));
+        patch(f, f->strh_at + 8, h);
+    }
+    std::fclose(f->fp);
+    f->fp = nullptr;
+}
+
+int32_t write_sample(AviFile* f, const void* data, int64_t bytes, uint32_t flags) {
+    if (f->failed) return AVI_ERR_FILE_WRITE;
+    if (bytes < 0 || bytes > MAX_SAMPLE_BYTES) return AVI_ERR_BAD_SIZE;
+    if (bytes > 0 && data == nullptr) return AVI_ERR_BAD_PARAM;
+    // Frames written into a file that was deleted (its folder removed) would be
+    // lost at the end without a word: report it at the first one.
+    if (file_is_gone(f->fp)) {
+        f->failed = true;
+        return AVI_ERR_FILE_WRITE;
+    }
+    const uint64_t chunk_bytes = 8 + uint64_t(bytes) + (bytes & 1);
+    // What a failure returns to: the file as it was after the last frame.
+    const bool had_headers = f->headers_written;
+    const bool had_legacy_index = f->has_legacy_index;
+    const std::vector<AviSegment> segments = f->segments;
+    const uint64_t committed_end = f->committed_end;
+    auto fail = [&]() {
+        rollback_to(f, committed_end);
+        f->segments = segments;
+        f->headers_written = had_headers;
+        f->has_legacy_index = had_legacy_index;
+        f->failed = true;
+        return AVI_ERR_FILE_WRITE;
+    };
+
+    if (!f->headers_written && !write_headers(f)) return fail();
+    const AviSegment& current = f->segments.back();
+    if (current.frame_count > 0 &&
+        projected_segment_bytes(f, current, chunk_bytes) > std::min(f->segment_bytes, RIFF_LIMIT)) {
+        if (f->segments.size() == AVI_MAX_SEGMENTS) return fail();
+        if (!start_segment(f)) return fail();
+    }
+    std::vector<uint8_t> header;
+    put_fourcc_size(header, FOURCC_00DB, uint32_t(bytes));
+    const uint64_t at = f->end;
+    const uint8_t pad = 0;
+    // Written in pieces so that the frame is not copied; flushed at the end.
+    if (std::fwrite(header.data(), 1, header.size(), f->fp) != header.size() ||
+        (bytes > 0 && std::fwrite(data, 1, size_t(bytes), f->fp) != size_t(bytes)) ||
+        ((bytes & 1) && std::fwrite(&pad, 1, 1, f->fp) != 1) || !flush_ok(f))
+        return fail();
+    f->end = at + chunk_bytes;
+    f->committed_end = f->end;
+    f->frames.push_back({at, uint32_t(bytes), flags & AVIIF_KEYFRAME});
+    f->segments.back().frame_count++;
+    f->largest_sample = std::max(f->largest_sample, uint32_t(bytes));
+    return AVI_OK;
+}
+
+}  // namespace
+
+void avi_file_init() {
+    if (init_count++ == 0) {
+        struct sigaction current;
+        if (sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+            std::signal(SIGXFSZ, SIG_IGN);
+    }
+}
+
+void avi_file_exit() {
+    if (init_count > 0) --init_count;
+}
+
+int32_t avi_file_open(AviFile** file, const char* name, uint32_t mode, uint64_t segment_bytes) {
+    if (file == nullptr) return AVI_ERR_BAD_PARAM;
+    *file = nullptr;
+    if (init_count == 0) return AVI_ERR_NOT_INITIALISED;
+    if (name == nullptr) return AVI_ERR_BAD_PARAM;
+    if ((mode & (AVI_OF_WRITE | AVI_OF_CREATE)) != (AVI_OF_WRITE | AVI_OF_CREATE)) return AVI_ERR_UNSUPPORTED;
+    FILE* fp = std::fopen(name, "wb");
+    if (fp == nullptr) return AVI_ERR_FILE_OPEN;
+    std::setvbuf(fp, nullptr, _IOFBF, 1 << 16);
+    AviFile* f = new AviFile;
+    f->fp = fp;
+    f->segment_bytes = std::min(segment_bytes, RIFF_LIMIT);
+    *file = f;
+    return AVI_OK;
+}
+
+int32_t avi_file_create_stream(AviFile* file, AviStream** stream, const AviStreamInfo* info) {
+    if (stream == nullptr) return AVI_ERR_BAD_PARAM;
+    *stream = nullptr;
+    if (file == nullptr) return AVI_ERR_BAD_HANDLE;
+    if (info == nullptr || info->scale == 0 || info->rate == 0) return AVI_ERR_BAD_PARAM;
+    if (info->fcc_type != FOURCC_VIDS || file->has_stream) return AVI_ERR_UNSUPPORTED;
+    file->has_stream = true;
+    file->info = *info;
+    file->info.name[sizeof file->info.name - 1] = '\0';
+    file->refs++;
+    *stream = new AviStream{file, nullptr, 1};
+    return AVI_OK;
+}
+
+int32_t avi_make_compressed_stream(AviStream** compressed, AviStream* source, const AviCompressOptions* options) {
+    if (compressed == nullptr) return AVI_ERR_BAD_PARAM;
+    *compressed = nullptr;
+    if (source == nullptr) return AVI_ERR_BAD_HANDLE;
+    if (options == nullptr) return AVI_ERR_BAD_PARAM;
+    if (options->fcc_type != FOURCC_VIDS) return AVI_ERR_UNSUPPORTED;
+    if (options->fcc_handler != 0) return AVI_ERR_NO_COMPRESSOR;
+    source->refs++;
+    *compressed = new AviStream{source->file, source, 1};
+    return AVI_OK;
+}
+
+int32_t avi_stream_set_format(AviStream* stream, int32_t position, const BitmapInfoHeader* format,
+                              int32_t format_bytes) {
+    if (stream == nullptr) return AVI_ERR_BAD_HANDLE;
+    if (format == nullptr || format_bytes != 40 || position != 0) return AVI_ERR_BAD_PARAM;
+    if (format->size != 40 || format->width <= 0 || format->height == 0 || format->planes != 1 ||
+        format->bit_count == 0)
+        return AVI_ERR_BAD_FORMAT;
+    AviFile* f = stream->file;
+    if (f->has_format) {
+        std::vector<uint8_t> was, now;
+        put_bitmap_info(was, f->format);
+        put_bitmap_info(now, *format);
+        return was == now ? AVI_OK : AVI_ERR_UNSUPPORTED;
+    }
+    f->format = *format;
+    f->has_format = true;
+    return AVI_OK;
+}
+
+int32_t avi_stream_read_format(AviStream* stream, BitmapInfoHeader* format) {
+    if (stream == nullptr) return AVI_ERR_BAD_HANDLE;
+    if (format == nullptr) return AVI_ERR_BAD_PARAM;
+    if (!stream->file->has_format) return AVI_ERR_BAD_FORMAT;
+    *format = stream->file->format;
+    return AVI_OK;
+}
+
+int32_t avi_stream_write(AviStream* stream, int32_t start, int32_t samples, const void* data, int64_t bytes,
+                         uint32_t flags, int32_t* samples_written, int64_t* bytes_written) {
+    if (samples_written) *samples_written = 0;
+    if (bytes_written) *bytes_written = 0;
+    if (stream == nullptr) return AVI_ERR_BAD_HANDLE;
+    AviFile* f = stream->file;
+    if (samples != 1 || start < 0 || uint64_t(start) != f->frames.size()) return AVI_ERR_BAD_PARAM;
+    if (!f->has_format) return AVI_ERR_BAD_FORMAT;
+    // Uncompressed through a compressing stream: every frame is a key frame.
+    if (stream->source != nullptr) flags |= AVIIF_KEYFRAME;
+    const int32_t status = write_sample(f, data, bytes, flags);
+    if (status == AVI_OK) {
+        if (samples_written) *samples_written = 1;
+        if (bytes_written) *bytes_written = bytes;
+    }
+    return status;
+}
+
+uint32_t avi_file_release(AviFile* file) {
+    if (file == nullptr) return 0;
+    if (--file->refs > 0) return file->refs;
+    finish(file);
+    delete file;
+    return 0;
+}
+
+uint32_t avi_stream_release(AviStream* stream) {
+    if (stream == nullptr) return 0;
+    if (--stream->refs > 0) return stream->refs;
+    if (stream->source != nullptr)
+        avi_stream_release(stream->source);
+    else
+        avi_file_release(stream->file);
+    delete stream;
+    return 0;
+}

@@ -1,0 +1,277 @@
+// The video-file layer on its own: the RIFF structure it writes, its
+// statuses, and OpenDML segments crossed with a small segment size.
+#include <gtest/gtest.h>
+
+#include "movie/avi_file.h"
+#include "movie_check.h"
+#include "movie_test_support.h"
+#include "riff_reader.h"
+
+namespace {
+
+// The layer with one stream, a compressing stream and a 24-bit format, as
+// the writer sets it up; every step is asserted.
+struct LayerMovie {
+    AviFile* file = nullptr;
+    AviStream* video = nullptr;
+    AviStream* compressed = nullptr;
+
+    LayerMovie(const std::string& path, int width, int height, uint64_t segment_bytes = AVI_DEFAULT_SEGMENT_BYTES) {
+        avi_file_init();
+        EXPECT_EQ(avi_file_open(&file, path.c_str(), AVI_OF_CREATE | AVI_OF_WRITE, segment_bytes), AVI_OK);
+        AviStreamInfo info;
+        info.fcc_type = FOURCC_VIDS;
+        info.scale = 1;
+        info.rate = 15;
+        EXPECT_EQ(avi_file_create_stream(file, &video, &info), AVI_OK);
+        AviCompressOptions options;
+        options.fcc_type = FOURCC_VIDS;
+        EXPECT_EQ(avi_make_compressed_stream(&compressed, video, &options), AVI_OK);
+        BitmapInfoHeader format;
+        format.width = width;
+        format.height = height;
+        format.bit_count = 24;
+        format.size_image = uint32_t(((3 * width + 3) & ~3) * height);
+        EXPECT_EQ(avi_stream_set_format(compressed, 0, &format, 40), AVI_OK);
+    }
+    ~LayerMovie() { release(); }
+    int32_t write(int32_t index, const std::vector<uint8_t>& bytes) {
+        return avi_stream_write(compressed, index, 1, bytes.data(), int64_t(bytes.size()), 0, nullptr, nullptr);
+    }
+    void release() {
+        avi_stream_release(compressed);
+        avi_stream_release(video);
+        avi_file_release(file);
+        if (file != nullptr) avi_file_exit();
+        compressed = video = nullptr;
+        file = nullptr;
+    }
+};
+
+std::vector<RiffChunk> riffs_of(const std::string& path) {
+    std::vector<RiffChunk> riffs;
+    std::string error;
+    EXPECT_TRUE(parse_riff(read_file(path), &riffs, &error)) << error;
+    return riffs;
+}
+
+TEST(AviFile, OddSampleSizesArePaddedToWordBoundaries) {
+    ScratchDir dir;
+    const std::string path = dir.file("odd.avi");
+    {
+        LayerMovie movie(path, 1, 1);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(movie.write(i, std::vector<uint8_t>(size_t(5 + i), uint8_t(0xEE))), AVI_OK);
+    }
+    // parse_riff refuses a missing or non-zero pad byte and any size that
+    // does not fit its parent; the chunks must also start at even positions.
+    ParsedMovie m;
+    std::string error;
+    ASSERT_TRUE(parse_movie(read_file(path), &m, &error)) << error;
+    ASSERT_EQ(m.frames.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(m.frames[i].size, 5 + i);
+        EXPECT_EQ(m.frames[i].chunk_offset % 2, 0u);
+    }
+}
+
+TEST(AviFile, StaysPlainAvi10BelowTheSegmentSize) {
+    ScratchDir dir;
+    const std::string path = dir.file("plain.avi");
+    ASSERT_EQ(write_through_layer(path, AVI_DEFAULT_SEGMENT_BYTES, 8, 6, 20), 20);
+    ParsedMovie m;
+    std::string error;
+    ASSERT_TRUE(parse_movie(read_file(path), &m, &error)) << error;
+    EXPECT_EQ(m.segments, 1u);
+    EXPECT_FALSE(m.has_super_index);
+    EXPECT_EQ(m.fields.count("dmlh.dwTotalFrames"), 0u);
+    EXPECT_TRUE(m.std_indexes.empty());
+    check_movie(path, {8, 6, 15, numbered_frames(8, 6, 20)});
+}
+
+TEST(AviFile, CrossesIntoOpenDmlSegmentsPastTheSegmentSize) {
+    ScratchDir dir;
+    const std::string path = dir.file("odml.avi");
+    // 8 x 6 frames take 152 bytes a chunk: the first RIFF, with its 4.6 KB of
+    // headers, holds a handful, every 'AVIX' about 40.
+    const uint64_t segment_bytes = 8192;
+    ASSERT_EQ(write_through_layer(path, segment_bytes, 8, 6, 150), 150);
+    const std::vector<RiffChunk> riffs = riffs_of(path);
+    ASSERT_GE(riffs.size(), 4u);
+    for (const RiffChunk& r : riffs) EXPECT_LE(r.size + 8u, segment_bytes) << "RIFF at " << r.offset;
+    check_movie(path, {8, 6, 15, numbered_frames(8, 6, 150)});
+}
+
+TEST(AviFile, RefusesFramesOnceTheSuperIndexIsFullAndKeepsTheRest) {
+    ScratchDir dir;
+    const std::string path = dir.file("full.avi");
+    // A segment size of one byte puts every frame into a RIFF of its own.
+    EXPECT_EQ(write_through_layer(path, 1, 4, 2, int(AVI_MAX_SEGMENTS) + 5), int(AVI_MAX_SEGMENTS));
+    EXPECT_EQ(riffs_of(path).size(), size_t(AVI_MAX_SEGMENTS));
+    check_movie(path, {4, 2, 15, numbered_frames(4, 2, int(AVI_MAX_SEGMENTS))});
+}
+
+TEST(AviFile, AMovieWithoutFramesIsStillWellFormed) {
+    ScratchDir dir;
+    const std::string path = dir.file("empty.avi");
+    { LayerMovie movie(path, 8, 8); }
+    ParsedMovie m;
+    std::string error;
+    ASSERT_TRUE(parse_movie(read_file(path), &m, &error)) << error;
+    EXPECT_TRUE(m.frames.empty());
+    EXPECT_TRUE(m.has_idx1);
+    EXPECT_EQ(m.fields.at("strh.dwLength"), 0);
+}
+
+TEST(AviFile, TheLastReferenceFinishesTheFileWhateverTheOrder) {
+    ScratchDir dir;
+    const std::string path = dir.file("order.avi");
+    LayerMovie movie(path, 4, 4);
+    // The streams hold the file: releasing its own handle first finishes nothing.
+    EXPECT_EQ(avi_file_release(movie.file), 1u);
+    EXPECT_EQ(movie.write(0, make_frame(4, 4, 0)), AVI_OK);
+    EXPECT_EQ(avi_stream_release(movie.video), 1u);  // the compressing stream holds it
+    EXPECT_EQ(movie.write(1, make_frame(4, 4, 1)), AVI_OK);
+    EXPECT_EQ(avi_stream_release(movie.compressed), 0u);
+    movie.file = nullptr;
+    movie.video = movie.compressed = nullptr;
+    avi_file_exit();
+    check_movie(path, {4, 4, 15, numbered_frames(4, 4, 2)});
+}
+
+struct StatusCase {
+    const char* what;
+    int32_t (*call)(const std::string& path);
+    int32_t status;
+};
+
+int32_t open_without_init(const std::string& path) {
+    AviFile* f = nullptr;
+    return avi_file_open(&f, path.c_str(), AVI_OF_CREATE | AVI_OF_WRITE);
+}
+
+int32_t open_for_reading(const std::string& path) {
+    avi_file_init();
+    AviFile* f = nullptr;
+    const int32_t status = avi_file_open(&f, path.c_str(), AVI_OF_WRITE);
+    avi_file_exit();
+    return status;
+}
+
+// Runs `step` on a file with a stream, for the stream-level statuses.
+int32_t with_stream(const std::string& path, int32_t (*step)(AviFile*, AviStream*)) {
+    avi_file_init();
+    AviFile* f = nullptr;
+    AviStream* s = nullptr;
+    avi_file_open(&f, path.c_str(), AVI_OF_CREATE | AVI_OF_WRITE);
+    AviStreamInfo info;
+    info.fcc_type = FOURCC_VIDS;
+    info.scale = 1;
+    info.rate = 15;
+    avi_file_create_stream(f, &s, &info);
+    const int32_t status = step(f, s);
+    avi_stream_release(s);
+    avi_file_release(f);
+    avi_file_exit();
+    return status;
+}
+
+int32_t create_stream_with(const std::string& path, uint32_t type, uint32_t rate) {
+    avi_file_init();
+    AviFile* f = nullptr;
+    AviStream* s = nullptr;
+    avi_file_open(&f, path.c_str(), AVI_OF_CREATE | AVI_OF_WRITE);
+    AviStreamInfo info;
+    info.fcc_type = type;
+    info.scale = 1;
+    info.rate = rate;
+    const int32_t status = avi_file_create_stream(f, &s, &info);
+    avi_stream_release(s);
+    avi_file_release(f);
+    avi_file_exit();
+    return status;
+}
+
+BitmapInfoHeader format_of(int width, int height) {
+    BitmapInfoHeader b;
+    b.width = width;
+    b.height = height;
+    b.bit_count = 24;
+    return b;
+}
+
+const StatusCase status_cases[] = {
+    {"open before init", open_without_init, AVI_ERR_NOT_INITIALISED},
+    {"open without OF_CREATE", open_for_reading, AVI_ERR_UNSUPPORTED},
+    {"a second stream", [](const std::string& p) {
+         return with_stream(p, [](AviFile* f, AviStream*) {
+             AviStream* second = nullptr;
+             AviStreamInfo info;
+             info.fcc_type = FOURCC_VIDS;
+             info.scale = info.rate = 1;
+             return avi_file_create_stream(f, &second, &info);
+         });
+     }, AVI_ERR_UNSUPPORTED},
+    {"a frame rate of 0", [](const std::string& p) { return create_stream_with(p, FOURCC_VIDS, 0); },
+     AVI_ERR_BAD_PARAM},
+    {"an audio stream", [](const std::string& p) { return create_stream_with(p, make_fourcc('a', 'u', 'd', 's'), 15); },
+     AVI_ERR_UNSUPPORTED},
+    {"compressor code MJPG", [](const std::string& p) {
+         return with_stream(p, [](AviFile*, AviStream* s) {
+             AviCompressOptions options;
+             options.fcc_type = FOURCC_VIDS;
+             options.fcc_handler = make_fourcc('M', 'J', 'P', 'G');
+             AviStream* c = nullptr;
+             return avi_make_compressed_stream(&c, s, &options);
+         });
+     }, AVI_ERR_NO_COMPRESSOR},
+    {"a 39-byte format", [](const std::string& p) {
+         return with_stream(p, [](AviFile*, AviStream* s) {
+             BitmapInfoHeader b = format_of(4, 4);
+             return avi_stream_set_format(s, 0, &b, 39);
+         });
+     }, AVI_ERR_BAD_PARAM},
+    {"a format of width 0", [](const std::string& p) {
+         return with_stream(p, [](AviFile*, AviStream* s) {
+             BitmapInfoHeader b = format_of(0, 4);
+             return avi_stream_set_format(s, 0, &b, 40);
+         });
+     }, AVI_ERR_BAD_FORMAT},
+    {"another format after the first", [](const std::string& p) {
+         return with_stream(p, [](AviFile*, AviStream* s) {
+             BitmapInfoHeader a = format_of(4, 4), b = format_of(4, 5);
+             avi_stream_set_format(s, 0, &a, 40);
+             return avi_stream_set_format(s, 0, &b, 40);
+         });
+     }, AVI_ERR_UNSUPPORTED},
+    {"a sample before the format", [](const std::string& p) {
+         return with_stream(p, [](AviFile*, AviStream* s) {
+             uint8_t bytes[48] = {};
+             return avi_stream_write(s, 0, 1, bytes, 48, 0, nullptr, nullptr);
+         });
+     }, AVI_ERR_BAD_FORMAT},
+    {"a sample out of order", [](const std::string& p) {
+         return with_stream(p, [](AviFile*, AviStream* s) {
+             BitmapInfoHeader b = format_of(4, 4);
+             avi_stream_set_format(s, 0, &b, 40);
+             uint8_t bytes[48] = {};
+             return avi_stream_write(s, 1, 1, bytes, 48, 0, nullptr, nullptr);
+         });
+     }, AVI_ERR_BAD_PARAM},
+    {"a sample larger than a RIFF", [](const std::string& p) {
+         return with_stream(p, [](AviFile*, AviStream* s) {
+             BitmapInfoHeader b = format_of(4, 4);
+             avi_stream_set_format(s, 0, &b, 40);
+             uint8_t bytes[48] = {};
+             return avi_stream_write(s, 0, 1, bytes, int64_t(1) << 32, 0, nullptr, nullptr);
+         });
+     }, AVI_ERR_BAD_SIZE},
+};
+
+TEST(AviFile, RefusesWhatItCannotDoWithANegativeStatus) {
+    for (const StatusCase& c : status_cases) {
+        ScratchDir dir;
+        EXPECT_EQ(c.call(dir.file("status.avi")), c.status) << c.what;
+    }
+}
+
+}  // namespace

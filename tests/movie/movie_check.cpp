@@ -1,0 +1,110 @@
+#include "movie_check.h"
+
+#include <gtest/gtest.h>
+
+#include "movie_test_support.h"
+#include "riff_reader.h"
+
+namespace {
+
+void check_legacy_index(const ParsedMovie& m, size_t first_segment_frames) {
+    ASSERT_EQ(m.idx1_offsets.size(), first_segment_frames);
+    for (size_t i = 0; i < first_segment_frames; ++i) {
+        EXPECT_EQ(fourcc_text(m.idx1_ids[i]), "00db");
+        EXPECT_EQ(m.idx1_flags[i], 0x10u) << "frame " << i << " is not a key frame";
+        EXPECT_EQ(m.first_movi_type_offset + m.idx1_offsets[i], m.frames[i].chunk_offset) << "idx1 entry " << i;
+        EXPECT_EQ(m.idx1_sizes[i], m.frames[i].size);
+    }
+}
+
+void check_open_dml(const ParsedMovie& m, bool require_index) {
+    std::vector<size_t> per_segment(m.segments, 0);
+    for (const MovieFrame& f : m.frames) per_segment[f.segment]++;
+    EXPECT_EQ(m.fields.at("avih.dwTotalFrames"), int64_t(per_segment[0]));
+    ASSERT_TRUE(m.fields.count("dmlh.dwTotalFrames")) << "a movie of several RIFFs needs odml/dmlh";
+    EXPECT_EQ(m.fields.at("dmlh.dwTotalFrames"), int64_t(m.frames.size()));
+    ASSERT_TRUE(m.has_super_index);
+    if (require_index) {
+        ASSERT_EQ(m.super_offsets.size(), m.segments);
+    }
+    // Every super index entry names an ix00 whose entries point at the frame
+    // chunks of one segment, in order.
+    size_t frame = 0;
+    for (size_t e = 0; e < m.super_offsets.size(); ++e) {
+        const StdIndex* ix = nullptr;
+        for (const StdIndex& candidate : m.std_indexes)
+            if (candidate.chunk_offset == m.super_offsets[e]) ix = &candidate;
+        ASSERT_NE(ix, nullptr) << "super index entry " << e << " points at no ix00";
+        EXPECT_EQ(m.super_sizes[e], ix->chunk_bytes);
+        ASSERT_EQ(m.super_durations[e], ix->offsets.size());
+        ASSERT_LE(frame + ix->offsets.size(), m.frames.size());
+        const size_t segment = m.frames[frame].segment;
+        EXPECT_EQ(per_segment[segment], ix->offsets.size()) << "ix00 of segment " << segment;
+        for (size_t i = 0; i < ix->offsets.size(); ++i, ++frame) {
+            EXPECT_EQ(ix->base_offset + ix->offsets[i] - 8, m.frames[frame].chunk_offset) << "ix00 entry of frame " << frame;
+            EXPECT_EQ(ix->sizes[i], m.frames[frame].size) << "frame " << frame << " is not a key frame or has another size";
+        }
+    }
+    if (require_index) {
+        EXPECT_EQ(frame, m.frames.size());
+    }
+}
+
+}  // namespace
+
+std::vector<std::vector<uint8_t>> numbered_frames(int width, int height, int count) {
+    std::vector<std::vector<uint8_t>> frames;
+    for (int i = 0; i < count; ++i) frames.push_back(make_frame(width, height, i));
+    return frames;
+}
+
+void check_movie(const std::string& path, const MovieExpectation& expected) {
+    SCOPED_TRACE(path);
+    const std::vector<uint8_t> bytes = read_file(path);
+    if (expected.frames.empty() && bytes.empty()) return;
+    ParsedMovie m;
+    std::string error;
+    ASSERT_TRUE(parse_movie(bytes, &m, &error)) << error;
+
+    const size_t frame_bytes = size_t((3 * expected.width + 3) & ~3) * expected.height;
+    ASSERT_EQ(m.frames.size(), expected.frames.size());
+    for (size_t i = 0; i < m.frames.size(); ++i) {
+        ASSERT_EQ(m.frames[i].size, frame_bytes) << "frame " << i;
+        ASSERT_TRUE(std::equal(expected.frames[i].begin(), expected.frames[i].end(),
+                               bytes.begin() + m.frames[i].chunk_offset + 8))
+            << "frame " << i << " differs from what was written";
+    }
+    EXPECT_EQ(m.fields.at("strh.dwLength"), int64_t(m.frames.size()));
+    EXPECT_EQ(m.fields.at("strf.biWidth"), expected.width);
+    EXPECT_EQ(m.fields.at("strf.biHeight"), expected.height);
+    EXPECT_EQ(m.fields.at("strf.biSizeImage"), int64_t(frame_bytes));
+
+    size_t first_segment_frames = 0;
+    for (const MovieFrame& f : m.frames) first_segment_frames += f.segment == 0;
+    const bool says_indexed = (m.fields.at("avih.dwFlags") & 0x10) != 0;
+    EXPECT_EQ(says_indexed, m.has_idx1) << "AVIF_HASINDEX disagrees with the file";
+    if (expected.require_index) {
+        EXPECT_TRUE(m.has_idx1);
+    }
+    if (m.has_idx1) check_legacy_index(m, first_segment_frames);
+    if (m.segments > 1)
+        check_open_dml(m, expected.require_index);
+    else
+        EXPECT_EQ(m.fields.at("avih.dwTotalFrames"), int64_t(m.frames.size()));
+
+    if (expected.frames.empty()) return;
+    if (!have_ffmpeg()) GTEST_SKIP() << "ffprobe/ffmpeg are not installed: the movie was checked by our reader only";
+    EXPECT_EQ(ffprobe_stream_count(path), 1);
+    EXPECT_EQ(ffprobe_stream(path), "rawvideo," + std::to_string(expected.width) + "," +
+                                        std::to_string(expected.height) + ",bgr24," +
+                                        std::to_string(expected.frame_rate) + "/1," +
+                                        std::to_string(expected.frames.size()));
+    std::vector<uint8_t> decoded, wanted;
+    ASSERT_TRUE(ffmpeg_decode(path, &decoded));
+    for (const std::vector<uint8_t>& f : expected.frames) {
+        const std::vector<uint8_t> packed = top_down_packed(f, expected.width, expected.height);
+        wanted.insert(wanted.end(), packed.begin(), packed.end());
+    }
+    EXPECT_EQ(decoded.size(), wanted.size());
+    EXPECT_TRUE(decoded == wanted) << "ffmpeg decodes other pixels than were written";
+}

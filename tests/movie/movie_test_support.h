@@ -1,0 +1,54 @@
+// Helpers shared by the movie tests: scratch folders, frames with known
+// content, ffprobe/ffmpeg as independent checkers, and child processes for
+// faults that would hurt the test process itself.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// A fresh folder from mkdtemp under the system's temporary folder, removed
+// with everything in it when the object dies.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+bool file_exists(const std::string& path);
+std::vector<uint8_t> read_file(const std::string& path);
+void write_file(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// A 24-bit frame in the movie layout (bottom row first, rows padded to 4
+// bytes), every pixel distinct for a given seed; filler bytes are zero.
+std::vector<uint8_t> make_frame(int width, int height, int seed);
+// The same frame top row first without filler, as ffmpeg's bgr24 output is.
+std::vector<uint8_t> top_down_packed(const std::vector<uint8_t>& frame, int width, int height);
+
+// True when both ffprobe and ffmpeg can be run.
+bool have_ffmpeg();
+// ffprobe's "codec,width,height,pix_fmt,r_frame_rate,nb_read_frames" of the
+// first video stream, and the file's stream count.
+std::string ffprobe_stream(const std::string& path);
+int ffprobe_stream_count(const std::string& path);
+// Every frame ffmpeg decodes, as bgr24 (top row first, no filler).  False when
+// ffmpeg reports an error.
+bool ffmpeg_decode(const std::string& path, std::vector<uint8_t>* frames);
+
+// Writes `count` frames make_frame(width, height, i) through the video-file
+// layer as the movie writer does (15 frames per second, 24 bits), with the
+// given segment size, then releases everything.  Returns how many frames were
+// accepted: writing stops at the first refusal.
+int write_through_layer(const std::string& path, uint64_t segment_bytes, int width, int height, int count);
+
+// Runs `body` in a forked child and returns its exit status (or 128 + the
+// signal that ended it).  The child never returns into the test framework.
+int run_in_child(const std::function<int()>& body);
