@@ -1,0 +1,54 @@
+// An in-memory stand-in for the reader's outside world: named files, a
+// texture loader that records what it was asked for, the console as text.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "model/obj_reader.h"
+
+// "a/./b" and "./a" name the same file as "a/b" and "a", as on a real disk.
+inline std::string normal_path(const std::string& path) {
+    std::string out;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        if (slash == std::string::npos) slash = path.size();
+        const std::string part = path.substr(start, slash - start);
+        if (part != ".") out += (out.empty() ? "" : "/") + part;
+        start = slash + 1;
+    }
+    return out;
+}
+
+struct FakeDisk {
+    std::map<std::string, std::string> files;  // path -> bytes
+    std::vector<std::string> textures_loaded;  // paths handed to load_texture, in order
+    std::string console;                       // every printed line
+    unsigned texture_name = 7;                 // what load_texture returns
+
+    ObjFiles api() {
+        ObjFiles f;
+        f.read_file = [this](const std::string& path, std::string& bytes) {
+            for (const auto& entry : files) {
+                if (normal_path(entry.first) == normal_path(path)) {
+                    bytes = entry.second;
+                    return true;
+                }
+            }
+            return false;
+        };
+        f.file_exists = [this](const std::string& path) {
+            for (const auto& entry : files)
+                if (normal_path(entry.first) == normal_path(path)) return true;
+            return false;
+        };
+        f.load_texture = [this](const std::string& path) {
+            textures_loaded.push_back(path);
+            return texture_name;
+        };
+        f.print = [this](const std::string& line) { console += line; };
+        return f;
+    }
+};
