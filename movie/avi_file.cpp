@@ -395,6 +395,7 @@ int32_t write_sample(AviFile* f, const void* data, int64_t bytes, uint32_t flags
     const uint64_t committed_end = f->committed_end;
     auto fail = [&]() {
         rollback_to(f, committed_end);
+        f->committed_end = committed_end;
         f->segments = segments;
         f->headers_written = had_headers;
         f->has_legacy_index = had_legacy_index;

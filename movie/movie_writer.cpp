@@ -47,7 +47,7 @@ int32_t MovieWriter::append_next(int32_t width, int32_t height, const void* bits
     std::vector<uint8_t> fitted;
     if (width != format.width || height != format.height || bits_per_pixel != format.bit_count) {
         if (bits_per_pixel != format.bit_count || bits_per_pixel % 8 != 0) return fail_write();
-        if (bits == nullptr) return fail_write();
+        if (bits == nullptr && bytes > 0) return fail_write();
         fitted.resize(size_t(frame_bytes(format.width, format.height, bits_per_pixel)));
         fit_frame(static_cast<const uint8_t*>(bits), width, height, fitted.data(), format.width, format.height,
                   bits_per_pixel);

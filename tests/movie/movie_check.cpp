@@ -94,11 +94,11 @@ void check_movie(const std::string& path, const MovieExpectation& expected) {
 
     if (expected.frames.empty()) return;
     if (!have_ffmpeg()) GTEST_SKIP() << "ffprobe/ffmpeg are not installed: the movie was checked by our reader only";
-    EXPECT_EQ(ffprobe_stream_count(path), 1);
-    EXPECT_EQ(ffprobe_stream(path), "rawvideo," + std::to_string(expected.width) + "," +
-                                        std::to_string(expected.height) + ",bgr24," +
-                                        std::to_string(expected.frame_rate) + "/1," +
-                                        std::to_string(expected.frames.size()));
+    // One stream, then the stream count.
+    EXPECT_EQ(ffprobe_summary(path), "rawvideo," + std::to_string(expected.width) + "," +
+                                         std::to_string(expected.height) + ",bgr24," +
+                                         std::to_string(expected.frame_rate) + "/1," +
+                                         std::to_string(expected.frames.size()) + "\n1");
     std::vector<uint8_t> decoded, wanted;
     ASSERT_TRUE(ffmpeg_decode(path, &decoded));
     for (const std::vector<uint8_t>& f : expected.frames) {

@@ -73,23 +73,19 @@ std::string quoted(const std::string& path) { return "'" + path + "'"; }
 }  // namespace
 
 bool have_ffmpeg() {
-    return std::system("command -v ffprobe >/dev/null 2>&1 && command -v ffmpeg >/dev/null 2>&1") == 0;
+    static const bool found =
+        std::system("command -v ffprobe >/dev/null 2>&1 && command -v ffmpeg >/dev/null 2>&1") == 0;
+    return found;
 }
 
-std::string ffprobe_stream(const std::string& path) {
+std::string ffprobe_summary(const std::string& path) {
     std::string out;
-    run("ffprobe -v error -select_streams v:0 -count_frames -show_entries "
-        "stream=codec_name,pix_fmt,width,height,r_frame_rate,nb_read_frames -of csv=p=0 " +
+    run("ffprobe -v error -count_frames -show_entries "
+        "stream=codec_name,width,height,pix_fmt,r_frame_rate,nb_read_frames:format=nb_streams -of csv=p=0 " +
             quoted(path) + " 2>&1",
         &out);
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
     return out;
-}
-
-int ffprobe_stream_count(const std::string& path) {
-    std::string out;
-    if (!run("ffprobe -v error -show_entries format=nb_streams -of csv=p=0 " + quoted(path), &out)) return -1;
-    return std::atoi(out.c_str());
 }
 
 bool ffmpeg_decode(const std::string& path, std::vector<uint8_t>* frames) {

@@ -35,10 +35,9 @@ std::vector<uint8_t> top_down_packed(const std::vector<uint8_t>& frame, int widt
 
 // True when both ffprobe and ffmpeg can be run.
 bool have_ffmpeg();
-// ffprobe's "codec,width,height,pix_fmt,r_frame_rate,nb_read_frames" of the
-// first video stream, and the file's stream count.
-std::string ffprobe_stream(const std::string& path);
-int ffprobe_stream_count(const std::string& path);
+// What ffprobe sees: one line "codec,width,height,pix_fmt,r_frame_rate,
+// nb_read_frames" per stream, then the file's stream count.
+std::string ffprobe_summary(const std::string& path);
 // Every frame ffmpeg decodes, as bgr24 (top row first, no filler).  False when
 // ffmpeg reports an error.
 bool ffmpeg_decode(const std::string& path, std::vector<uint8_t>* frames);
