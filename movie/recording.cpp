@@ -1,0 +1,78 @@
+#include "movie/recording.h"
+
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "app/app_state.h"
+#include "model/mesh_model.h"
+#include "movie/frame_layout.h"
+#include "movie/movie_writer.h"
+
+bool MeshModel::toggle_recording() {
+    if (!is_recording) {
+        // No file yet: the writer creates it at the first frame.
+        movie = std::make_unique<MovieWriter>(get_text(avi_filename_text), 0, get_int_val(avi_framerate_spinner));
+        is_recording = true;
+    } else {
+        movie.reset();  // finishes the movie
+        is_recording = false;
+    }
+    return is_recording;
+}
+
+void MeshModel::capture_frame() {
+    if (!is_recording || !movie) return;
+    int x = 0, y = 0, width = 0, height = 0;
+    get_viewport_area(&x, &y, &width, &height);
+    // GL hands the rows over bottom row first, each padded to 4 bytes (the
+    // default pack alignment, which the program never changes): the movie's
+    // own layout, once red and blue change places.
+    std::vector<uint8_t> frame(size_t(frame_bytes(width, height, 24)));
+    glReadBuffer(GL_BACK);
+    glReadPixels(x, y, width, height, GL_RGB, GL_UNSIGNED_BYTE, frame.data());
+    swap_red_blue(frame.data(), width, height);
+    if (movie->append_frame(width, height, frame.data(), 24) == E_FAIL) {
+        std::printf("Appending frame failed!\n");
+        std::fflush(stdout);
+    }
+}
+
+namespace {
+
+void show_stopped() {
+    set_name(record_button, "Record AVI");
+    recording = false;
+}
+
+}  // namespace
+
+void on_record_button() {
+    if (!model) return;
+    if (model->toggle_recording()) {
+        set_name(record_button, "STOP Recording");
+        frame_counter = 0;
+        recording = true;
+    } else {
+        show_stopped();
+    }
+}
+
+void recording_step() {
+    if (!model) return;
+    const double budget = double(get_int_val(avi_framerate_spinner)) * double(get_float_val(avi_length_spinner));
+    if (budget > frame_counter)
+        model->capture_frame();
+    else
+        finish_recording();
+}
+
+void finish_recording() {
+    const bool model_records = model && model->is_recording;
+    if (!recording && !model_records) return;
+    // Only a running writer is toggled: toggling an idle record would start one.
+    if (model_records) model->toggle_recording();
+    show_stopped();
+}

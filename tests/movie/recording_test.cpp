@@ -1,0 +1,236 @@
+// The recording control in process: a GLUT window under the display of the
+// test run, the panel built as the program builds it, a model record, and
+// the frame loop's order (draw, recording step, count, swap) played by hand.
+#include <gtest/gtest.h>
+
+#include <GL/freeglut.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/app_state.h"
+#include "model/mesh_model.h"
+#include "movie/recording.h"
+#include "movie_check.h"
+#include "movie_test_support.h"
+
+namespace {
+
+// The window is larger than what the panel leaves for drawing, so that a
+// test can widen the drawing area by widening the panel's idea of the window.
+constexpr int WINDOW_WIDTH = 400, WINDOW_HEIGHT = 64;
+// A drawing area 10 pixels wide: rows of 30 bytes and 2 filler bytes.
+constexpr int AREA_WIDTH = 10, AREA_HEIGHT = 24;
+
+void ignore_control(int) {}
+
+void open_window_once() {
+    static bool open = false;
+    if (open) return;
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the recording tests need an X display (Xvfb)";
+    int argc = 1;
+    char name[] = "movie_tests";
+    char* argv[] = {name, nullptr};
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
+    glutInitWindowSize(WINDOW_WIDTH, WINDOW_HEIGHT);
+    main_window = glutCreateWindow("movie tests");
+    glutDisplayFunc([] {});
+    for (int i = 0; i < 5; ++i) glutMainLoopEvent();
+    open = true;
+}
+
+// The picture of frame `index`: blue, its bottom row red, one green pixel in
+// the top row that walks along with the index.  Drawn with scissored clears,
+// so every value is exact.
+void draw_picture(int index, int width, int height) {
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, width, 1);
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glScissor(index % width, height - 1, 1, 1);
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+// The same picture in the movie's layout, built without GL.
+std::vector<uint8_t> expected_frame(int index, int width, int height) {
+    const int row = (3 * width + 3) & ~3;
+    std::vector<uint8_t> frame(size_t(row) * height, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint8_t* px = &frame[size_t(y) * row + 3 * x];  // blue, green, red
+            if (y == 0)
+                px[2] = 255;
+            else if (y == height - 1 && x == index % width)
+                px[1] = 255;
+            else
+                px[0] = 255;
+        }
+    return frame;
+}
+
+class Recording : public ::testing::Test {
+protected:
+    void SetUp() override {
+        open_window_once();
+        panel = new Panel;
+        build_panel_controls(*panel, ignore_control, ignore_control);
+        panel->window_width = panel->width + AREA_WIDTH;
+        panel->window_height = AREA_HEIGHT;
+        model = new MeshModel;
+        frame_counter = 0;
+        recording = false;
+        movie_path = dir.file("output.avi");
+        set_text(avi_filename_text, movie_path.c_str());
+    }
+    void TearDown() override {
+        finish_recording();
+        delete model;
+        model = nullptr;
+        delete panel;
+        panel = nullptr;
+    }
+
+    // One displayed frame in on_display's order.
+    void display_frame(int index) {
+        int x, y, width, height;
+        get_viewport_area(&x, &y, &width, &height);
+        draw_picture(index, width, height);
+        if (recording) recording_step();
+        frame_counter++;
+        glutSwapBuffers();
+    }
+
+    ScratchDir dir;
+    std::string movie_path;
+};
+
+TEST_F(Recording, OneFramePerSecondForOneSecondCapturesThePictureOnce) {
+    set_int_val(avi_framerate_spinner, 1);
+    set_float_val(avi_length_spinner, 1.0f);
+    on_record_button();
+    EXPECT_EQ(record_button->label, "STOP Recording");
+    EXPECT_TRUE(recording);
+    EXPECT_EQ(frame_counter, 0);
+    display_frame(0);
+    EXPECT_TRUE(recording);
+    display_frame(1);
+    EXPECT_FALSE(recording);
+    EXPECT_EQ(record_button->label, "Record AVI");
+    EXPECT_FALSE(model->is_recording);
+    EXPECT_EQ(model->movie, nullptr);
+    check_movie(movie_path, {AREA_WIDTH, AREA_HEIGHT, 1, {expected_frame(0, AREA_WIDTH, AREA_HEIGHT)}});
+}
+
+TEST_F(Recording, FifteenFramesPerSecondForFiveSecondsCaptures75AndStopsOnThe76th) {
+    on_record_button();  // the panel's initial 15 and 5
+    std::vector<std::vector<uint8_t>> expected;
+    for (int i = 0; i < 75; ++i) {
+        display_frame(i);
+        expected.push_back(expected_frame(i, AREA_WIDTH, AREA_HEIGHT));
+        ASSERT_TRUE(recording) << "stopped after frame " << i;
+        ASSERT_EQ(record_button->label, "STOP Recording");
+    }
+    display_frame(75);
+    EXPECT_FALSE(recording);
+    EXPECT_EQ(record_button->label, "Record AVI");
+    display_frame(76);  // nothing more is written
+    check_movie(movie_path, {AREA_WIDTH, AREA_HEIGHT, 15, expected});
+}
+
+TEST_F(Recording, TheButtonDoesNothingWithoutAModel) {
+    delete model;
+    model = nullptr;
+    on_record_button();
+    EXPECT_EQ(record_button->label, "Record AVI");
+    EXPECT_FALSE(recording);
+}
+
+TEST_F(Recording, StoppedBeforeTheFirstCaptureLeavesAnExistingFileUntouched) {
+    const std::vector<uint8_t> old = {'o', 'l', 'd'};
+    write_file(movie_path, old);
+    on_record_button();
+    EXPECT_TRUE(model->is_recording);
+    on_record_button();
+    EXPECT_EQ(record_button->label, "Record AVI");
+    EXPECT_FALSE(recording);
+    EXPECT_FALSE(model->is_recording);
+    EXPECT_EQ(read_file(movie_path), old);
+}
+
+TEST_F(Recording, AMovieThatCannotBeCreatedIsReportedEveryFrame) {
+    const std::string missing = dir.file("missing/output.avi");
+    set_text(avi_filename_text, missing.c_str());
+    on_record_button();
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 3; ++i) display_frame(i);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Appending frame failed!\nAppending frame failed!\nAppending frame failed!\n");
+    EXPECT_TRUE(recording);  // the recording goes on until stopped
+    on_record_button();
+    EXPECT_FALSE(file_exists(missing));
+}
+
+TEST_F(Recording, FinishRecordingEndsARunningMovieLikeTheStopButton) {
+    on_record_button();
+    for (int i = 0; i < 5; ++i) display_frame(i);
+    finish_recording();
+    EXPECT_FALSE(recording);
+    EXPECT_EQ(record_button->label, "Record AVI");
+    EXPECT_FALSE(model->is_recording);
+    EXPECT_EQ(model->movie, nullptr);
+    std::vector<std::vector<uint8_t>> expected;
+    for (int i = 0; i < 5; ++i) expected.push_back(expected_frame(i, AREA_WIDTH, AREA_HEIGHT));
+    check_movie(movie_path, {AREA_WIDTH, AREA_HEIGHT, 15, expected});
+    // Nothing runs any more: a second call changes nothing, and starts nothing.
+    finish_recording();
+    EXPECT_FALSE(model->is_recording);
+    EXPECT_EQ(model->movie, nullptr);
+}
+
+TEST_F(Recording, TheSettingsAreTakenWhenTheRecordingStarts) {
+    set_int_val(avi_framerate_spinner, 2);
+    set_float_val(avi_length_spinner, 1.0f);
+    on_record_button();
+    set_text(avi_filename_text, dir.file("other.avi").c_str());
+    set_int_val(avi_framerate_spinner, 3);  // moves the end, not the movie's rate
+    for (int i = 0; i < 4; ++i) display_frame(i);
+    EXPECT_FALSE(recording);
+    EXPECT_FALSE(file_exists(dir.file("other.avi")));
+    std::vector<std::vector<uint8_t>> expected;
+    for (int i = 0; i < 3; ++i) expected.push_back(expected_frame(i, AREA_WIDTH, AREA_HEIGHT));
+    check_movie(movie_path, {AREA_WIDTH, AREA_HEIGHT, 2, expected});
+}
+
+TEST_F(Recording, AWindowResizedWhileRecordingKeepsTheMovieDecodable) {
+    on_record_button();
+    std::vector<std::vector<uint8_t>> expected;
+    for (int i = 0; i < 3; ++i) {
+        display_frame(i);
+        expected.push_back(expected_frame(i, AREA_WIDTH, AREA_HEIGHT));
+    }
+    // Four times as wide: the middle 10 columns of the wider picture are kept.
+    panel->window_width = panel->width + 4 * AREA_WIDTH;
+    for (int i = 3; i < 6; ++i) {
+        display_frame(i);
+        const std::vector<uint8_t> wide = expected_frame(i, 4 * AREA_WIDTH, AREA_HEIGHT);
+        std::vector<uint8_t> middle = expected_frame(0, AREA_WIDTH, AREA_HEIGHT);
+        const int wide_row = 3 * 4 * AREA_WIDTH, row = 32;
+        for (int y = 0; y < AREA_HEIGHT; ++y)
+            std::copy(wide.begin() + y * wide_row + 3 * 15, wide.begin() + y * wide_row + 3 * 25,
+                      middle.begin() + y * row);
+        expected.push_back(middle);
+    }
+    finish_recording();
+    check_movie(movie_path, {AREA_WIDTH, AREA_HEIGHT, 15, expected});
+}
+
+}  // namespace
