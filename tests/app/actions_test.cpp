@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -31,6 +32,9 @@ void write_file(const std::string& path, const std::string& text) {
 class Environment : public ::testing::Environment {
 public:
     void SetUp() override {
+        // Death tests re-run this binary instead of forking it: a forked
+        // child would share the parent's X connection and GL threads.
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
         int argc = 1;
         char name[] = "actions_test";
         char* argv[] = {name, nullptr};
@@ -54,6 +58,7 @@ public:
         write_file(fixture_dir + "/small.obj", "v 0 0 0\nv 0.5 0 0\nv 0 0.5 0\nvt 0 0\nvn 0 0 1\nf 1/1/1 2/1/1 3/1/1\n");
         ASSERT_EQ(chdir(fixture_dir.c_str()), 0);
     }
+    void TearDown() override { std::filesystem::remove_all(fixture_dir); }
 };
 const auto* environment = ::testing::AddGlobalTestEnvironment(new Environment);
 
@@ -73,10 +78,9 @@ TEST(ControlActions, LoadingAModelSeedsItAndSetsTranslateFromItsExtent) {
     // A second load replaces the record and resets the range to the new
     // extent, keeping the angles.
     angle_y = 42.0f;
-    MeshModel* first = model;
     set_text(obj_filename_text, "small.obj");
     on_control(ID_LOAD_MODEL);
-    EXPECT_NE(model, first);
+    EXPECT_EQ(model->face_count, 1);
     EXPECT_EQ(model->extent(), 0.5f);
     EXPECT_EQ(translate_z_spinner->limit_high, 1.0f);
     EXPECT_EQ(get_float_val(translate_z_spinner), 0.625f);
