@@ -62,7 +62,17 @@ public:
 };
 const auto* environment = ::testing::AddGlobalTestEnvironment(new Environment);
 
-TEST(ControlActions, LoadingAModelSeedsItAndSetsTranslateFromItsExtent) {
+// Every test starts from the panel's initial values (and from handles into
+// the window's own panel, which other tests in this binary may have pointed
+// elsewhere).
+struct ControlActions : ::testing::Test {
+    void SetUp() override {
+        panel->controls.clear();
+        build_panel_controls(*panel, on_control, quit_program);
+    }
+};
+
+TEST_F(ControlActions, LoadingAModelSeedsItAndSetsTranslateFromItsExtent) {
     set_text(obj_filename_text, "tall.obj");
     set_int_val(num_strokes_spinner, 60);
     on_control(ID_LOAD_MODEL);
@@ -91,7 +101,7 @@ TEST(ControlActions, LoadingAModelSeedsItAndSetsTranslateFromItsExtent) {
     EXPECT_EQ(model->anchor_count, 75);
 }
 
-TEST(ControlActions, StopAndResetTouchOnlyTheirOwnState) {
+TEST_F(ControlActions, StopAndResetTouchOnlyTheirOwnState) {
     angle_x = 10.0f;
     angle_y = 20.0f;
     angle_z = 30.0f;
@@ -109,7 +119,7 @@ TEST(ControlActions, StopAndResetTouchOnlyTheirOwnState) {
     on_control(12345);  // unknown ids do nothing
 }
 
-TEST(ControlActions, NudgeKeysChangeOnlyTheirOwnAngle) {
+TEST_F(ControlActions, NudgeKeysChangeOnlyTheirOwnAngle) {
     struct Case {
         unsigned char key;
         float dx, dy;
@@ -125,13 +135,13 @@ TEST(ControlActions, NudgeKeysChangeOnlyTheirOwnAngle) {
     }
 }
 
-TEST(ControlActions, QuitKeysEndTheProcessWithStatus0) {
+TEST_F(ControlActions, QuitKeysEndTheProcessWithStatus0) {
     EXPECT_EXIT(on_keyboard('q', 0, 0), ::testing::ExitedWithCode(0), "");
     EXPECT_EXIT(on_keyboard(27, 0, 0), ::testing::ExitedWithCode(0), "");
     EXPECT_EXIT(quit_program(0), ::testing::ExitedWithCode(0), "");
 }
 
-TEST(ControlActions, BrushLoadReportsAndAFailureLeavesNoBrush) {
+TEST_F(ControlActions, BrushLoadReportsAndAFailureLeavesNoBrush) {
     // A 2 x 2 uncompressed 32-bit TGA.
     std::string tga(18, '\0');
     tga[2] = 2;
@@ -155,7 +165,7 @@ TEST(ControlActions, BrushLoadReportsAndAFailureLeavesNoBrush) {
     EXPECT_EQ(brush_texture, 0u) << "a failed load leaves no brush, not the previous one";
 }
 
-TEST(ControlActions, MissingModelFileEndsTheProcessWithStatus10) {
+TEST_F(ControlActions, MissingModelFileEndsTheProcessWithStatus10) {
     set_text(obj_filename_text, "nowhere.obj");
     EXPECT_EXIT(on_control(ID_LOAD_MODEL), ::testing::ExitedWithCode(10),
                 "File \\./nowhere\\.obj could not be opened!");
