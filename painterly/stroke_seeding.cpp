@@ -42,6 +42,8 @@ float unit_fraction() { return static_cast<float>(static_cast<double>(std::rand(
 
 }  // namespace
 
+bool accept_triangle_point(float u, float v) { return static_cast<double>(u) + static_cast<double>(v) <= 1.0; }
+
 float MeshModel::triangle_weight(Vector3 p0, Vector3 p1, Vector3 p2) {
     const Vector3 e1 = p1 - p0;
     const Vector3 e2 = p2 - p0;
@@ -122,12 +124,10 @@ void MeshModel::seed_strokes(int count) {
 
     for (int32_t k = 0; k < n; ++k) {
         float u, v;
-        // Rejection keeps the point inside the triangle; the sum is exact in
-        // double, so a decimal sum of exactly 1 may land on either side.
         do {
             u = unit_fraction();
             v = unit_fraction();
-        } while (static_cast<double>(u) + static_cast<double>(v) > 1.0);
+        } while (!accept_triangle_point(u, v));
         // A face whose corners name no vertex keeps its anchor at the origin.
         if (!face_triangle(*this, picks[k], p0, p1, p2)) continue;
         Vector3 along1 = p1 - p0;

@@ -13,3 +13,8 @@
 void pick_faces_scan(const float* weights, int32_t face_count, int32_t count, int32_t* picks);
 // The same picks from a priority queue, O((face_count + count) log face_count).
 void pick_faces_fast(const float* weights, int32_t face_count, int32_t count, int32_t* picks);
+
+// Whether edge parameters (u, v) give a point of the triangle: u + v <= 1
+// with the two floats added exactly, so 0.3 with 0.7 is kept and 0.01 with
+// 0.99 (a float sum slightly above 1) is drawn again.
+bool accept_triangle_point(float u, float v);

@@ -1,0 +1,124 @@
+#include "gl_fixture.h"
+
+#define ILUT_USE_OPENGL
+#include <GL/freeglut.h>
+#include <IL/il.h>
+#include <IL/ilu.h>
+#include <IL/ilut.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/app_state.h"
+
+namespace {
+
+void ignore_control(int) {}
+
+}  // namespace
+
+void open_gl_window() {
+    static bool opened = false;
+    if (!opened) {
+        opened = true;
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+        int argc = 1;
+        char name[] = "painterly_tests";
+        char* argv[] = {name, nullptr};
+        glutInit(&argc, argv);
+        glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
+        glutInitWindowSize(Panel().width + gl_area, gl_area);
+        main_window = glutCreateWindow("painterly tests");
+        ilInit();
+        iluInit();
+        ilutRenderer(ILUT_OPENGL);
+    }
+    glutSetWindow(main_window);
+    // A fresh panel puts every control back at its initial value.
+    delete panel;
+    panel = new Panel;
+    build_panel_controls(*panel, ignore_control, ignore_control);
+    panel->window_width = panel->width + gl_area;
+    panel->window_height = gl_area;
+
+    // What start-up fixes, on the drawing area beside the panel.
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glViewport(0, 0, gl_area, gl_area);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glFrustum(-1.0, 1.0, -1.0, 1.0, 1.0, 100.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    const GLfloat light_position[] = {0.0f, 0.0f, 0.0f, 1.0f};
+    const GLfloat white[] = {1.0f, 1.0f, 1.0f, 1.0f};
+    const GLfloat ambient[] = {0.4f, 0.4f, 0.4f, 1.0f};
+    glLightfv(GL_LIGHT0, GL_POSITION, light_position);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, white);
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    glLightf(GL_LIGHT0, GL_CONSTANT_ATTENUATION, 1.0f);
+}
+
+void set_frame_modelview(float distance, float ax, float ay, float az) {
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(0.0f, 0.0f, -distance);
+    glRotatef(ax, 1.0f, 0.0f, 0.0f);
+    glRotatef(ay, 0.0f, 1.0f, 0.0f);
+    glRotatef(az, 0.0f, 0.0f, 1.0f);
+}
+
+std::vector<uint8_t> read_area() {
+    std::vector<uint8_t> pixels(4 * static_cast<size_t>(gl_area) * gl_area);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, gl_area, gl_area, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+unsigned make_texture(int width, int height, const std::vector<uint8_t>& rgba) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return name;
+}
+
+std::unique_ptr<MeshModel> make_quad_model(float x0, float y0, float x1, float y1, float z) {
+    auto m = std::make_unique<MeshModel>();
+    m->vertices = {Vector3(x0, y0, z), Vector3(x1, y0, z), Vector3(x1, y1, z), Vector3(x0, y1, z)};
+    // Drawing sends t = tex_offset_v - v.
+    m->tex_coords = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, -1.0f}, {0.0f, -1.0f}};
+    m->normals = {Vector3(0.0f, 0.0f, 1.0f)};
+    m->vertex_indices = {0, 1, 2, 3};
+    m->tex_coord_indices = {0, 1, 2, 3};
+    m->normal_indices = {0, 0, 0, 0};
+    m->is_triangle = {0};
+    m->vertex_count = 4;
+    m->tex_coord_count = 4;
+    m->normal_count = 1;
+    m->face_count = 1;
+    m->compute_bounds();
+    return m;
+}
+
+std::unique_ptr<MeshModel> load_sample_ball() {
+    auto m = std::make_unique<MeshModel>();
+    m->load_obj(BRUSHLUME_ASSETS_DIR, "beachball.obj");
+    return m;
+}
+
+unsigned load_sample_brush() {
+    std::string path = std::string(BRUSHLUME_ASSETS_DIR) + "/brush1.tga";
+    return ilutGLLoadImage(path.data());
+}
