@@ -1,0 +1,35 @@
+// The benchmark program's command line.  No GL, no window.
+#pragma once
+
+#include <string>
+
+struct BenchOptions {
+    std::string model_path;     // --model FILE: the OBJ to load
+    int strokes = 1250;         // --strokes N: anchors seeded ("Num Strokes" initial value)
+    int frames = 10;            // --frames K: timed frames after one untimed warm-up; 0 = none
+    int runs = 5;               // --runs R: timed loads and seedings
+    bool orient = false;        // --orient: "Orient Along Edges" ticked
+    bool literal = false;       // --literal: the literal algorithms and immediate-mode mesh drawing
+    bool plain = false;         // --plain: time the plain view instead of painterly frames
+    bool tinyobj = false;       // --tinyobj: also load the model with tinyobjloader
+    bool check = false;         // --check: compare the fast paths with the literal ones in this run
+    // Panel values; a negative value keeps the panel's initial one.
+    float jitter = -1.0f;       // --jitter J: "XY Jitter"
+    float size = -1.0f;         // --size S: "Base Stroke Size"
+    float growth = -1.0f;       // --growth G: "Stroke Growth"
+    float threshold = -1.0f;    // --threshold T: "Gradient Threshold"
+    std::string mesh_path;      // --make-mesh FILE FACES: sphere OBJ written first
+    long mesh_faces = 0;
+    int soak_seconds = 0;       // --soak SECONDS: the soak run instead of the timings
+    std::string brush_path;     // --brush FILE: brush image (default brush1.tga beside the model)
+    std::string out_dir;        // --out DIR: where the soak writes its movies and RSS samples
+    bool help = false;          // --help
+};
+
+// Fills `options` from argv[1 .. argc - 1].  False, with a one-line reason in
+// `error`, on an unknown option, a missing or malformed value, or when
+// neither --model nor --make-mesh is given (--help needs neither).
+bool parse_bench_options(int argc, char** argv, BenchOptions& options, std::string& error);
+
+// The --help text, every option on its own lines.
+const char* bench_usage();

@@ -1,0 +1,45 @@
+// The benchmark's measurements and the soak run.  Each needs the window of
+// bench_window.h open and prints its lines on standard output.
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct BenchOptions;
+class MeshModel;
+
+// Loads the OBJ at `path` `runs` times, each into a new record through
+// MeshModel::load_obj (the loader's report lines are shown for the first
+// run only), and prints "load".  Returns the last record; the others are
+// destroyed.  Ends the process with status 10 when the file cannot be opened.
+std::unique_ptr<MeshModel> time_load(const std::string& path, int runs);
+
+// Loads `path` `runs` times with tinyobjloader, faces kept as they are
+// (no triangulation, as our reader keeps quads), and prints "tinyobj_load"
+// and "# tinyobj: V vertices, F faces".  False, with a line on standard
+// error, when it cannot read the file or was built without tinyobjloader.
+bool time_tinyobj_load(const std::string& path, int runs);
+
+// Seeds `mesh` with options.strokes anchors options.runs times, each from
+// the generator's initial state (srand(1)), with the literal scan when
+// options.literal, and prints "seed".  With options.check it then seeds once
+// with the other algorithm from the same state and prints "check_anchors"
+// with "identical" or the number that differ; the anchors of the chosen
+// algorithm are in place afterwards.  Returns false when the check fails.
+bool time_seeding(MeshModel& mesh, const BenchOptions& options);
+
+// options.frames frames after one warm-up: painterly frames with their
+// stage lines (capture, smooth, edges, order, orientation, strokes,
+// attributes, frame), or with options.plain the plain view ("plain", then
+// "frame").  With options.check one extra pair of frames, fast and literal
+// at the same angles and random state, is compared pixel for pixel
+// ("check_plain_pixels" / "check_painterly_pixels").  False when the plain
+// check finds a differing pixel.
+bool time_frames(MeshModel& mesh, const BenchOptions& options);
+
+// The soak run through the program's own control actions and frame loop;
+// prints "movie PATH FRAMES" for every movie written and the rss_* figures,
+// and writes movies.txt (the same "PATH FRAMES" lines) and rss.csv to the
+// output folder.  Returns the exit status: 0, or 1 when resident memory grew
+// after the first minute or the run could not start.
+int run_soak(const BenchOptions& options);
