@@ -104,6 +104,15 @@ void put_fourcc_size(std::vector<uint8_t>& out, uint32_t fourcc, uint32_t size) 
     put_u32(out, size);
 }
 
+// Appends a RIFF or LIST header with a size of 0 and its type; returns where
+// it starts, so that the size can be set once the contents are known.
+size_t put_list(std::vector<uint8_t>& out, uint32_t fourcc, uint32_t type) {
+    const size_t at = out.size();
+    put_fourcc_size(out, fourcc, 0);
+    put_u32(out, type);
+    return at;
+}
+
 void patch_u32_at(std::vector<uint8_t>& out, size_t at, uint32_t value) {
     for (int i = 0; i < 4; ++i) out[at + i] = uint8_t(value >> (8 * i));
 }
@@ -207,18 +216,13 @@ AviStreamHeader stream_header(const AviFile* f) {
 // Writes everything up to the first movi list's type; nothing is counted yet.
 bool write_headers(AviFile* f) {
     std::vector<uint8_t> h;
-    put_fourcc_size(h, FOURCC_RIFF, 0);
-    put_u32(h, make_fourcc('A', 'V', 'I', ' '));
-    const size_t hdrl = h.size();
-    put_fourcc_size(h, FOURCC_LIST, 0);
-    put_u32(h, make_fourcc('h', 'd', 'r', 'l'));
+    put_list(h, FOURCC_RIFF, make_fourcc('A', 'V', 'I', ' '));
+    const size_t hdrl = put_list(h, FOURCC_LIST, make_fourcc('h', 'd', 'r', 'l'));
     f->avih_at = h.size();
     put_fourcc_size(h, make_fourcc('a', 'v', 'i', 'h'), 56);
     put_main_header(h, main_header(f));
 
-    const size_t strl = h.size();
-    put_fourcc_size(h, FOURCC_LIST, 0);
-    put_u32(h, make_fourcc('s', 't', 'r', 'l'));
+    const size_t strl = put_list(h, FOURCC_LIST, make_fourcc('s', 't', 'r', 'l'));
     f->strh_at = h.size();
     put_fourcc_size(h, make_fourcc('s', 't', 'r', 'h'), 56);
     put_stream_header(h, stream_header(f));
@@ -243,9 +247,7 @@ bool write_headers(AviFile* f) {
 
     AviSegment first;
     first.riff_start = 0;
-    first.movi_start = h.size();
-    put_fourcc_size(h, FOURCC_LIST, 0);
-    put_u32(h, make_fourcc('m', 'o', 'v', 'i'));
+    first.movi_start = put_list(h, FOURCC_LIST, make_fourcc('m', 'o', 'v', 'i'));
     if (!try_append(f, h)) return false;
     f->segments.assign(1, first);
     f->headers_written = true;
@@ -321,10 +323,8 @@ bool start_segment(AviFile* f) {
     next.movi_start = f->end + 12;
     next.first_frame = uint32_t(f->frames.size());
     std::vector<uint8_t> h;
-    put_fourcc_size(h, FOURCC_RIFF, 0);
-    put_u32(h, make_fourcc('A', 'V', 'I', 'X'));
-    put_fourcc_size(h, FOURCC_LIST, 0);
-    put_u32(h, make_fourcc('m', 'o', 'v', 'i'));
+    put_list(h, FOURCC_RIFF, make_fourcc('A', 'V', 'I', 'X'));
+    put_list(h, FOURCC_LIST, make_fourcc('m', 'o', 'v', 'i'));
     if (!try_append(f, h)) return false;
     f->segments.push_back(next);
     return true;

@@ -138,57 +138,43 @@ TEST(AviFile, TheLastReferenceFinishesTheFileWhateverTheOrder) {
     check_movie(path, {4, 4, 15, numbered_frames(4, 4, 2)});
 }
 
-struct StatusCase {
+// Statuses of opening and of creating the stream, each on a fresh file.
+struct FileStatusCase {
     const char* what;
-    int32_t (*call)(const std::string& path);
+    bool init;
+    uint32_t mode;
+    uint32_t stream_type;
+    uint32_t rate;
     int32_t status;
 };
 
-int32_t open_without_init(const std::string& path) {
-    AviFile* f = nullptr;
-    return avi_file_open(&f, path.c_str(), AVI_OF_CREATE | AVI_OF_WRITE);
-}
+const FileStatusCase file_status_cases[] = {
+    {"open before init", false, AVI_OF_CREATE | AVI_OF_WRITE, FOURCC_VIDS, 15, AVI_ERR_NOT_INITIALISED},
+    {"open without OF_CREATE", true, AVI_OF_WRITE, FOURCC_VIDS, 15, AVI_ERR_UNSUPPORTED},
+    {"a frame rate of 0", true, AVI_OF_CREATE | AVI_OF_WRITE, FOURCC_VIDS, 0, AVI_ERR_BAD_PARAM},
+    {"an audio stream", true, AVI_OF_CREATE | AVI_OF_WRITE, make_fourcc('a', 'u', 'd', 's'), 15, AVI_ERR_UNSUPPORTED},
+};
 
-int32_t open_for_reading(const std::string& path) {
-    avi_file_init();
-    AviFile* f = nullptr;
-    const int32_t status = avi_file_open(&f, path.c_str(), AVI_OF_WRITE);
-    avi_file_exit();
-    return status;
-}
-
-// Runs `step` on a file with a stream, for the stream-level statuses.
-int32_t with_stream(const std::string& path, int32_t (*step)(AviFile*, AviStream*)) {
-    avi_file_init();
-    AviFile* f = nullptr;
-    AviStream* s = nullptr;
-    avi_file_open(&f, path.c_str(), AVI_OF_CREATE | AVI_OF_WRITE);
-    AviStreamInfo info;
-    info.fcc_type = FOURCC_VIDS;
-    info.scale = 1;
-    info.rate = 15;
-    avi_file_create_stream(f, &s, &info);
-    const int32_t status = step(f, s);
-    avi_stream_release(s);
-    avi_file_release(f);
-    avi_file_exit();
-    return status;
-}
-
-int32_t create_stream_with(const std::string& path, uint32_t type, uint32_t rate) {
-    avi_file_init();
-    AviFile* f = nullptr;
-    AviStream* s = nullptr;
-    avi_file_open(&f, path.c_str(), AVI_OF_CREATE | AVI_OF_WRITE);
-    AviStreamInfo info;
-    info.fcc_type = type;
-    info.scale = 1;
-    info.rate = rate;
-    const int32_t status = avi_file_create_stream(f, &s, &info);
-    avi_stream_release(s);
-    avi_file_release(f);
-    avi_file_exit();
-    return status;
+TEST(AviFile, RefusesFilesAndStreamsItCannotMake) {
+    for (const FileStatusCase& c : file_status_cases) {
+        ScratchDir dir;
+        if (c.init) avi_file_init();
+        AviFile* file = nullptr;
+        AviStream* stream = nullptr;
+        int32_t status = avi_file_open(&file, dir.file("status.avi").c_str(), c.mode);
+        if (status == AVI_OK) {
+            AviStreamInfo info;
+            info.fcc_type = c.stream_type;
+            info.scale = 1;
+            info.rate = c.rate;
+            status = avi_file_create_stream(file, &stream, &info);
+        }
+        EXPECT_EQ(status, c.status) << c.what;
+        EXPECT_EQ(status == AVI_OK, stream != nullptr) << c.what;
+        avi_stream_release(stream);
+        avi_file_release(file);
+        if (c.init) avi_file_exit();
+    }
 }
 
 BitmapInfoHeader format_of(int width, int height) {
@@ -199,78 +185,75 @@ BitmapInfoHeader format_of(int width, int height) {
     return b;
 }
 
-const StatusCase status_cases[] = {
-    {"open before init", open_without_init, AVI_ERR_NOT_INITIALISED},
-    {"open without OF_CREATE", open_for_reading, AVI_ERR_UNSUPPORTED},
-    {"a second stream", [](const std::string& p) {
-         return with_stream(p, [](AviFile* f, AviStream*) {
-             AviStream* second = nullptr;
-             AviStreamInfo info;
-             info.fcc_type = FOURCC_VIDS;
-             info.scale = info.rate = 1;
-             return avi_file_create_stream(f, &second, &info);
-         });
-     }, AVI_ERR_UNSUPPORTED},
-    {"a frame rate of 0", [](const std::string& p) { return create_stream_with(p, FOURCC_VIDS, 0); },
-     AVI_ERR_BAD_PARAM},
-    {"an audio stream", [](const std::string& p) { return create_stream_with(p, make_fourcc('a', 'u', 'd', 's'), 15); },
-     AVI_ERR_UNSUPPORTED},
-    {"compressor code MJPG", [](const std::string& p) {
-         return with_stream(p, [](AviFile*, AviStream* s) {
-             AviCompressOptions options;
-             options.fcc_type = FOURCC_VIDS;
-             options.fcc_handler = make_fourcc('M', 'J', 'P', 'G');
-             AviStream* c = nullptr;
-             return avi_make_compressed_stream(&c, s, &options);
-         });
-     }, AVI_ERR_NO_COMPRESSOR},
-    {"a 39-byte format", [](const std::string& p) {
-         return with_stream(p, [](AviFile*, AviStream* s) {
-             BitmapInfoHeader b = format_of(4, 4);
-             return avi_stream_set_format(s, 0, &b, 39);
-         });
-     }, AVI_ERR_BAD_PARAM},
-    {"a format of width 0", [](const std::string& p) {
-         return with_stream(p, [](AviFile*, AviStream* s) {
-             BitmapInfoHeader b = format_of(0, 4);
-             return avi_stream_set_format(s, 0, &b, 40);
-         });
-     }, AVI_ERR_BAD_FORMAT},
-    {"another format after the first", [](const std::string& p) {
-         return with_stream(p, [](AviFile*, AviStream* s) {
-             BitmapInfoHeader a = format_of(4, 4), b = format_of(4, 5);
-             avi_stream_set_format(s, 0, &a, 40);
-             return avi_stream_set_format(s, 0, &b, 40);
-         });
-     }, AVI_ERR_UNSUPPORTED},
-    {"a sample before the format", [](const std::string& p) {
-         return with_stream(p, [](AviFile*, AviStream* s) {
-             uint8_t bytes[48] = {};
-             return avi_stream_write(s, 0, 1, bytes, 48, 0, nullptr, nullptr);
-         });
-     }, AVI_ERR_BAD_FORMAT},
-    {"a sample out of order", [](const std::string& p) {
-         return with_stream(p, [](AviFile*, AviStream* s) {
-             BitmapInfoHeader b = format_of(4, 4);
-             avi_stream_set_format(s, 0, &b, 40);
-             uint8_t bytes[48] = {};
-             return avi_stream_write(s, 1, 1, bytes, 48, 0, nullptr, nullptr);
-         });
-     }, AVI_ERR_BAD_PARAM},
-    {"a sample larger than a RIFF", [](const std::string& p) {
-         return with_stream(p, [](AviFile*, AviStream* s) {
-             BitmapInfoHeader b = format_of(4, 4);
-             avi_stream_set_format(s, 0, &b, 40);
-             uint8_t bytes[48] = {};
-             return avi_stream_write(s, 0, 1, bytes, int64_t(1) << 32, 0, nullptr, nullptr);
-         });
-     }, AVI_ERR_BAD_SIZE},
+// Statuses of a step on a file that has its stream; `formatted` sets a
+// 4 x 4 format first.
+struct StreamStatusCase {
+    const char* what;
+    bool formatted;
+    int32_t (*step)(AviFile*, AviStream*);
+    int32_t status;
 };
 
-TEST(AviFile, RefusesWhatItCannotDoWithANegativeStatus) {
-    for (const StatusCase& c : status_cases) {
+uint8_t sample[48] = {};
+
+const StreamStatusCase stream_status_cases[] = {
+    {"a second stream", false, [](AviFile* f, AviStream*) {
+         AviStream* second = nullptr;
+         AviStreamInfo info;
+         info.fcc_type = FOURCC_VIDS;
+         info.scale = info.rate = 1;
+         return avi_file_create_stream(f, &second, &info);
+     }, AVI_ERR_UNSUPPORTED},
+    {"compressor code MJPG", false, [](AviFile*, AviStream* s) {
+         AviCompressOptions options;
+         options.fcc_type = FOURCC_VIDS;
+         options.fcc_handler = make_fourcc('M', 'J', 'P', 'G');
+         AviStream* c = nullptr;
+         return avi_make_compressed_stream(&c, s, &options);
+     }, AVI_ERR_NO_COMPRESSOR},
+    {"a 39-byte format", false, [](AviFile*, AviStream* s) {
+         const BitmapInfoHeader b = format_of(4, 4);
+         return avi_stream_set_format(s, 0, &b, 39);
+     }, AVI_ERR_BAD_PARAM},
+    {"a format of width 0", false, [](AviFile*, AviStream* s) {
+         const BitmapInfoHeader b = format_of(0, 4);
+         return avi_stream_set_format(s, 0, &b, 40);
+     }, AVI_ERR_BAD_FORMAT},
+    {"another format after the first", true, [](AviFile*, AviStream* s) {
+         const BitmapInfoHeader b = format_of(4, 5);
+         return avi_stream_set_format(s, 0, &b, 40);
+     }, AVI_ERR_UNSUPPORTED},
+    {"a sample before the format", false,
+     [](AviFile*, AviStream* s) { return avi_stream_write(s, 0, 1, sample, 48, 0, nullptr, nullptr); },
+     AVI_ERR_BAD_FORMAT},
+    {"a sample out of order", true,
+     [](AviFile*, AviStream* s) { return avi_stream_write(s, 1, 1, sample, 48, 0, nullptr, nullptr); },
+     AVI_ERR_BAD_PARAM},
+    {"a sample larger than a RIFF", true,
+     [](AviFile*, AviStream* s) { return avi_stream_write(s, 0, 1, sample, int64_t(1) << 32, 0, nullptr, nullptr); },
+     AVI_ERR_BAD_SIZE},
+};
+
+TEST(AviFile, RefusesWhatAStreamCannotDo) {
+    for (const StreamStatusCase& c : stream_status_cases) {
         ScratchDir dir;
-        EXPECT_EQ(c.call(dir.file("status.avi")), c.status) << c.what;
+        avi_file_init();
+        AviFile* file = nullptr;
+        AviStream* stream = nullptr;
+        ASSERT_EQ(avi_file_open(&file, dir.file("status.avi").c_str(), AVI_OF_CREATE | AVI_OF_WRITE), AVI_OK);
+        AviStreamInfo info;
+        info.fcc_type = FOURCC_VIDS;
+        info.scale = 1;
+        info.rate = 15;
+        ASSERT_EQ(avi_file_create_stream(file, &stream, &info), AVI_OK);
+        const BitmapInfoHeader format = format_of(4, 4);
+        if (c.formatted) {
+            ASSERT_EQ(avi_stream_set_format(stream, 0, &format, 40), AVI_OK);
+        }
+        EXPECT_EQ(c.step(file, stream), c.status) << c.what;
+        avi_stream_release(stream);
+        avi_file_release(file);
+        avi_file_exit();
     }
 }
 

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -24,21 +25,26 @@
 namespace {
 
 const char* const WRITE_FAILED = "Unable to Write Video Stream to the output Movie File";
-constexpr int W = 16, H = 8, FRAMES = 40;
-constexpr int CHUNK = 8 + 48 * H;  // '00db' header and 16 x 8 padded pixels
+constexpr int W = 16, H = 8;
+constexpr uint64_t CHUNK = 8 + 48 * H;  // '00db' header and 16 x 8 padded pixels
 
 // Exit statuses of a child that found the writer misbehaving.
 constexpr int LIMIT_NOT_SET = 250, WROTE_AFTER_FAILURE = 251, WRONG_MESSAGE = 252;
 
-// Appends FRAMES numbered frames under a file-size limit of `limit` bytes and
-// returns how many were accepted.  SIGXFSZ is left as it is: the service must
-// keep a limit from ending the process.
-int record_under_limit(const std::string& path, rlim_t limit) {
-    const rlimit r{limit, limit};
-    if (setrlimit(RLIMIT_FSIZE, &r) != 0) return LIMIT_NOT_SET;
+// How a run writes: through MovieWriter (segment_bytes 0, the service's own
+// segment size) or through the service directly with small OpenDML segments.
+struct Recorder {
+    const char* how;
+    uint64_t segment_bytes;
+    int frames;
+};
+
+// Appends the recorder's numbered frames and returns how many were accepted.
+int record(const std::string& path, const Recorder& recorder) {
+    if (recorder.segment_bytes != 0) return write_through_layer(path, recorder.segment_bytes, W, H, recorder.frames);
     MovieWriter writer(path.c_str(), 0, 15);
     int accepted = 0;
-    for (int i = 0; i < FRAMES; ++i) {
+    for (int i = 0; i < recorder.frames; ++i) {
         if (writer.append_frame(W, H, make_frame(W, H, i).data(), 24) == S_OK) {
             if (accepted != i) return WROTE_AFTER_FAILURE;
             ++accepted;
@@ -49,89 +55,118 @@ int record_under_limit(const std::string& path, rlim_t limit) {
     return accepted;
 }
 
-// Bytes before the first frame chunk of a movie of W x H frames.
-uint64_t header_bytes() {
+// record() in a child under a file-size limit of `limit` bytes.  SIGXFSZ is
+// left as it is: the service must keep the limit from ending the process.
+int record_under_limit(const std::string& path, const Recorder& recorder, uint64_t limit) {
+    return run_in_child([&] {
+        const rlimit r{rlim_t(limit), rlim_t(limit)};
+        if (setrlimit(RLIMIT_FSIZE, &r) != 0) return LIMIT_NOT_SET;
+        return record(path, recorder);
+    });
+}
+
+// The same movie without a limit: where its headers end and where each
+// frame's chunk ends.  Up to a fault the limited movie is laid out alike, so
+// frame k fits exactly when its chunk ends within the limit.
+struct Layout {
+    uint64_t headers = 0;
+    std::vector<uint64_t> chunk_ends;
+    std::vector<uint64_t> segment_starts;  // each 'AVIX' RIFF
+};
+
+Layout unlimited_layout(const Recorder& recorder) {
     ScratchDir dir;
     const std::string path = dir.file("reference.avi");
-    {
-        MovieWriter writer(path.c_str(), 0, 15);
-        writer.append_frame(W, H, make_frame(W, H, 0).data(), 24);
-    }
+    EXPECT_EQ(record(path, recorder), recorder.frames);
     ParsedMovie m;
     std::string error;
     EXPECT_TRUE(parse_movie(read_file(path), &m, &error)) << error;
-    return m.frames.empty() ? 0 : m.frames[0].chunk_offset;
+    Layout layout;
+    for (const MovieFrame& f : m.frames) {
+        if (f.segment > 0 && (layout.segment_starts.size() < f.segment))
+            layout.segment_starts.push_back(f.chunk_offset - 24);  // RIFF 'AVIX' and LIST 'movi' headers
+        layout.chunk_ends.push_back(f.chunk_offset + 8 + f.size);
+    }
+    layout.headers = m.frames.empty() ? 0 : m.frames[0].chunk_offset;
+    return layout;
+}
+
+void check_limited_recordings(const Recorder& recorder, const std::vector<uint64_t>& limits, const Layout& layout) {
+    for (uint64_t limit : limits) {
+        SCOPED_TRACE(std::string(recorder.how) + ", file-size limit " + std::to_string(limit));
+        ScratchDir dir;
+        const std::string path = dir.file("limited.avi");
+        const int accepted = record_under_limit(path, recorder, limit);
+        ASSERT_LE(accepted, recorder.frames) << "the child ended with status " << accepted;
+        // No frame is refused that would have fitted, none accepted that did not.
+        const auto fitting = std::upper_bound(layout.chunk_ends.begin(), layout.chunk_ends.end(), limit) -
+                             layout.chunk_ends.begin();
+        EXPECT_EQ(accepted, fitting);
+        EXPECT_LE(read_file(path).size(), limit);
+        check_movie(path, {W, H, 15, numbered_frames(W, H, accepted), false});
+    }
 }
 
 TEST(MovieFaults, AFileSizeLimitAtAnyFrameKeepsEveryFrameWrittenBefore) {
-    const uint64_t header = header_bytes();
+    const Recorder recorder{"MovieWriter", 0, 40};
+    const Layout layout = unlimited_layout(recorder);
+    const uint64_t header = layout.headers;
     ASSERT_GT(header, 0u);
     auto idx1_bytes = [](uint64_t frames) { return 8 + 16 * frames; };
     std::vector<uint64_t> limits = {
         0,                                        // not even the headers
         header - 1,                               // inside the headers
-        header + 4,                               // inside the first chunk header
+        header + 4,                               // inside the first chunk header: once left a zero gap
         header + 8 + 100,                         // inside the first frame
         header + 5 * CHUNK,                       // right after frame 5: no room for idx1
         header + 5 * CHUNK + idx1_bytes(5) - 1,   // one byte short of idx1
         header + 5 * CHUNK + idx1_bytes(5),       // idx1 just fits
         header + 17 * CHUNK + 200,                // inside frame 18
-        header + FRAMES * CHUNK + idx1_bytes(FRAMES) + 1000,  // no fault at all
+        header + 40 * CHUNK + idx1_bytes(40) + 1000,  // no fault at all
     };
     // A full disk at a random frame; the seed is fixed so that a failure repeats.
     std::mt19937 random(20240521u);
-    std::uniform_int_distribution<uint64_t> anywhere(0, header + FRAMES * CHUNK);
+    std::uniform_int_distribution<uint64_t> anywhere(0, header + 40 * CHUNK);
     for (int i = 0; i < 6; ++i) limits.push_back(anywhere(random));
+    check_limited_recordings(recorder, limits, layout);
 
-    for (uint64_t limit : limits) {
-        SCOPED_TRACE("file-size limit " + std::to_string(limit));
+    // idx1 is written whenever it fits after the last whole frame.
+    for (uint64_t limit : {header + 5 * CHUNK + idx1_bytes(5) - 1, header + 5 * CHUNK + idx1_bytes(5)}) {
         ScratchDir dir;
         const std::string path = dir.file("limited.avi");
-        const int accepted = run_in_child([&] { return record_under_limit(path, limit); });
-        ASSERT_LE(accepted, FRAMES) << "the child ended with status " << accepted;
-        // A frame is accepted exactly when its chunk fits: none is refused early.
-        const uint64_t fitting = limit < header ? 0 : std::min<uint64_t>(FRAMES, (limit - header) / CHUNK);
-        EXPECT_EQ(uint64_t(accepted), fitting);
-        EXPECT_LE(read_file(path).size(), limit);
-        check_movie(path, {W, H, 15, numbered_frames(W, H, accepted), false});
-        if (accepted > 0) {
-            ParsedMovie m;
-            std::string error;
-            ASSERT_TRUE(parse_movie(read_file(path), &m, &error)) << error;
-            EXPECT_EQ(m.has_idx1, limit >= header + accepted * CHUNK + idx1_bytes(accepted))
-                << "idx1 must be written whenever it fits";
-        }
+        ASSERT_EQ(record_under_limit(path, recorder, limit), 5);
+        ParsedMovie m;
+        std::string error;
+        ASSERT_TRUE(parse_movie(read_file(path), &m, &error)) << error;
+        EXPECT_EQ(m.has_idx1, limit == header + 5 * CHUNK + idx1_bytes(5)) << "limit " << limit;
     }
 }
 
 TEST(MovieFaults, AFileSizeLimitInOpenDmlSegmentsKeepsEveryFrameWrittenBefore) {
-    // Small segments, so that limits fall inside later segments and inside the
-    // closing of a segment (its ix00, idx1, the next RIFF's headers).
-    const uint64_t segment_bytes = 8192;
-    for (uint64_t limit : {8100u, 8300u, 12000u, 16400u, 19000u, 24567u}) {
-        SCOPED_TRACE("file-size limit " + std::to_string(limit));
-        ScratchDir dir;
-        const std::string path = dir.file("segments.avi");
-        const int accepted = run_in_child([&] {
-            const rlimit r{limit, limit};
-            if (setrlimit(RLIMIT_FSIZE, &r) != 0) return LIMIT_NOT_SET;
-            return write_through_layer(path, segment_bytes, W, H, 200);
-        });
-        ASSERT_LT(accepted, 200) << "the child ended with status " << accepted;
-        EXPECT_LE(read_file(path).size(), limit);
-        check_movie(path, {W, H, 15, numbered_frames(W, H, accepted), false});
-        // Not stopped early: one more frame with the indexes of its segment
-        // and a new segment's headers would not have fitted.
-        const uint64_t one_more = uint64_t(accepted + 1) * CHUNK + 4700 + 24 * uint64_t(accepted + 1) + 64 * 4;
-        EXPECT_GT(one_more + 24 * (limit / segment_bytes + 1), limit);
-    }
+    const Recorder recorder{"8 KiB segments", 8192, 80};
+    const Layout layout = unlimited_layout(recorder);
+    ASSERT_GE(layout.segment_starts.size(), 3u);
+    // Around the closing of a segment (its ix00, idx1 for the first, the next
+    // RIFF's headers) and inside later segments.
+    std::vector<uint64_t> limits;
+    for (size_t s = 0; s < 3; ++s)
+        for (int64_t delta : {-1, 0, 30}) limits.push_back(uint64_t(int64_t(layout.segment_starts[s]) + delta));
+    std::mt19937 random(7u);
+    std::uniform_int_distribution<uint64_t> anywhere(layout.headers, layout.chunk_ends.back());
+    for (int i = 0; i < 3; ++i) limits.push_back(anywhere(random));
+    check_limited_recordings(recorder, limits, layout);
 }
 
-TEST(MovieFaults, AFolderRemovedBeforeTheFirstFrameCreatesNothing) {
+// A movie in a folder of its own inside the scratch folder.
+class MovieFolder : public ::testing::Test {
+protected:
+    void SetUp() override { std::filesystem::create_directory(folder); }
     ScratchDir dir;
     const std::string folder = dir.file("out");
-    std::filesystem::create_directory(folder);
     const std::string path = folder + "/movie.avi";
+};
+
+TEST_F(MovieFolder, RemovedBeforeTheFirstFrameCreatesNothing) {
     MovieWriter writer(path.c_str(), 0, 15);
     std::filesystem::remove_all(folder);
     EXPECT_EQ(writer.append_frame(W, H, make_frame(W, H, 0).data(), 24), E_FAIL);
@@ -139,11 +174,7 @@ TEST(MovieFaults, AFolderRemovedBeforeTheFirstFrameCreatesNothing) {
     EXPECT_FALSE(file_exists(folder));
 }
 
-TEST(MovieFaults, AFolderRemovedWhileRecordingIsReportedAtTheNextFrame) {
-    ScratchDir dir;
-    const std::string folder = dir.file("out");
-    std::filesystem::create_directory(folder);
-    const std::string path = folder + "/movie.avi";
+TEST_F(MovieFolder, RemovedWhileRecordingIsReportedAtTheNextFrame) {
     {
         MovieWriter writer(path.c_str(), 0, 15);
         for (int i = 0; i < 3; ++i) ASSERT_EQ(writer.append_frame(W, H, make_frame(W, H, i).data(), 24), S_OK);
@@ -157,12 +188,10 @@ TEST(MovieFaults, AFolderRemovedWhileRecordingIsReportedAtTheNextFrame) {
     EXPECT_FALSE(file_exists(folder));
 }
 
-TEST(MovieFaults, AFolderMovedWhileRecordingTakesTheWholeMovieAlong) {
-    ScratchDir dir;
-    const std::string folder = dir.file("out"), moved = dir.file("moved");
-    std::filesystem::create_directory(folder);
+TEST_F(MovieFolder, MovedWhileRecordingTakesTheWholeMovieAlong) {
+    const std::string moved = dir.file("moved");
     {
-        MovieWriter writer((folder + "/movie.avi").c_str(), 0, 15);
+        MovieWriter writer(path.c_str(), 0, 15);
         for (int i = 0; i < 3; ++i) ASSERT_EQ(writer.append_frame(W, H, make_frame(W, H, i).data(), 24), S_OK);
         std::filesystem::rename(folder, moved);
         for (int i = 3; i < 6; ++i) ASSERT_EQ(writer.append_frame(W, H, make_frame(W, H, i).data(), 24), S_OK);

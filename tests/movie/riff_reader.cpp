@@ -87,16 +87,27 @@ void read_bitmap_info(const std::vector<uint8_t>& b, uint64_t at, std::map<std::
     f["strf.biClrImportant"] = u32(b, at + 36);
 }
 
-bool read_super_index(const std::vector<uint8_t>& b, const RiffChunk& c, ParsedMovie* m, std::string* error) {
+// The header both OpenDML indexes share: wLongsPerEntry, bIndexSubType 0,
+// bIndexType, nEntriesInUse, dwChunkId '00db', then entries from byte 24.
+bool read_index_header(const std::vector<uint8_t>& b, const RiffChunk& c, uint16_t longs_per_entry,
+                       uint8_t index_type, uint32_t* in_use, std::string* error) {
+    const std::string name = fourcc_text(c.id);
     const uint64_t at = c.offset + 8;
-    if (c.size < 24) return fail(error, "indx too small");
-    if (u16(b, at) != 4 || b[at + 2] != 0 || b[at + 3] != 0) return fail(error, "indx is not an index of indexes");
-    const uint32_t in_use = u32(b, at + 4);
-    if (u32(b, at + 8) != fourcc("00db")) return fail(error, "indx names another chunk id");
-    if (24 + uint64_t(in_use) * 16 > c.size) return fail(error, "indx entries overrun it");
+    if (c.size < 24) return fail(error, name + " too small");
+    if (u16(b, at) != longs_per_entry || b[at + 2] != 0 || b[at + 3] != index_type)
+        return fail(error, name + " is not the expected kind of index");
+    *in_use = u32(b, at + 4);
+    if (u32(b, at + 8) != fourcc("00db")) return fail(error, name + " names another chunk id");
+    if (24 + uint64_t(*in_use) * 4 * longs_per_entry > c.size) return fail(error, name + " entries overrun it");
+    return true;
+}
+
+bool read_super_index(const std::vector<uint8_t>& b, const RiffChunk& c, ParsedMovie* m, std::string* error) {
+    uint32_t in_use = 0;
+    if (!read_index_header(b, c, 4, 0, &in_use, error)) return false;
     m->has_super_index = true;
     for (uint32_t i = 0; i < in_use; ++i) {
-        const uint64_t e = at + 24 + 16 * uint64_t(i);
+        const uint64_t e = c.offset + 8 + 24 + 16 * uint64_t(i);
         m->super_offsets.push_back(u64(b, e));
         m->super_sizes.push_back(u32(b, e + 8));
         m->super_durations.push_back(u32(b, e + 12));
@@ -105,19 +116,16 @@ bool read_super_index(const std::vector<uint8_t>& b, const RiffChunk& c, ParsedM
 }
 
 bool read_std_index(const std::vector<uint8_t>& b, const RiffChunk& c, ParsedMovie* m, std::string* error) {
-    const uint64_t at = c.offset + 8;
-    if (c.size < 24) return fail(error, "ix00 too small");
-    if (u16(b, at) != 2 || b[at + 2] != 0 || b[at + 3] != 1) return fail(error, "ix00 is not an index of chunks");
-    const uint32_t in_use = u32(b, at + 4);
-    if (u32(b, at + 8) != fourcc("00db")) return fail(error, "ix00 names another chunk id");
-    if (24 + uint64_t(in_use) * 8 > c.size) return fail(error, "ix00 entries overrun it");
+    uint32_t in_use = 0;
+    if (!read_index_header(b, c, 2, 1, &in_use, error)) return false;
     StdIndex ix;
     ix.chunk_offset = c.offset;
     ix.chunk_bytes = c.size + 8;
-    ix.base_offset = u64(b, at + 12);
+    ix.base_offset = u64(b, c.offset + 8 + 12);
     for (uint32_t i = 0; i < in_use; ++i) {
-        ix.offsets.push_back(u32(b, at + 24 + 8 * uint64_t(i)));
-        ix.sizes.push_back(u32(b, at + 28 + 8 * uint64_t(i)));
+        const uint64_t e = c.offset + 8 + 24 + 8 * uint64_t(i);
+        ix.offsets.push_back(u32(b, e));
+        ix.sizes.push_back(u32(b, e + 4));
     }
     m->std_indexes.push_back(std::move(ix));
     return true;
