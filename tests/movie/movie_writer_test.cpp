@@ -77,8 +77,10 @@ TEST(MovieWriter, AFailedFirstFrameReleasesEverythingAndRefusesTheRest) {
             EXPECT_STREQ(writer.last_error(), c.message);
         }
         EXPECT_EQ(file_exists(path), c.file_stays);
-        // A too long name must not be written under a shortened one either.
-        EXPECT_TRUE(std::filesystem::is_empty(dir.file(std::string(130, 'd'))));
+        // Nor is a too long name written under a shortened one.
+        if (c.file_name == too_long) {
+            EXPECT_TRUE(std::filesystem::is_empty(dir.file(std::string(130, 'd'))));
+        }
         if (c.file_stays) check_movie(path, {c.width, 4, c.frame_rate, {}, true});
     }
 }
@@ -237,7 +239,7 @@ TEST(SystemServices, HeapBlocksAreZeroAndDieWithTheHeap) {
     auto* block = static_cast<uint8_t*>(heap_alloc_zeroed(heap, 64));
     ASSERT_NE(block, nullptr);
     for (int i = 0; i < 64; ++i) EXPECT_EQ(block[i], 0);
-    heap_alloc_zeroed(heap, 16);  // left for heap_destroy; ASan's leak check would see it
+    heap_alloc_zeroed(heap, 16);  // left for heap_destroy to free (a leak check sees it otherwise)
     heap_free(heap, block);
     heap_free(heap, block);  // a second free of the same block is ignored
     heap_destroy(heap);
