@@ -62,12 +62,25 @@ void soak_display() {
     if (movie_open && !recording) movie_open = false;
 }
 
+const char* action_name(int id) {
+    switch (id) {
+    case ID_RECORD: return recording ? "stop recording" : "start recording";
+    case ID_NUM_STROKES: return "num strokes";
+    case ID_LOAD_BRUSH: return "load brush";
+    case ID_LOAD_MODEL: return "load model";
+    default: return "control";
+    }
+}
+
+int current_second = 0;
+
 void act(int id) {
+    std::printf("# at %d s, frame %ld: %s\n", current_second, frames_displayed, action_name(id));
     on_control(id);
     if (movie_open && !recording) movie_open = false;
 }
 
-void toggle_movie(const std::string& out_dir, int second) {
+void toggle_movie(const std::string& out_dir) {
     if (recording) {
         act(ID_RECORD);
         return;
@@ -79,7 +92,7 @@ void toggle_movie(const std::string& out_dir, int second) {
     // rates; 30 seconds outlasts the next press.
     const float lengths[] = {2.0f, 30.0f, 1.0f, 30.0f};
     set_text(avi_filename_text, path.c_str());
-    set_float_val(avi_length_spinner, lengths[(second / 4) % 4]);
+    set_float_val(avi_length_spinner, lengths[movies.size() % 4]);
     movies.push_back({path, 0});
     movie_open = true;
     act(ID_RECORD);
@@ -88,7 +101,7 @@ void toggle_movie(const std::string& out_dir, int second) {
 
 // What happens at whole second `second` of the run.
 void timetable(int second, const BenchOptions& options, const std::string& out_dir) {
-    if (second % 4 == 0) toggle_movie(out_dir, second);
+    if (second % 4 == 0) toggle_movie(out_dir);
     if (second % 13 == 0) {
         set_int_val(num_strokes_spinner, std::max(50, options.strokes - 1000));
         act(ID_NUM_STROKES);
@@ -154,7 +167,7 @@ int run_soak(const BenchOptions& options) {
         on_idle();
         const double elapsed_s = elapsed_ms(start, BenchClock::now()) / 1000.0;
         while (second < options.soak_seconds && elapsed_s >= second + 1) {
-            ++second;
+            current_second = ++second;
             rss.push_back(resident_kb());
             timetable(second, options, out_dir);
         }
@@ -188,8 +201,10 @@ int run_soak(const BenchOptions& options) {
     std::printf("rss_last_minute_max_kb %ld\n", last_max);
     std::printf("rss_last_minute_min_kb %ld\n", last_min);
     std::printf("rss_max_kb %ld\n", std::max(first_max, later_max));
-    std::printf("rss_growth_after_first_minute_kb %ld\n", later_max - first_max);
-    const bool grew = rss.size() > minute && later_max > first_max + rss_tolerance_kb;
+    // Without a second minute there is nothing to compare.
+    const long growth = rss.size() > minute ? later_max - first_max : 0;
+    std::printf("rss_growth_after_first_minute_kb %ld\n", growth);
+    const bool grew = growth > rss_tolerance_kb;
     std::printf("rss_verdict %s\n", grew ? "grew" : "flat");
     std::fflush(stdout);
     return grew ? 1 : 0;
