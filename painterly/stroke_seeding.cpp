@@ -82,6 +82,15 @@ void pick_faces_fast(const float* weights, int32_t face_count, int32_t count, in
     std::vector<Entry> heap;
     for (int32_t i = 0; i < face_count; ++i)
         if (weights[i] > 0.0f) heap.emplace_back(weights[i], i);
+    // A face is first picked only after every face ranked above it (larger
+    // weight, or equal and lower index) has been picked, since an unpicked
+    // face still holds its full weight.  So no face below the first `count`
+    // of that ranking can be picked in `count` picks.
+    if (heap.size() > static_cast<size_t>(count)) {
+        const auto higher_priority = [&lower_priority](const Entry& a, const Entry& b) { return lower_priority(b, a); };
+        std::nth_element(heap.begin(), heap.begin() + count, heap.end(), higher_priority);
+        heap.resize(static_cast<size_t>(count));
+    }
     std::make_heap(heap.begin(), heap.end(), lower_priority);
 
     // The heap holds exactly the faces whose working weight is above 0; when

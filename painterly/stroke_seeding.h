@@ -11,7 +11,8 @@
 // `weights` holds face_count >= 1 entries, `picks` count entries.
 // The reference: a full scan of the working weights per pick.
 void pick_faces_scan(const float* weights, int32_t face_count, int32_t count, int32_t* picks);
-// The same picks from a priority queue, O((face_count + count) log face_count).
+// The same picks from a priority queue over the `count` leading faces,
+// O(face_count + count log count).
 void pick_faces_fast(const float* weights, int32_t face_count, int32_t count, int32_t* picks);
 
 // Whether edge parameters (u, v) give a point of the triangle: u + v <= 1

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <random>
 
 #include "painterly/frame_images.h"
@@ -25,6 +26,10 @@ struct LuminanceCase {
     uint8_t r, g, b;
     float expected;
 };
+
+void PrintTo(const LuminanceCase& c, std::ostream* os) {
+    *os << "rgb " << int(c.r) << " " << int(c.g) << " " << int(c.b);
+}
 
 class Luminance : public ::testing::TestWithParam<LuminanceCase> {};
 
@@ -51,6 +56,10 @@ struct StepCase {
     float gradient;  // at column 10
     bool marked;
 };
+
+void PrintTo(const StepCase& c, std::ostream* os) {
+    *os << c.before << " to " << c.after << " threshold " << c.threshold;
+}
 
 class VerticalStep : public ::testing::TestWithParam<StepCase> {};
 

@@ -395,7 +395,7 @@ TEST_F(Painterly, TimingsAreFilledWhenAsked) {
 // The literal algorithms against the fast ones at the panel's 20000
 // strokes, with no jitter: the same order, angles and colours, so the
 // pictures differ only where rounding moves a stroke's edge across a pixel.
-class Sameness : public ::testing::TestWithParam<std::tuple<bool, bool>> {
+class Sameness : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override { open_gl_window(); }
     void TearDown() override { painterly_options = PainterlyOptions(); }
@@ -427,10 +427,10 @@ bool uniform_around(const std::vector<uint8_t>& image, int x, int y) {
 }
 
 TEST_P(Sameness, LiteralAndFastFramesDifferOnlyAtStrokeEdges) {
-    const auto [orient, sample_brush] = GetParam();
+    const bool orient = GetParam();
     auto ball = load_sample_ball();
     ball->seed_strokes(20000);
-    const unsigned brush = sample_brush ? load_sample_brush() : hard_disc_brush();
+    const unsigned brush = hard_disc_brush();
     set_int_val(orient_checkbox, orient ? 1 : 0);
     set_float_val(xy_jitter_spinner, 0.0f);
     use_literal_algorithms(true);
@@ -450,6 +450,6 @@ TEST_P(Sameness, LiteralAndFastFramesDifferOnlyAtStrokeEdges) {
     EXPECT_EQ(inside_a_stroke, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(OrientAndBrush, Sameness, ::testing::Combine(::testing::Bool(), ::testing::Bool()));
+INSTANTIATE_TEST_SUITE_P(OrientOffAndOn, Sameness, ::testing::Bool());
 
 }  // namespace

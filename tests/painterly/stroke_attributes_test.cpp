@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <ostream>
 
 #include "painterly/stroke_attributes.h"
 
@@ -13,6 +14,8 @@ struct PixelCase {
     bool drawn;
     int px, py;
 };
+
+void PrintTo(const PixelCase& c, std::ostream* os) { *os << "at " << c.wx << ", " << c.wy; }
 
 class StrokePixel : public ::testing::TestWithParam<PixelCase> {};
 
@@ -52,6 +55,8 @@ struct JitterCase {
     int random;
     float expected;
 };
+
+void PrintTo(const JitterCase& c, std::ostream* os) { *os << "jitter " << c.jitter << " random " << c.random; }
 
 class Jitter : public ::testing::TestWithParam<JitterCase> {};
 
@@ -107,6 +112,10 @@ struct GrowthCase {
     float growth;
     float expected_scale;
 };
+
+void PrintTo(const GrowthCase& c, std::ostream* os) {
+    *os << "pixel " << c.px << ", " << c.py << " growth " << c.growth;
+}
 
 class Growth : public ::testing::TestWithParam<GrowthCase> {};
 

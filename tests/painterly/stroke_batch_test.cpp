@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 #include "painterly/stroke_batch.h"
@@ -74,6 +75,10 @@ struct PoseCase {
     float angle;
     float growth_scale;
 };
+
+void PrintTo(const PoseCase& c, std::ostream* os) {
+    *os << "angles " << c.ax << " " << c.ay << " " << c.az << " turn " << c.angle << " growth " << c.growth_scale;
+}
 
 class StrokeBatch : public ::testing::TestWithParam<PoseCase> {};
 

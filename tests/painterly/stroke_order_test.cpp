@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <vector>
 
@@ -26,11 +27,17 @@ struct OrderCase {
     std::vector<int32_t> expected;
 };
 
-class ExchangeOrder : public ::testing::TestWithParam<std::tuple<SortFn, OrderCase>> {};
+void PrintTo(const OrderCase& c, std::ostream* os) {
+    *os << "depths";
+    for (float d : c.depth) *os << " " << d;
+}
+
+// The parameter's first half: false for the exchange sort, true for the fast one.
+class ExchangeOrder : public ::testing::TestWithParam<std::tuple<bool, OrderCase>> {};
 
 TEST_P(ExchangeOrder, MatchesTheExchangeSortsTies) {
-    const auto& [sort, c] = GetParam();
-    EXPECT_EQ(order_of(sort, c.depth), c.expected);
+    const auto& [fast, c] = GetParam();
+    EXPECT_EQ(order_of(fast ? sort_strokes_fast : exchange_sort_strokes, c.depth), c.expected);
 }
 
 const OrderCase order_cases[] = {
@@ -47,8 +54,7 @@ const OrderCase order_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(BothSorts, ExchangeOrder,
-                         ::testing::Combine(::testing::Values(&exchange_sort_strokes, &sort_strokes_fast),
-                                            ::testing::ValuesIn(order_cases)));
+                         ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(order_cases)));
 
 TEST(ExchangeSort, NaNDepthKeepsItsPlace) {
     const float nan = std::numeric_limits<float>::quiet_NaN();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <random>
 
 #include "app/app_state.h"
@@ -75,6 +76,8 @@ struct RadiusCase {
     int width, radius;
 };
 
+void PrintTo(const RadiusCase& c, std::ostream* os) { *os << "width " << c.width; }
+
 class Radius : public ::testing::TestWithParam<RadiusCase> {};
 
 TEST_P(Radius, IsWidthOver25RoundedUp) { EXPECT_EQ(orientation_radius(GetParam().width), GetParam().radius); }
@@ -88,6 +91,8 @@ struct WindowCase {
     int dx, dy;
     bool counted;
 };
+
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << "offset " << c.dx << ", " << c.dy; }
 
 class RadiusOneWindow : public ::testing::TestWithParam<WindowCase> {};
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <vector>
 
@@ -75,8 +76,6 @@ TEST(TriangleWeight, ZeroLengthEdgeIsNotANumber) {
     EXPECT_TRUE(std::isnan(MeshModel::triangle_weight(Vector3(2, 2, 2), Vector3(2, 2, 2), Vector3(2, 2, 2))));
 }
 
-using PickFn = void (*)(const float*, int32_t, int32_t, int32_t*);
-
 struct PickCase {
     const char* name;
     std::vector<float> weights;
@@ -84,12 +83,15 @@ struct PickCase {
     std::vector<int32_t> expected;
 };
 
-class Picks : public ::testing::TestWithParam<std::tuple<PickFn, PickCase>> {};
+void PrintTo(const PickCase& c, std::ostream* os) { *os << c.name; }
+
+// The parameter's first half: false for the scan, true for the priority queue.
+class Picks : public ::testing::TestWithParam<std::tuple<bool, PickCase>> {};
 
 TEST_P(Picks, FollowTheHighestAverages) {
-    const auto& [pick, c] = GetParam();
+    const auto& [fast, c] = GetParam();
     std::vector<int32_t> picks(static_cast<size_t>(c.count), -1);
-    pick(c.weights.data(), static_cast<int32_t>(c.weights.size()), c.count, picks.data());
+    (fast ? pick_faces_fast : pick_faces_scan)(c.weights.data(), static_cast<int32_t>(c.weights.size()), c.count, picks.data());
     EXPECT_EQ(picks, c.expected) << c.name;
 }
 
@@ -103,17 +105,20 @@ const PickCase pick_cases[] = {
     {"infinity wins once, then turns NaN", {1.0f, std::numeric_limits<float>::infinity()}, 3, {1, 0, 0}},
     {"a tiny weight underflows out of the race", {0.0f, 1e-45f}, 3, {1, 0, 0}},
     {"one face takes everything", {0.7f}, 3, {0, 0, 0}},
+    {"more faces than picks", {1.0f, 5.0f, 4.0f, 3.0f, 2.0f}, 3, {1, 2, 3}},
+    {"equal weights beyond the picks", {3.0f, 1.0f, 3.0f, 3.0f}, 2, {0, 2}},
     {"count 0", {1.0f, 2.0f}, 0, {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(BothPickers, Picks,
-                         ::testing::Combine(::testing::Values(&pick_faces_scan, &pick_faces_fast),
-                                            ::testing::ValuesIn(pick_cases)));
+                         ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(pick_cases)));
 
 struct AcceptCase {
     float u, v;
     bool accepted;
 };
+
+void PrintTo(const AcceptCase& c, std::ostream* os) { *os << c.u << " + " << c.v; }
 
 class TrianglePoint : public ::testing::TestWithParam<AcceptCase> {};
 
@@ -278,7 +283,8 @@ TEST_F(Seeding, FastPicksAndAnchorsEqualTheScans) {
         for (int i = 0; i < vertex_count; ++i)
             vertices.emplace_back(static_cast<float>(random() % 4), static_cast<float>(random() % 4),
                                   trial % 3 ? static_cast<float>(random() % 3) : 0.0f);
-        const int faces = 1 + static_cast<int>(random() % 60);
+        // Both fewer and more working faces than picks.
+        const int faces = 1 + static_cast<int>(random() % 300);
         std::vector<int32_t> corners;
         for (int f = 0; f < 3 * faces; ++f) corners.push_back(static_cast<int32_t>(random() % vertex_count));
         set_mesh(m, vertices, corners);
