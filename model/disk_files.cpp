@@ -3,10 +3,13 @@
 #define ILUT_USE_OPENGL
 #include <IL/il.h>
 #include <IL/ilut.h>
+#include <GL/gl.h>
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <vector>
+
+#include "model/image_check.h"
 
 namespace {
 
@@ -24,6 +27,11 @@ bool file_exists(const std::string& path) {
 }
 
 unsigned load_texture(const std::string& path) {
+    std::string bytes;
+    int max_side = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_side);
+    if (!read_whole_file(path, bytes) || !image_file_acceptable(path, bytes.data(), bytes.size(), max_side))
+        return 0;
     std::vector<char> name(path.begin(), path.end());
     name.push_back('\0');
     const unsigned texture = ilutGLLoadImage(name.data());

@@ -225,6 +225,7 @@ private:
     std::vector<Corner> corners_;  // scratch of one face line
     int64_t short_faces_ = 0;
     int64_t invalid_faces_ = 0;
+    int64_t nonfinite_faces_ = 0;
     bool default_tex_used_ = false;
     std::string texture_path_;  // the texture the last usable material library names
 };
@@ -279,6 +280,9 @@ void Reader::run(const char* data, size_t size, const std::string& obj_path) {
         files_.print(format_line("Skipped %i faces with fewer than three corners.\n", static_cast<int>(short_faces_)));
     if (invalid_faces_ > 0)
         files_.print(format_line("Skipped %i faces with invalid indices.\n", static_cast<int>(invalid_faces_)));
+    if (nonfinite_faces_ > 0)
+        files_.print(format_line("Skipped %i faces with non-finite vertex coordinates.\n",
+                                 static_cast<int>(nonfinite_faces_)));
 
     if (!texture_path_.empty()) m.texture = files_.load_texture(texture_path_);
     m.compute_bounds();
@@ -406,7 +410,6 @@ Vector3 face_normal(const Vector3& p0, const Vector3& p1, const Vector3& p2) {
 
 void Reader::finish_faces() {
     MeshModel& m = model_;
-    int64_t nonfinite_faces = 0;
     int32_t kept = 0;
     for (int32_t f = 0; f < m.face_count; ++f) {
         const size_t src = 4 * static_cast<size_t>(f);
@@ -418,7 +421,7 @@ void Reader::finish_faces() {
             needs_normal = needs_normal || m.normal_indices[src + k] == generated_normal;
         }
         if (!finite) {
-            ++nonfinite_faces;
+            ++nonfinite_faces_;
             continue;
         }
         const size_t dst = 4 * static_cast<size_t>(kept);
@@ -450,9 +453,6 @@ void Reader::finish_faces() {
     } else {
         m.tex_coords.resize(static_cast<size_t>(counts_.tex_coords));
     }
-    if (nonfinite_faces > 0)
-        files_.print(format_line("Skipped %i faces with non-finite vertex coordinates.\n",
-                                 static_cast<int>(nonfinite_faces)));
 }
 
 double slow_real(const char* begin, const char* end) {

@@ -1,0 +1,312 @@
+// Files made to hurt the reader: each must give a consistent record (every
+// stored index valid), the console line that says what was refused, and the
+// model made of what was valid.  Run under the sanitizers, these also prove
+// that nothing is read or written outside an array.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "model/disk_files.h"
+#include "model/mesh_model.h"
+#include "model/obj_reader.h"
+#include "tests/model/fake_disk.h"
+#include "tests/model/record_check.h"
+#include "tools/mesh_generator.h"
+#include "tools/tga_image.h"
+
+namespace {
+
+struct Read {
+    MeshModel model;
+    FakeDisk disk;
+    ~Read() { model.texture = 0; }
+};
+
+void read_into(Read& r, const std::string& obj) {
+    read_obj(r.model, obj.data(), obj.size(), ".", "m.obj", r.disk.api());
+}
+
+std::string report(int v, int vt, int vn, int faces, size_t bytes) {
+    return "Found vertices: " + std::to_string(v) + " " + std::to_string(vt) + " " + std::to_string(vn) +
+           "\nFound faces: " + std::to_string(faces) + "\nFile length: " + std::to_string(bytes) + "\n";
+}
+
+const std::string triangle = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+
+std::string utf16le(const std::string& ascii) {
+    std::string out = "\xFF\xFE";
+    for (char c : ascii) {
+        out += c;
+        out += '\0';
+    }
+    return out;
+}
+
+std::string garbage(size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string out(size, '\0');
+    for (char& c : out) c = static_cast<char>(random() & 0xFF);
+    return out;
+}
+
+struct HostileCase {
+    const char* name;
+    std::function<std::string()> obj;
+    // The console after the three report lines; null: not checked (the
+    // counts of random bytes are whatever they are).
+    const char* extra_console;
+    int faces;  // face_count afterwards; -1: not checked
+};
+
+class HostileObj : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileObj, RefusedCleanly) {
+    const HostileCase& c = GetParam();
+    const std::string obj = c.obj();
+    Read r;
+    read_into(r, obj);
+    EXPECT_EQ(record_fault(r.model), "");
+    EXPECT_TRUE(std::isfinite(r.model.extent()));
+    EXPECT_EQ(r.disk.console.rfind("Found vertices: ", 0), 0u) << r.disk.console;
+    if (c.extra_console) {
+        const size_t third = r.disk.console.find("File length: ");
+        ASSERT_NE(third, std::string::npos);
+        const size_t rest = r.disk.console.find('\n', third) + 1;
+        EXPECT_EQ(r.disk.console.substr(rest), c.extra_console);
+    }
+    if (c.faces >= 0) {
+        EXPECT_EQ(r.model.face_count, c.faces);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reader, HostileObj,
+    ::testing::Values(
+        HostileCase{"binary_garbage", [] { return garbage(1 << 16, 1); }, nullptr, -1},
+        HostileCase{"garbage_with_keywords",
+                    [] {
+                        std::string s = garbage(1 << 14, 2);
+                        for (size_t i = 0; i + 4 < s.size(); i += 37) s.replace(i, 3, i % 2 ? "\nf " : "\nv ");
+                        return s;
+                    },
+                    nullptr, -1},
+        HostileCase{"utf16_file", [] { return utf16le(triangle); }, "", 0},
+        HostileCase{"nul_bytes_inside_lines",
+                    [] { return std::string("v 0\0 0 0\nv 1 0\0 0\nv 0 1 0\nf 1 2\0 3\n", 35); }, "", 1},
+        HostileCase{"line_of_a_million_bytes", [] { return "# " + std::string(1000000, 'x') + "\n" + triangle; },
+                    "", 1},
+        HostileCase{"value_of_a_million_digits",
+                    [] { return "v 0." + std::string(1000000, '3') + " 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"; }, "", 1},
+        HostileCase{"million_corners_on_one_line",
+                    [] {
+                        std::string f = "f";
+                        for (int i = 0; i < 1000000; ++i) f += i % 2 ? " 2" : " 3";
+                        return "v 0 0 0\nv 1 0 0\nv 0 1 0\n" + f + "\n";
+                    },
+                    "", 999998},
+        HostileCase{"index_zero", [] { return triangle + "f 0 1 2\n"; }, "Skipped 1 faces with invalid indices.\n", 1},
+        HostileCase{"index_minus_zero", [] { return triangle + "f -0 1 2\n"; },
+                    "Skipped 1 faces with invalid indices.\n", 1},
+        HostileCase{"index_beyond_count", [] { return triangle + "f 1 2 4\nf 1 -4 2\n"; },
+                    "Skipped 2 faces with invalid indices.\n", 1},
+        // 2^32 + 1 wraps to 1 in 32 bits; it must not pass for vertex 1.
+        HostileCase{"index_beyond_32_bits", [] { return triangle + "f 4294967297 2 3\nf 1 2 99999999999999999999999\n"; },
+                    "Skipped 2 faces with invalid indices.\n", 1},
+        HostileCase{"texture_index_beyond_count", [] { return "vt 0 0\n" + triangle + "f 1/2 2/1 3/1\n"; },
+                    "Skipped 1 faces with invalid indices.\n", 1},
+        HostileCase{"non_finite_values",
+                    [] {
+                        return std::string("v nan 0 0\nv 0 inf 0\nv 0 0 1e999\nv - . 0\nv 1 0 0\nv 0 1 0\n") +
+                               "f 1 5 6\nf 2 5 6\nf 3 5 6\nf 4 5 6\n";
+                    },
+                    "Skipped 3 faces with non-finite vertex coordinates.\n", 1},
+        HostileCase{"single_corner", [] { return triangle + "f 1\n"; },
+                    "Skipped 1 faces with fewer than three corners.\n", 1},
+        HostileCase{"separators_only", [] { return triangle + "f / / /\nf //\n"; },
+                    "Skipped 1 faces with fewer than three corners.\nSkipped 1 faces with invalid indices.\n", 1},
+        HostileCase{"blank_keyword_lines", [] { return std::string("v \nvt \nvn \nf \n") + triangle; },
+                    "Skipped 1 faces with fewer than three corners.\n", 1},
+        HostileCase{"only_line_feeds", [] { return std::string(100000, '\n'); }, "", 0},
+        HostileCase{"carriage_returns_only", [] { return "v 0 0 0\rv 1 0 0\rf 1 1 1\r"; }, "", 0},
+        HostileCase{"mtllib_missing", [] { return "mtllib none.mtl\n" + triangle; },
+                    "Could not open material library ./none.mtl\n", 1}),
+    [](const ::testing::TestParamInfo<HostileCase>& p) { return std::string(p.param.name); });
+
+// Every prefix of a small valid model, as a download cut short would leave
+// it: a consistent record, never more faces than the whole file has.
+TEST(HostileObjTruncated, EveryPrefixOfAValidModel) {
+    const std::string whole = "# ball\nmtllib m.mtl\r\n" + sphere_obj(5, 4, "") +
+                              "f 1/1/1 2/2/2 3/3/3 4/4/4 5/5/5\nf -1/-1 -2/-2 -3/-3\nf 1//1 2//2 3//3\n";
+    Read full;
+    full.disk.files["./m.mtl"] = "map_Kd -o 0.5 0.5 t.tga\n";
+    full.disk.files["./t.tga"] = "TGA";
+    read_into(full, whole);
+    ASSERT_EQ(full.disk.textures_loaded.size(), 1u);
+    for (size_t n = 0; n <= whole.size(); ++n) {
+        Read r;
+        r.disk.files = full.disk.files;
+        // An exact-size copy, so that a read past the prefix is caught.
+        const std::vector<char> prefix(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n));
+        read_obj(r.model, prefix.data(), prefix.size(), ".", "m.obj", r.disk.api());
+        ASSERT_EQ(record_fault(r.model), "") << "prefix of " << n << " bytes";
+        ASSERT_LE(r.model.face_count, full.model.face_count) << n;
+    }
+}
+
+// Every prefix of the material library.
+TEST(HostileObjTruncated, EveryPrefixOfTheMaterialLibrary) {
+    const std::string mtl = "newmtl a\n\tKd 1 1 1\n  map_Kd -o 0.25 0.5 0 tex.tga\r\n";
+    for (size_t n = 0; n <= mtl.size(); ++n) {
+        const std::vector<char> prefix(mtl.begin(), mtl.begin() + static_cast<std::ptrdiff_t>(n));
+        const MtlTextureMap map = parse_mtl(prefix.data(), prefix.size());
+        if (n == mtl.size()) {
+            EXPECT_EQ(map.file_name, "tex.tga");
+            EXPECT_EQ(map.offset_v, 0.5f);
+        }
+    }
+}
+
+// ---- huge counts: the sizes are checked in 64 bits before any allocation
+
+struct CountsCase {
+    const char* name;
+    ObjCounts counts;
+    bool fits;
+};
+
+ObjCounts counts(int64_t bytes, int64_t v, int64_t vt, int64_t vn, int64_t faces, int64_t need_normal = 0) {
+    ObjCounts c;
+    c.file_bytes = bytes;
+    c.vertices = v;
+    c.tex_coords = vt;
+    c.normals = vn;
+    c.faces = faces;
+    c.faces_needing_normal = need_normal;
+    return c;
+}
+
+class HugeCounts : public ::testing::TestWithParam<CountsCase> {};
+
+TEST_P(HugeCounts, RefusedBeforeAllocation) { EXPECT_EQ(obj_counts_fit(GetParam().counts), GetParam().fits); }
+
+const int64_t max32 = INT32_MAX;
+
+INSTANTIATE_TEST_SUITE_P(
+    Reader, HugeCounts,
+    ::testing::Values(CountsCase{"small", counts(100, 3, 3, 3, 1), true},
+                      CountsCase{"largest_face_count", counts(max32, 3, 3, 3, max32 / 4), true},
+                      // 4 x face count would wrap a 32-bit slot index.
+                      CountsCase{"four_slots_wrap", counts(max32, 3, 3, 3, max32 / 4 + 1), false},
+                      CountsCase{"vertices_wrap", counts(max32, max32 + 1, 0, 0, 0), false},
+                      CountsCase{"largest_vertex_count", counts(max32, max32, 0, 0, 0), true},
+                      // The added (0, 0) coordinate needs one more entry.
+                      CountsCase{"tex_coords_and_default_wrap", counts(max32, 0, max32, 0, 0), false},
+                      CountsCase{"generated_normals_wrap", counts(max32, 3, 0, max32 - 5, 6, 6), false},
+                      CountsCase{"file_length_wraps", counts(max32 + 1, 0, 0, 0, 0), false}),
+    [](const ::testing::TestParamInfo<CountsCase>& p) { return std::string(p.param.name); });
+
+// The counting pass counts the faces a fan produces, in 64 bits.
+TEST(HugeCounts, CountingPassCountsFanFaces) {
+    const std::string obj = "v 0 0 0\nf 1 1 1 1 1 1 1\nf 1 1\nf 1//1 1//1 1//1 1//1\n";
+    const ObjCounts c = count_obj(obj.data(), obj.size());
+    EXPECT_EQ(c.vertices, 1);
+    EXPECT_EQ(c.faces, 6);
+    EXPECT_EQ(c.face_lines_short, 1);
+    EXPECT_TRUE(c.needs_default_tex);
+    EXPECT_EQ(c.faces_needing_normal, 5);
+}
+
+// ---- hostile files on a real disk: folders, empty names, broken images
+
+class HostileDisk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char name[] = "/tmp/brushlume-model-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir_ = name;
+    }
+    void TearDown() override {
+        const int status = std::system(("rm -rf '" + dir_ + "'").c_str());
+        EXPECT_EQ(status, 0);
+    }
+
+    void write(const std::string& name, const std::string& bytes) {
+        ASSERT_TRUE(write_file(dir_ + "/" + name, bytes)) << name;
+    }
+
+    // Reads m.obj from the folder with the disk's files, recording the
+    // texture loads instead of making them.
+    void read() {
+        ObjFiles files = disk_files();
+        files.print = [this](const std::string& line) { console_ += line; };
+        files.load_texture = [this](const std::string& path) {
+            loaded_.push_back(path);
+            return 0u;
+        };
+        std::string bytes;
+        ASSERT_TRUE(read_whole_file(dir_ + "/m.obj", bytes));
+        read_obj(model_, bytes.data(), bytes.size(), dir_, "m.obj", files);
+    }
+
+    std::string dir_;
+    MeshModel model_;
+    std::string console_;
+    std::vector<std::string> loaded_;
+};
+
+TEST_F(HostileDisk, ObjFileThatIsAFolderCannotBeRead) {
+    ASSERT_EQ(mkdir((dir_ + "/m.obj").c_str(), 0755), 0);
+    std::string bytes = "stale";
+    EXPECT_FALSE(read_whole_file(dir_ + "/m.obj", bytes));
+    EXPECT_EQ(bytes, "");
+}
+
+TEST_F(HostileDisk, MtllibNamingAFolder) {
+    ASSERT_EQ(mkdir((dir_ + "/lib.mtl").c_str(), 0755), 0);
+    write("m.obj", "mtllib lib.mtl\n" + triangle);
+    read();
+    EXPECT_NE(console_.find("Could not open material library " + dir_ + "/lib.mtl\n"), std::string::npos) << console_;
+    EXPECT_EQ(model_.face_count, 1);
+}
+
+TEST_F(HostileDisk, MtllibNamingItself) {
+    write("m.obj", "mtllib m.obj\n" + triangle);
+    read();
+    EXPECT_EQ(console_, report(3, 0, 0, 1, 13 + triangle.size()));
+    EXPECT_TRUE(loaded_.empty());
+}
+
+struct MapCase {
+    const char* name;
+    const char* map_line;
+};
+
+class HostileMaps : public HostileDisk, public ::testing::WithParamInterface<MapCase> {};
+
+TEST_P(HostileMaps, NoTextureIsLoaded) {
+    ASSERT_EQ(mkdir((dir_ + "/folder.tga").c_str(), 0755), 0);
+    write("m.obj", "mtllib m.mtl\n" + triangle);
+    write("m.mtl", std::string("newmtl a\n") + GetParam().map_line);
+    read();
+    EXPECT_TRUE(loaded_.empty());
+    EXPECT_EQ(model_.texture, 0u);
+    EXPECT_EQ(model_.face_count, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reader, HostileMaps,
+                         ::testing::Values(MapCase{"missing_image", "map_Kd gone.tga\n"},
+                                           MapCase{"empty_name", "map_Kd \n"},
+                                           MapCase{"empty_name_after_offsets", "map_Kd -o 0 0\n"},
+                                           MapCase{"folder", "map_Kd folder.tga\n"},
+                                           MapCase{"parent_folder", "map_Kd ..\n"}),
+                         [](const ::testing::TestParamInfo<MapCase>& p) { return std::string(p.param.name); });
+
+}  // namespace

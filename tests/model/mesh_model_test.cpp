@@ -1,0 +1,277 @@
+// MeshModel on a real disk: the sample model, the fatal exit, and textures
+// the image library must refuse or take without taking the program down.
+#define GL_GLEXT_PROTOTYPES
+#include "model/mesh_model.h"
+
+#include <GL/gl.h>
+#define ILUT_USE_OPENGL
+#include <IL/il.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "model/disk_files.h"
+#include "tests/model/gl_context.h"
+#include "tests/model/record_check.h"
+#include "tools/tga_image.h"
+
+namespace {
+
+std::string temp_folder() {
+    char name[] = "/tmp/brushlume-model-XXXXXX";
+    return mkdtemp(name) ? std::string(name) : std::string();
+}
+
+void remove_folder(const std::string& dir) {
+    const int status = std::system(("rm -rf '" + dir + "'").c_str());
+    EXPECT_EQ(status, 0);
+}
+
+long file_size(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 ? static_cast<long>(info.st_size) : -1;
+}
+
+TEST(LoadObj, SampleBeachBall) {
+    ensure_gl_context();
+    const std::string folder = BRUSHLUME_ASSETS_DIR;
+    MeshModel m;
+    testing::internal::CaptureStdout();
+    m.load_obj(folder.c_str(), "beachball.obj");
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "Found vertices: 323 323 323\nFound faces: 288\nFile length: " +
+                       std::to_string(file_size(folder + "/beachball.obj")) + "\n");
+    EXPECT_EQ(record_fault(m), "");
+    int triangles = 0;
+    for (uint8_t t : m.is_triangle) triangles += t;
+    EXPECT_EQ(triangles, 48);  // the two polar fans
+    EXPECT_EQ(m.min_coord, -1.0f);
+    EXPECT_EQ(m.max_coord, 1.0f);
+    EXPECT_EQ(m.extent(), 2.0f);
+    EXPECT_EQ(m.tex_offset_u, 0.0f);
+    EXPECT_EQ(m.tex_offset_v, 0.0f);
+    ASSERT_NE(m.texture, 0u);
+    glBindTexture(GL_TEXTURE_2D, m.texture);
+    int width = 0, height = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    EXPECT_EQ(width, 256);
+    EXPECT_EQ(height, 128);
+}
+
+TEST(LoadObj, DestructorDeletesTheTexture) {
+    ensure_gl_context();
+    unsigned texture = 0;
+    {
+        MeshModel m;
+        testing::internal::CaptureStdout();
+        m.load_obj(BRUSHLUME_ASSETS_DIR, "beachball.obj");
+        testing::internal::GetCapturedStdout();
+        texture = m.texture;
+        ASSERT_EQ(glIsTexture(texture), GL_TRUE);
+    }
+    EXPECT_EQ(glIsTexture(texture), GL_FALSE);
+}
+
+void finish_movie_hook() { std::fputs("movie finished\n", stderr); }
+
+TEST(LoadObjDeathTest, MissingFileEndsTheProcessWithStatus10) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            before_fatal_exit = finish_movie_hook;
+            MeshModel m;
+            m.load_obj(".", "no-such-model.obj");
+        },
+        ::testing::ExitedWithCode(10), "^File \\./no-such-model\\.obj could not be opened!\nmovie finished\n$");
+}
+
+TEST(LoadObjDeathTest, WithoutHookStillStatus10) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            before_fatal_exit = nullptr;
+            MeshModel m;
+            m.load_obj("no-such-folder", "m.obj");
+        },
+        ::testing::ExitedWithCode(10), "^File no-such-folder/m\\.obj could not be opened!\n$");
+}
+
+TEST(LoadObjDeathTest, FolderIsNoModelFile) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            MeshModel m;
+            m.load_obj(".", ".");
+        },
+        ::testing::ExitedWithCode(10), "File \\./\\. could not be opened!");
+}
+
+// ---- textures the image library is handed
+
+std::string tga_of(int width, int height, uint8_t value) {
+    std::vector<uint8_t> rgb(static_cast<size_t>(width * height * 3), value);
+    return encode_tga(width, height, 3, rgb.data());
+}
+
+// Run-length encoded (type 10): runs of 128 equal pixels, so that a big
+// image is a small file.
+std::string rle_tga(int width, int height) {
+    std::string out(18, '\0');
+    out[2] = 10;
+    out[12] = static_cast<char>(width & 0xFF);
+    out[13] = static_cast<char>(width >> 8);
+    out[14] = static_cast<char>(height & 0xFF);
+    out[15] = static_cast<char>(height >> 8);
+    out[16] = 24;
+    const long pixels = static_cast<long>(width) * height;
+    for (long done = 0; done < pixels; done += 128) {
+        out += static_cast<char>(0x80 | 127);
+        out += std::string("\x20\x80\xE0", 3);
+    }
+    return out;
+}
+
+std::string garbage(size_t n, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string s(n, '\0');
+    for (char& c : s) c = static_cast<char>(random());
+    return s;
+}
+
+// A real 16 x 16 file of the given type, written by the image library.
+std::string saved_by_devil(ILenum type, const char* extension) {
+    std::vector<uint8_t> rgb(16 * 16 * 3);
+    for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<uint8_t>(i * 7);
+    ILuint image = 0;
+    ilGenImages(1, &image);
+    ilBindImage(image);
+    ilTexImage(16, 16, 1, 3, IL_RGB, IL_UNSIGNED_BYTE, rgb.data());
+    ilEnable(IL_FILE_OVERWRITE);
+    char path[] = "/tmp/brushlume-image-XXXXXX";
+    const int fd = mkstemp(path);
+    close(fd);
+    const std::string named = std::string(path) + extension;
+    std::vector<char> name(named.begin(), named.end());
+    name.push_back('\0');
+    const bool saved = ilSave(type, name.data());
+    ilDeleteImages(1, &image);
+    std::string bytes;
+    EXPECT_TRUE(saved && read_whole_file(named, bytes)) << named;
+    std::remove(path);
+    std::remove(named.c_str());
+    return bytes;
+}
+
+// The same file with its frame header claiming 65000 x 65000 pixels, which
+// crashes DevIL 1.7 when handed over.
+std::string jpeg_claiming(uint16_t side) {
+    std::string d = saved_by_devil(IL_JPG, ".jpg");
+    for (size_t i = 2; i + 9 < d.size();) {
+        const unsigned marker = static_cast<unsigned char>(d[i + 1]);
+        const size_t length = static_cast<size_t>(static_cast<unsigned char>(d[i + 2]) << 8 |
+                                                  static_cast<unsigned char>(d[i + 3]));
+        if (marker == 0xC0 || marker == 0xC1 || marker == 0xC2) {
+            d[i + 5] = d[i + 7] = static_cast<char>(side >> 8);
+            d[i + 6] = d[i + 8] = static_cast<char>(side & 0xFF);
+            return d;
+        }
+        i += 2 + length;
+    }
+    ADD_FAILURE() << "no frame header";
+    return d;
+}
+
+const std::string png_signature = "\x89PNG\r\n\x1a\n";
+const std::string png_header_chunk = std::string("\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x10\x08\x02\0\0\0", 21) + "\x90\x91\x68\x36";
+
+struct ImageCase {
+    const char* name;
+    const char* file_name;
+    std::string (*bytes)();
+    bool loads;
+};
+
+class Textures : public ::testing::TestWithParam<ImageCase> {
+protected:
+    void SetUp() override {
+        ensure_gl_context();
+        dir_ = temp_folder();
+        ASSERT_FALSE(dir_.empty());
+    }
+    void TearDown() override { remove_folder(dir_); }
+    std::string dir_;
+};
+
+TEST_P(Textures, LoadedOrModelStaysUntextured) {
+    const ImageCase& c = GetParam();
+    ASSERT_TRUE(write_file(dir_ + "/m.obj", "mtllib m.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"));
+    ASSERT_TRUE(write_file(dir_ + "/m.mtl", std::string("map_Kd ") + c.file_name + "\n"));
+    ASSERT_TRUE(write_file(dir_ + "/" + c.file_name, c.bytes()));
+    MeshModel m;
+    testing::internal::CaptureStdout();
+    m.load_obj(dir_.c_str(), "m.obj");
+    const std::string out = testing::internal::GetCapturedStdout();
+    // The image's fate prints nothing.
+    EXPECT_EQ(out.find("Could not"), std::string::npos) << out;
+    EXPECT_EQ(m.face_count, 1);
+    EXPECT_EQ(m.texture != 0, c.loads);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Model, Textures,
+    ::testing::Values(
+        ImageCase{"tga_one_pixel", "t.tga", [] { return tga_of(1, 1, 200); }, true},
+        ImageCase{"tga_8192_square", "t.tga", [] { return rle_tga(8192, 8192); }, true},
+        ImageCase{"tga_zero_length", "t.tga", [] { return std::string(); }, false},
+        ImageCase{"tga_header_only", "t.tga", [] { return tga_of(4, 4, 9).substr(0, 18); }, false},
+        ImageCase{"tga_truncated", "t.tga", [] { return tga_of(16, 16, 9).substr(0, 18 + 300); }, false},
+        ImageCase{"tga_rle_truncated", "t.tga", [] { return rle_tga(64, 64).substr(0, 40); }, false},
+        ImageCase{"tga_garbage", "t.tga", [] { return garbage(5000, 3); }, false},
+        ImageCase{"tga_claims_huge_size", "t.tga",
+                  [] {
+                      std::string s = tga_of(2, 2, 9);
+                      s[12] = s[13] = s[14] = s[15] = '\xFF';
+                      return s;
+                  },
+                  false},
+        ImageCase{"png_whole", "t.png", [] { return saved_by_devil(IL_PNG, ".png"); }, true},
+        ImageCase{"png_zero_length", "t.png", [] { return std::string(); }, false},
+        ImageCase{"png_half", "t.png",
+                  [] {
+                      const std::string whole = saved_by_devil(IL_PNG, ".png");
+                      return whole.substr(0, whole.size() / 2);
+                  },
+                  false},
+        ImageCase{"png_claims_huge_size", "t.png",
+                  [] {
+                      std::string s = saved_by_devil(IL_PNG, ".png");
+                      s[18] = s[19] = s[22] = s[23] = '\xFF';
+                      return s;
+                  },
+                  false},
+        ImageCase{"png_truncated", "t.png", [] { return png_signature + png_header_chunk.substr(0, 10); }, false},
+        ImageCase{"png_corrupted", "t.png",
+                  [] { return png_signature + png_header_chunk + std::string("\0\0\0\x40IDAT", 8) + garbage(68, 4); },
+                  false},
+        ImageCase{"jpeg_whole", "t.jpg", [] { return saved_by_devil(IL_JPG, ".jpg"); }, true},
+        ImageCase{"jpeg_half", "t.jpg",
+                  [] {
+                      const std::string whole = saved_by_devil(IL_JPG, ".jpg");
+                      return whole.substr(0, whole.size() / 2);
+                  },
+                  false},
+        ImageCase{"jpeg_claims_huge_size", "t.jpg", [] { return jpeg_claiming(65000); }, false},
+        ImageCase{"jpeg_zero_length", "t.jpg", [] { return std::string(); }, false},
+        ImageCase{"jpeg_truncated", "t.jpg", [] { return std::string("\xFF\xD8\xFF\xE0\0\x10JFIF", 10); }, false},
+        ImageCase{"jpeg_corrupted", "t.jpg", [] { return std::string("\xFF\xD8\xFF\xDB\0\x43", 6) + garbage(3000, 5); },
+                  false}),
+    [](const ::testing::TestParamInfo<ImageCase>& p) { return std::string(p.param.name); });
+
+}  // namespace
