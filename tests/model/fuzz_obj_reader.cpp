@@ -1,0 +1,67 @@
+// libFuzzer harness of the OBJ/MTL reader's in-memory entry point.  The
+// input is the OBJ file; what follows a line "@mtl" is served as every
+// material library that the OBJ names and the lookup finds (which paths
+// exist is decided by a hash of the path, so that the fallbacks are taken
+// too).  Texture loads are recorded, never made.  After each read the
+// record must hold its invariants; the bytes also go to the image check.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "model/image_check.h"
+#include "model/mesh_model.h"
+#include "model/obj_reader.h"
+#include "tests/model/record_check.h"
+
+namespace {
+
+uint32_t path_hash(const std::string& path) {
+    uint32_t h = 2166136261u;
+    for (char c : path) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    static const std::string marker = "\n@mtl\n";
+    const size_t cut = input.find(marker);
+    const std::string obj = input.substr(0, cut);
+    const bool has_mtl = cut != std::string::npos;
+    const std::string mtl = has_mtl ? input.substr(cut + marker.size()) : std::string();
+
+    int textures = 0;
+    ObjFiles files;
+    files.read_file = [&](const std::string& path, std::string& bytes) {
+        if (!has_mtl || path_hash(path) % 4 == 0) return false;
+        bytes = mtl;
+        return true;
+    };
+    files.file_exists = [](const std::string& path) { return path_hash(path) % 3 != 0; };
+    files.load_texture = [&](const std::string& path) {
+        ++textures;
+        return path_hash(path) % 2 ? 5u : 0u;
+    };
+    std::string console;
+    files.print = [&](const std::string& line) {
+        if (line.empty() || line.back() != '\n') std::abort();
+        console += line;
+    };
+
+    {
+        MeshModel m;
+        // An exact-size copy, so that reading one byte past the OBJ is caught.
+        char* exact = static_cast<char*>(std::malloc(obj.size() ? obj.size() : 1));
+        if (!obj.empty()) std::memcpy(exact, obj.data(), obj.size());
+        read_obj(m, exact, obj.size(), ".", "dir/m.obj", files);
+        std::free(exact);
+        if (!record_fault(m).empty() || textures > 1 || console.rfind("Found vertices: ", 0) != 0) std::abort();
+        m.texture = 0;  // a recorded name, not GL's
+    }
+
+    for (const char* name : {"t.tga", "t.png", "t.jpg"}) image_file_acceptable(name, mtl.data(), mtl.size(), 16384);
+    return 0;
+}
