@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     BenchOptions options;
     std::string error;
     if (!parse_bench_options(argc, argv, options, error)) {
-        std::fprintf(stderr, "brushlume-bench: %s\n%s", error.c_str(), bench_usage());
+        std::fprintf(stderr, "brushlume-bench: %s (--help lists the options)\n", error.c_str());
         return 2;
     }
     if (options.help) {

@@ -45,7 +45,7 @@ const char* bench_usage() {
            "  --orient             tick \"Orient Along Edges\"\n"
            "  --literal            literal algorithms: seeding by a full scan, the exchange sort,\n"
            "                       every orientation window evaluated, one immediate-mode quad\n"
-           "                       per stroke, and the mesh drawn in immediate mode\n"
+           "                       per stroke; with --plain the mesh drawn in immediate mode\n"
            "  --plain              time the plain view (lit, textured model) instead: stage\n"
            "                       \"plain\"; arrays, or immediate mode with --literal\n"
            "  --tinyobj            also load FILE R times with tinyobjloader (quads kept, as our\n"
