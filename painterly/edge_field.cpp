@@ -1,7 +1,7 @@
 // Luminance, backward-difference gradients and the thresholded edge mask of
 // the smoothed picture, read by the stroke orientation.
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 
 #include "painterly/frame_images.h"
 
@@ -11,7 +11,7 @@ void build_edge_field(FrameImages& images, float threshold) {
     const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
     const uint8_t* rgba = images.smoothed_image.data();
 
-    images.luminance.assign(n, 0.0f);
+    images.luminance.resize(n);
     float* lum = images.luminance.data();
     for (size_t i = 0; i < n; ++i) {
         const uint8_t* p = rgba + 4 * i;
@@ -19,24 +19,25 @@ void build_edge_field(FrameImages& images, float threshold) {
         lum[i] = static_cast<float>(0.59 * p[1] + 0.30 * p[0] + 0.11 * p[2]);
     }
 
-    images.gradient_x.assign(n, 0.0f);
-    images.gradient_y.assign(n, 0.0f);
+    images.gradient_x.resize(n);
+    images.gradient_y.resize(n);
+    images.edge_mask.resize(n);
     float* gx = images.gradient_x.data();
     float* gy = images.gradient_y.data();
+    uint8_t* mask = images.edge_mask.data();
     for (int y = 0; y < h; ++y) {
         const size_t row = static_cast<size_t>(y) * w;
-        for (int x = 1; x < w; ++x) gx[row + x] = lum[row + x] - lum[row + x - 1];
-        if (y > 0)
-            for (int x = 0; x < w; ++x) gy[row + x] = lum[row + x] - lum[row - w + x];
-    }
-
-    images.edge_mask.assign(n, 0);
-    uint8_t* mask = images.edge_mask.data();
-    for (size_t i = 0; i < n; ++i) {
-        const float gx2 = gx[i] * gx[i];
-        const float gy2 = gy[i] * gy[i];
-        const float sum = gx2 + gy2;
-        const float magnitude = std::sqrt(sum);
-        mask[i] = magnitude > threshold ? 1 : 0;
+        for (int x = 0; x < w; ++x) {
+            const size_t i = row + x;
+            const float dx = x > 0 ? lum[i] - lum[i - 1] : 0.0f;
+            const float dy = y > 0 ? lum[i] - lum[i - w] : 0.0f;
+            gx[i] = dx;
+            gy[i] = dy;
+            // The squares, their sum and the root each rounded to float.
+            const float dx2 = dx * dx;
+            const float dy2 = dy * dy;
+            const float sum = dx2 + dy2;
+            mask[i] = std::sqrt(sum) > threshold ? 1 : 0;
+        }
     }
 }

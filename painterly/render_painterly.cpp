@@ -94,9 +94,16 @@ int draw_strokes_batched(const MeshModel& model, const StrokeOrder& order, const
 
     const Clock::time_point angles_start = Clock::now();
     std::vector<float> angles(planned.size(), 0.0f);
-    if (controls.orient) {
+    if (controls.orient && field) {
+        std::vector<int32_t> xs(planned.size()), ys(planned.size());
+        for (size_t k = 0; k < planned.size(); ++k) {
+            xs[k] = planned[k].px;
+            ys[k] = planned[k].py;
+        }
+        stroke_angles_fast(*field, xs.data(), ys.data(), planned.size(), angles.data());
+    } else if (controls.orient) {
         for (size_t k = 0; k < planned.size(); ++k)
-            angles[k] = literal_or_field_angle(images, field, planned[k].px, planned[k].py);
+            angles[k] = literal_or_field_angle(images, nullptr, planned[k].px, planned[k].py);
     }
     *orientation_ms += ms_between(angles_start, Clock::now());
 

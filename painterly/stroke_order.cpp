@@ -61,11 +61,17 @@ struct FreeSlots {
 
 // Positions 0 .. count-1 of non-NaN depths, in exchange-sort order.
 void exchange_order(const float* depth, int32_t count, std::vector<int32_t>& out) {
-    std::vector<int32_t> by_depth(static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i) by_depth[i] = i;
-    std::sort(by_depth.begin(), by_depth.end(), [depth](int32_t a, int32_t b) {
-        return depth[a] > depth[b] || (depth[a] == depth[b] && a < b);
+    struct Entry {
+        float depth;
+        int32_t position;
+    };
+    std::vector<Entry> sorted(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) sorted[i] = {depth[i], i};
+    std::sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) {
+        return a.depth > b.depth || (a.depth == b.depth && a.position < b.position);
     });
+    std::vector<int32_t> by_depth(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) by_depth[i] = sorted[i].position;
 
     Fenwick larger(count);
     std::vector<int32_t> insert_at;

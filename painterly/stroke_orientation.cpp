@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "app/app_state.h"
 #include "painterly/frame_images.h"
@@ -99,7 +100,11 @@ void build_orientation_field(const FrameImages& images, OrientationField& field)
     }
 }
 
-float stroke_angle_fast(const OrientationField& field, int x, int y) {
+namespace {
+
+// Visits the edge pixels of the window around (x, y) in row-major order.
+template <typename Visit>
+void for_window_edges(const OrientationField& field, int x, int y, Visit visit) {
     const int w = field.width;
     const int r = field.radius;
     const int side = 2 * r;
@@ -107,14 +112,37 @@ float stroke_angle_fast(const OrientationField& field, int x, int y) {
     const int v_end = std::min(y + r, field.height);
     const int u_begin = std::min(std::max(x - r, 0), w);
     const int u_end = std::min(x + r, w);
-    float angle_sum = 0.0f;
-    float weight_sum = 0.0f;
     for (int v = v_begin; v < v_end; ++v) {
         const int32_t* next = field.next_edge.data() + static_cast<size_t>(v) * (w + 1);
         const float* angles = field.edge_angle.data() + static_cast<size_t>(v) * w;
         const float* weights = field.offset_weight.data() + static_cast<size_t>(v - y + r) * side;
-        for (int u = next[u_begin]; u < u_end; u = next[u + 1])
-            accumulate(angle_sum, weight_sum, angles[u], weights[u - x + r]);
+        for (int u = next[u_begin]; u < u_end; u = next[u + 1]) visit(angles[u], weights[u - x + r]);
     }
+}
+
+}  // namespace
+
+float stroke_angle_fast(const OrientationField& field, int x, int y) {
+    float angle_sum = 0.0f;
+    float weight_sum = 0.0f;
+    for_window_edges(field, x, y, [&](float angle, float weight) { accumulate(angle_sum, weight_sum, angle, weight); });
     return finish(angle_sum, weight_sum);
+}
+
+void stroke_angles_fast(const OrientationField& field, const int32_t* x, const int32_t* y, size_t count,
+                        float* angles) {
+    // Strokes are independent and the field is only read, so they are
+    // shared out among threads in contiguous runs; each angle is computed
+    // exactly as alone.
+    const auto run = [&field, x, y, angles](size_t begin, size_t end) {
+        for (size_t k = begin; k < end; ++k) angles[k] = stroke_angle_fast(field, x[k], y[k]);
+    };
+    constexpr size_t strokes_per_thread = 2048;
+    const size_t wanted = std::min<size_t>(std::thread::hardware_concurrency(), count / strokes_per_thread);
+    const size_t threads = std::max<size_t>(std::min<size_t>(wanted, 8), 1);
+    const size_t chunk = (count + threads - 1) / threads;
+    std::vector<std::thread> workers;
+    for (size_t t = 1; t < threads; ++t) workers.emplace_back(run, t * chunk, std::min(count, (t + 1) * chunk));
+    run(0, std::min(count, chunk));
+    for (std::thread& worker : workers) worker.join();
 }

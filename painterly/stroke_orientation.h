@@ -2,6 +2,7 @@
 // picture near its pixel.  Images are laid out as frame_images.h says.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -39,3 +40,7 @@ void build_orientation_field(const FrameImages& images, OrientationField& field)
 // Bit for bit stroke_angle_at(x, y, ...) of the images the field was built
 // from, with the same summation order; x and y within +-2^30.
 float stroke_angle_fast(const OrientationField& field, int x, int y);
+// The same for `count` strokes at pixels (x[k], y[k]), into angles[k];
+// large batches are shared out among a few threads.
+void stroke_angles_fast(const OrientationField& field, const int32_t* x, const int32_t* y, size_t count,
+                        float* angles);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -183,14 +184,31 @@ TEST(StrokeAngleSameness, SharedTablesGiveBitIdenticalAngles) {
             }
             OrientationField field;
             build_orientation_field(images, field);
+            std::vector<int32_t> xs, ys;
+            std::vector<float> literal;
             for (int y = -3; y < size[1] + 3; ++y) {
                 for (int x = -3; x < size[0] + 3; ++x) {
-                    const float literal = stroke_angle_at(x, y, images.gradient_x.data(), images.gradient_y.data(),
-                                                          images.edge_mask.data(), size[0], size[1]);
-                    ASSERT_EQ(bits(stroke_angle_fast(field, x, y)), bits(literal))
+                    literal.push_back(stroke_angle_at(x, y, images.gradient_x.data(), images.gradient_y.data(),
+                                                      images.edge_mask.data(), size[0], size[1]));
+                    ASSERT_EQ(bits(stroke_angle_fast(field, x, y)), bits(literal.back()))
                         << size[0] << "x" << size[1] << " density " << density << " at " << x << "," << y;
+                    xs.push_back(x);
+                    ys.push_back(y);
                 }
             }
+            // The batch in a shuffled order, so neighbouring lanes differ.
+            std::vector<size_t> shuffled(xs.size());
+            for (size_t k = 0; k < shuffled.size(); ++k) shuffled[k] = k;
+            std::shuffle(shuffled.begin(), shuffled.end(), random);
+            std::vector<int32_t> bx, by;
+            for (size_t k : shuffled) {
+                bx.push_back(xs[k]);
+                by.push_back(ys[k]);
+            }
+            std::vector<float> batch(bx.size());
+            stroke_angles_fast(field, bx.data(), by.data(), bx.size(), batch.data());
+            for (size_t k = 0; k < shuffled.size(); ++k)
+                ASSERT_EQ(bits(batch[k]), bits(literal[shuffled[k]])) << "batch at " << bx[k] << "," << by[k];
         }
     }
 }
