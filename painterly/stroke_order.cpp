@@ -111,12 +111,22 @@ void exchange_order(const float* depth, int32_t count, std::vector<int32_t>& out
 
 void exchange_sort_strokes(float* depth, int32_t* order, int32_t count) {
     for (int32_t i = 0; i + 1 < count; ++i) {
+        // Entry i is held in locals while j runs; swapping with j exchanges
+        // the locals with entry j.
+        float depth_i = depth[i];
+        int32_t order_i = order[i];
         for (int32_t j = i + 1; j < count; ++j) {
-            if (depth[i] < depth[j]) {
-                std::swap(depth[i], depth[j]);
-                std::swap(order[i], order[j]);
+            if (depth_i < depth[j]) {
+                const float d = depth[j];
+                depth[j] = depth_i;
+                depth_i = d;
+                const int32_t o = order[j];
+                order[j] = order_i;
+                order_i = o;
             }
         }
+        depth[i] = depth_i;
+        order[i] = order_i;
     }
 }
 
