@@ -4,12 +4,14 @@
 // and submitted as one vertex array in the same order.
 #include "painterly/render_painterly.h"
 
-#include <cstddef>
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <GL/glu.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <limits>
 
 #include "model/mesh_model.h"
@@ -48,7 +50,11 @@ struct PlannedStroke {
 
 void submit_batch(const std::vector<StrokeVertex>& batch) {
     if (batch.empty()) return;
-    // Whatever client arrays the mesh drawing uses stay as they were.
+    // Whatever arrays or buffer the mesh drawing uses stay as they were; the
+    // pointers below are client memory, not offsets into a buffer.
+    GLint array_buffer = 0;
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &array_buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_INDEX_ARRAY);
@@ -67,6 +73,7 @@ void submit_batch(const std::vector<StrokeVertex>& batch) {
     glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(batch.size()));
     glPopMatrix();
     glPopClientAttrib();
+    glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(array_buffer));
     // The colour array leaves the current colour undefined; it is the last
     // stroke's, as after the literal path.
     const StrokeVertex& last = batch.back();
@@ -103,7 +110,9 @@ int draw_strokes_batched(const MeshModel& model, const StrokeOrder& order, const
         stroke_angles_fast(*field, xs.data(), ys.data(), planned.size(), angles.data());
     } else if (controls.orient) {
         for (size_t k = 0; k < planned.size(); ++k)
-            angles[k] = literal_or_field_angle(images, nullptr, planned[k].px, planned[k].py);
+            angles[k] = stroke_angle_at(planned[k].px, planned[k].py, images.gradient_x.data(),
+                                        images.gradient_y.data(), images.edge_mask.data(), images.width,
+                                        images.height);
     }
     *orientation_ms += ms_between(angles_start, Clock::now());
 
@@ -172,9 +181,10 @@ bool draw_stroke(const MeshModel& model, int32_t anchor, const FrameImages& imag
     glColor4f(s.red, s.green, s.blue, 1.0f);
     glScalef(s.growth_scale, s.growth_scale, 1.0f);
     if (controls.orient) {
-        const Clock::time_point start = Clock::now();
+        const bool measuring = painterly_timings != nullptr;
+        const Clock::time_point start = measuring ? Clock::now() : Clock::time_point();
         const float angle = literal_or_field_angle(images, field, px, py);
-        if (painterly_timings) literal_orientation_ms += ms_between(start, Clock::now());
+        if (measuring) literal_orientation_ms += ms_between(start, Clock::now());
         glRotatef(angle, 0.0f, 0.0f, 1.0f);
     }
     float corner_x[4], corner_y[4];

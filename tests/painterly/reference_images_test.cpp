@@ -13,14 +13,23 @@ bool is_black(const std::vector<uint8_t>& image, int x, int y) {
     return p[0] == 0 && p[1] == 0 && p[2] == 0;
 }
 
+class CaptureReferenceImages : public ::testing::Test {
+protected:
+    void SetUp() override { open_gl_window(); }
+    // Both pictures of `m` seen from 3 units away, unturned.
+    static FrameImages capture(MeshModel& m) {
+        set_frame_modelview(3.0f, 0.0f, 0.0f, 0.0f);
+        FrameImages images;
+        capture_reference_images(m, images);
+        return images;
+    }
+};
+
 // A quad over the lower-left quarter of the view: the read-back must show it
 // in the rows and columns that count from the bottom left.
-TEST(CaptureReferenceImages, BottomRowFirstLeftColumnFirst) {
-    open_gl_window();
+TEST_F(CaptureReferenceImages, BottomRowFirstLeftColumnFirst) {
     auto quad = make_quad_model(-10.0f, -10.0f, 0.0f, 0.0f, 0.0f);
-    set_frame_modelview(3.0f, 0.0f, 0.0f, 0.0f);
-    FrameImages images;
-    capture_reference_images(*quad, images);
+    const FrameImages images = capture(*quad);
     ASSERT_EQ(images.width, gl_area);
     ASSERT_EQ(images.height, gl_area);
     ASSERT_EQ(images.lit_image.size(), 4u * gl_area * gl_area);
@@ -30,12 +39,9 @@ TEST(CaptureReferenceImages, BottomRowFirstLeftColumnFirst) {
     EXPECT_TRUE(is_black(images.lit_image, gl_area - 10, gl_area - 10));
 }
 
-TEST(CaptureReferenceImages, LitImageIsGreyAndUntexturedModelGivesEqualImages) {
-    open_gl_window();
+TEST_F(CaptureReferenceImages, LitImageIsGreyAndUntexturedModelGivesEqualImages) {
     auto quad = make_quad_model(-1.0f, -1.0f, 1.0f, 1.0f, 0.0f);
-    set_frame_modelview(3.0f, 0.0f, 0.0f, 0.0f);
-    FrameImages images;
-    capture_reference_images(*quad, images);
+    const FrameImages images = capture(*quad);
     EXPECT_EQ(images.color_image, images.lit_image);
     const uint8_t* centre = pixel_at(images.lit_image, gl_area / 2, gl_area / 2);
     EXPECT_GT(centre[0], 100);
@@ -50,13 +56,10 @@ TEST(CaptureReferenceImages, LitImageIsGreyAndUntexturedModelGivesEqualImages) {
     EXPECT_TRUE(quad->textured);
 }
 
-TEST(CaptureReferenceImages, ColourImageIsTheTextureTimesTheShading) {
-    open_gl_window();
+TEST_F(CaptureReferenceImages, ColourImageIsTheTextureTimesTheShading) {
     auto quad = make_quad_model(-1.0f, -1.0f, 1.0f, 1.0f, 0.0f);
     quad->texture = make_texture(1, 1, {255, 0, 0, 255});
-    set_frame_modelview(3.0f, 0.0f, 0.0f, 0.0f);
-    FrameImages images;
-    capture_reference_images(*quad, images);
+    const FrameImages images = capture(*quad);
     const uint8_t* lit = pixel_at(images.lit_image, gl_area / 2, gl_area / 2);
     const uint8_t* color = pixel_at(images.color_image, gl_area / 2, gl_area / 2);
     EXPECT_GT(lit[0], 100);
@@ -65,13 +68,10 @@ TEST(CaptureReferenceImages, ColourImageIsTheTextureTimesTheShading) {
     EXPECT_EQ(color[2], 0);
 }
 
-TEST(CaptureReferenceImages, EmptyDrawingAreaGivesEmptyImages) {
-    open_gl_window();
+TEST_F(CaptureReferenceImages, EmptyDrawingAreaGivesEmptyImages) {
     panel->window_width = panel->width;
     auto quad = make_quad_model(-1.0f, -1.0f, 1.0f, 1.0f, 0.0f);
-    set_frame_modelview(3.0f, 0.0f, 0.0f, 0.0f);
-    FrameImages images;
-    capture_reference_images(*quad, images);
+    FrameImages images = capture(*quad);
     EXPECT_EQ(images.width, 0);
     EXPECT_TRUE(images.lit_image.empty());
     EXPECT_TRUE(images.color_image.empty());

@@ -182,11 +182,7 @@ TEST_F(Painterly, GrowthTwoTriplesAStrokeOnAFullyLitPixel) {
 
 // Two anchors a little apart over a quad textured red on the left, blue on
 // the right; their strokes overlap at the centre of the picture.
-class Overlap : public ::testing::TestWithParam<std::tuple<bool, bool, bool>> {
-protected:
-    void SetUp() override { open_gl_window(); }
-    void TearDown() override { painterly_options = PainterlyOptions(); }
-};
+class Overlap : public Painterly, public ::testing::WithParamInterface<std::tuple<bool, bool, bool>> {};
 
 TEST_P(Overlap, NearerStrokeCoversTheFartherOne) {
     const auto [red_nearer, red_first, literal] = GetParam();
@@ -244,11 +240,7 @@ TEST_F(Painterly, WithoutOrientationTheBrushKeepsItsScreenOrientation) {
 // A quad black on the left and white on the right: a stroke just right of
 // the edge turns by 90 degrees (the gradient points right), so the brush's
 // opaque lower-left quarter comes to lie lower right.
-class EdgeOrientation : public ::testing::TestWithParam<std::tuple<bool, bool>> {
-protected:
-    void SetUp() override { open_gl_window(); }
-    void TearDown() override { painterly_options = PainterlyOptions(); }
-};
+class EdgeOrientation : public Painterly, public ::testing::WithParamInterface<std::tuple<bool, bool>> {};
 
 TEST_P(EdgeOrientation, StrokeTurnsAlongTheEdgeOnlyWhenOriented) {
     const auto [orient, literal] = GetParam();
@@ -270,14 +262,7 @@ TEST_P(EdgeOrientation, StrokeTurnsAlongTheEdgeOnlyWhenOriented) {
 
 INSTANTIATE_TEST_SUITE_P(OrientAndPath, EdgeOrientation, ::testing::Combine(::testing::Bool(), ::testing::Bool()));
 
-class RandomAccounting : public ::testing::TestWithParam<bool> {
-protected:
-    void SetUp() override { open_gl_window(); }
-    void TearDown() override {
-        painterly_options = PainterlyOptions();
-        painterly_timings = nullptr;
-    }
-};
+class RandomAccounting : public Painterly, public ::testing::WithParamInterface<bool> {};
 
 // Two values per drawn stroke and none for a skipped one: anchors far
 // outside the picture and one in the eye plane, where gluProject fails.
@@ -341,11 +326,7 @@ TEST_P(RandomAccounting, NoAnchorsGiveABlackPicture) {
 
 INSTANTIATE_TEST_SUITE_P(LiteralAndFast, RandomAccounting, ::testing::Bool());
 
-class LeftState : public ::testing::TestWithParam<std::tuple<bool, bool>> {
-protected:
-    void SetUp() override { open_gl_window(); }
-    void TearDown() override { painterly_options = PainterlyOptions(); }
-};
+class LeftState : public Painterly, public ::testing::WithParamInterface<std::tuple<bool, bool>> {};
 
 TEST_P(LeftState, ModelviewKeptLightingOffTextureAsTheBrushSays) {
     const auto [with_brush, literal] = GetParam();
@@ -360,6 +341,9 @@ TEST_P(LeftState, ModelviewKeptLightingOffTextureAsTheBrushSays) {
     glGetDoublev(GL_MODELVIEW_MATRIX, after);
     for (int k = 0; k < 16; ++k) EXPECT_EQ(after[k], before[k]);
     EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+    EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY));
+    EXPECT_FALSE(glIsEnabled(GL_COLOR_ARRAY));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_COORD_ARRAY));
     EXPECT_EQ(static_cast<bool>(glIsEnabled(GL_TEXTURE_2D)), with_brush);
     if (with_brush) {
         GLint bound = 0;
@@ -395,11 +379,7 @@ TEST_F(Painterly, TimingsAreFilledWhenAsked) {
 // The literal algorithms against the fast ones at the panel's 20000
 // strokes, with no jitter: the same order, angles and colours, so the
 // pictures differ only where rounding moves a stroke's edge across a pixel.
-class Sameness : public ::testing::TestWithParam<bool> {
-protected:
-    void SetUp() override { open_gl_window(); }
-    void TearDown() override { painterly_options = PainterlyOptions(); }
-};
+class Sameness : public Painterly, public ::testing::WithParamInterface<bool> {};
 
 // A disc of hard alpha, so that inside a stroke neighbouring pixels agree
 // and a stroke's edge is where they do not.

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <ostream>
 #include <random>
 #include <vector>
 
 #include "painterly/stroke_order.h"
+#include "float_bits.h"
 
 namespace {
 
@@ -64,12 +64,6 @@ TEST(ExchangeSort, NaNDepthKeepsItsPlace) {
     EXPECT_EQ(order, (std::vector<int32_t>{2, 1, 3, 0}));
 }
 
-uint32_t bits(float f) {
-    uint32_t b;
-    std::memcpy(&b, &f, sizeof b);
-    return b;
-}
-
 // Depth arrays of the kinds a frame produces: few distinct values with many
 // ties (0.0 and -0.0 among them), long runs of one value, ascending and
 // descending runs, and now and then a NaN.
@@ -106,7 +100,7 @@ TEST(StrokeOrderSameness, FastSortGivesTheExchangeSortsOrderOnRandomDepths) {
                 exchange_sort_strokes(literal_depth.data(), literal_order.data(), count);
                 sort_strokes_fast(fast_depth.data(), fast_order.data(), count);
                 ASSERT_EQ(fast_order, literal_order) << "pattern " << pattern << " count " << count;
-                for (int i = 0; i < count; ++i) ASSERT_EQ(bits(fast_depth[i]), bits(literal_depth[i]));
+                for (int i = 0; i < count; ++i) ASSERT_EQ(float_bits(fast_depth[i]), float_bits(literal_depth[i]));
             }
         }
     }
@@ -139,7 +133,7 @@ TEST(StrokeOrder, FastSortIsAPermutationFromFarthestToNearest) {
     std::vector<int32_t> sorted = order;
     std::sort(sorted.begin(), sorted.end());
     for (size_t i = 0; i < sorted.size(); ++i) ASSERT_EQ(sorted[i], static_cast<int32_t>(i));
-    for (size_t i = 0; i < order.size(); ++i) ASSERT_EQ(bits(depth[i]), bits(before[order[i]]));
+    for (size_t i = 0; i < order.size(); ++i) ASSERT_EQ(float_bits(depth[i]), float_bits(before[order[i]]));
 }
 
 }  // namespace

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <ostream>
 #include <random>
 
 #include "app/app_state.h"
 #include "painterly/frame_images.h"
 #include "painterly/stroke_orientation.h"
+#include "float_bits.h"
 
 namespace {
 
@@ -153,12 +153,6 @@ TEST(StrokeAngle, AsksTheDrawingAreaForTheSize) {
     panel = nullptr;
 }
 
-uint32_t bits(float f) {
-    uint32_t b;
-    std::memcpy(&b, &f, sizeof b);
-    return b;
-}
-
 // Random edge fields, the shared-table form against the literal one, bit
 // for bit, at every pixel and a margin around the image.
 TEST(StrokeAngleSameness, SharedTablesGiveBitIdenticalAngles) {
@@ -190,7 +184,7 @@ TEST(StrokeAngleSameness, SharedTablesGiveBitIdenticalAngles) {
                 for (int x = -3; x < size[0] + 3; ++x) {
                     literal.push_back(stroke_angle_at(x, y, images.gradient_x.data(), images.gradient_y.data(),
                                                       images.edge_mask.data(), size[0], size[1]));
-                    ASSERT_EQ(bits(stroke_angle_fast(field, x, y)), bits(literal.back()))
+                    ASSERT_EQ(float_bits(stroke_angle_fast(field, x, y)), float_bits(literal.back()))
                         << size[0] << "x" << size[1] << " density " << density << " at " << x << "," << y;
                     xs.push_back(x);
                     ys.push_back(y);
@@ -208,7 +202,7 @@ TEST(StrokeAngleSameness, SharedTablesGiveBitIdenticalAngles) {
             std::vector<float> batch(bx.size());
             stroke_angles_fast(field, bx.data(), by.data(), bx.size(), batch.data());
             for (size_t k = 0; k < shuffled.size(); ++k)
-                ASSERT_EQ(bits(batch[k]), bits(literal[shuffled[k]])) << "batch at " << bx[k] << "," << by[k];
+                ASSERT_EQ(float_bits(batch[k]), float_bits(literal[shuffled[k]])) << "batch at " << bx[k] << "," << by[k];
         }
     }
 }

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <ostream>
 #include <random>
@@ -12,6 +11,7 @@
 #include "model/mesh_model.h"
 #include "painterly/painterly_options.h"
 #include "painterly/stroke_seeding.h"
+#include "float_bits.h"
 
 namespace {
 
@@ -265,12 +265,6 @@ TEST_F(Seeding, ReseedingReplacesAnchorsAndWeights) {
     EXPECT_EQ(m.face_weights.size(), 1u);
 }
 
-uint32_t bits(float f) {
-    uint32_t b;
-    std::memcpy(&b, &f, sizeof b);
-    return b;
-}
-
 // Random meshes with equal, zero and NaN weights: the priority queue and the
 // scan give the same picks, and seeding with either gives the same anchors.
 TEST_F(Seeding, FastPicksAndAnchorsEqualTheScans) {
@@ -305,9 +299,9 @@ TEST_F(Seeding, FastPicksAndAnchorsEqualTheScans) {
         m.seed_strokes(count);
         ASSERT_EQ(m.anchors.size(), literal.size());
         for (size_t k = 0; k < literal.size(); ++k) {
-            ASSERT_EQ(bits(m.anchors[k].x), bits(literal[k].x));
-            ASSERT_EQ(bits(m.anchors[k].y), bits(literal[k].y));
-            ASSERT_EQ(bits(m.anchors[k].z), bits(literal[k].z));
+            ASSERT_EQ(float_bits(m.anchors[k].x), float_bits(literal[k].x));
+            ASSERT_EQ(float_bits(m.anchors[k].y), float_bits(literal[k].y));
+            ASSERT_EQ(float_bits(m.anchors[k].z), float_bits(literal[k].z));
         }
     }
 }
