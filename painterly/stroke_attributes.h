@@ -44,5 +44,6 @@ StrokeAttributes stroke_attributes(const FrameImages& images, int px, int py, co
 // (jitter_x -+ size / 2, jitter_y -+ size / 2), before growth and turning.
 void stroke_corners(const StrokeAttributes& stroke, float corner_x[4], float corner_y[4]);
 
+// Those texture coordinates, corner by corner.
 extern const float stroke_tex_s[4];
 extern const float stroke_tex_t[4];
