@@ -12,6 +12,7 @@
 #include "painterly/render_painterly.h"
 #include "painterly/stroke_attributes.h"
 #include "painterly/stroke_batch.h"
+#include "painterly/stroke_orientation.h"
 #include "tools/bench/bench_options.h"
 #include "tools/bench/bench_runs.h"
 #include "tools/bench/bench_window.h"
@@ -27,29 +28,43 @@ void use_literal_frame_algorithms(bool literal) {
 
 // The CPU share of the strokes stage, which PainterlyTimings counts together
 // with the submission: every drawn stroke's attributes and the four corners
-// of the batch, for the anchors and pictures of the current transform.
-// Draws into the back buffer and consumes two rand values per drawn stroke.
+// of the batch (turned by the stroke's own angle when orientation is on),
+// for the anchors and pictures of the current transform.  Draws into the
+// back buffer and consumes two rand values per drawn stroke.
 double stroke_cpu_ms(MeshModel& mesh) {
     FrameImages images;
     capture_reference_images(mesh, images);
     smooth_color_image(images);
+    const StrokeControls controls = read_stroke_controls();
     const ProjectionState projection = read_projection_state();
     StrokeOrder order;
     order_strokes(mesh, projection, order);
-    const StrokeControls controls = read_stroke_controls();
-    StrokeFrameTransform transform;
-    make_stroke_frame_transform(projection.modelview, angle_x, angle_y, angle_z, transform);
-    std::vector<StrokeVertex> batch;
-    batch.reserve(4 * order.stroke_order.size());
-    const float extent = mesh.extent();
-
-    const BenchClock::time_point start = BenchClock::now();
+    std::vector<int32_t> drawn, xs, ys;
     for (const int32_t anchor : order.stroke_order) {
         int px, py;
         if (!stroke_pixel(order.window_x[anchor], order.window_y[anchor], images.width, images.height, &px, &py))
             continue;
-        const StrokeAttributes stroke = stroke_attributes(images, px, py, controls, extent);
-        append_stroke_vertices(transform, mesh.anchors[anchor], stroke, 0.0f, batch);
+        drawn.push_back(anchor);
+        xs.push_back(px);
+        ys.push_back(py);
+    }
+    std::vector<float> angles(drawn.size(), 0.0f);
+    if (controls.orient) {
+        build_edge_field(images, controls.gradient_threshold);
+        OrientationField field;
+        build_orientation_field(images, field);
+        stroke_angles_fast(field, xs.data(), ys.data(), drawn.size(), angles.data());
+    }
+    StrokeFrameTransform transform;
+    make_stroke_frame_transform(projection.modelview, angle_x, angle_y, angle_z, transform);
+    std::vector<StrokeVertex> batch;
+    batch.reserve(4 * drawn.size());
+    const float extent = mesh.extent();
+
+    const BenchClock::time_point start = BenchClock::now();
+    for (size_t k = 0; k < drawn.size(); ++k) {
+        const StrokeAttributes stroke = stroke_attributes(images, xs[k], ys[k], controls, extent);
+        append_stroke_vertices(transform, mesh.anchors[drawn[k]], stroke, angles[k], batch);
     }
     const double ms = elapsed_ms(start, BenchClock::now());
     release_frame_images(images);
