@@ -2,9 +2,15 @@
 // bound and enabled when the model has a texture and asks for it, otherwise
 // disabled with the colour at white, so an untextured model draws white
 // under the caller's lighting.
+//
+// draw sends the model's flattened arrays (model/mesh_arrays.h): the same
+// primitives, in the same order, with the same values as immediate mode,
+// hence the same pixels, in about half the time on large meshes.
+#define GL_GLEXT_PROTOTYPES
 #include "model/mesh_draw.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include "model/mesh_model.h"
 
@@ -42,4 +48,30 @@ void draw_immediate(const MeshModel& m) {
     }
 }
 
-void MeshModel::draw() { draw_immediate(*this); }
+void draw_mesh_arrays(const MeshModel& m, const MeshArrays& a) {
+    set_texture_state(m);
+    if (a.runs.empty()) return;
+    // The caller's client arrays and buffer binding come back afterwards.
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    const GLsizei stride = 8 * sizeof(float);
+    glTexCoordPointer(2, GL_FLOAT, stride, a.corners.data());
+    glNormalPointer(GL_FLOAT, stride, a.corners.data() + 2);
+    glVertexPointer(3, GL_FLOAT, stride, a.corners.data() + 5);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    for (const DrawRun& run : a.runs)
+        glDrawArrays(run.quads ? GL_QUADS : GL_TRIANGLES, static_cast<GLint>(run.first),
+                     static_cast<GLsizei>(run.count));
+    glPopClientAttrib();
+    // Drawing from arrays leaves the current normal and texture coordinate
+    // undefined; immediate mode leaves the last corner's.
+    glNormal3f(a.last_normal[0], a.last_normal[1], a.last_normal[2]);
+    glTexCoord2f(a.last_tex[0], a.last_tex[1]);
+}
+
+void MeshModel::draw() {
+    if (!mesh_arrays_current(*this, draw_arrays)) build_mesh_arrays(*this, draw_arrays);
+    draw_mesh_arrays(*this, draw_arrays);
+}

@@ -23,14 +23,18 @@ MeshModel::~MeshModel() {
 }
 
 void MeshModel::load_obj(const char* directory, const char* file_name) {
-    const std::string path = std::string(directory) + "/" + file_name;
-    std::string bytes;
-    if (!read_whole_file(path, bytes)) {
-        std::fprintf(stderr, "File %s could not be opened!\n", path.c_str());
-        if (before_fatal_exit) before_fatal_exit();
-        std::exit(10);
+    {
+        const std::string path = std::string(directory) + "/" + file_name;
+        std::string bytes;
+        if (!read_whole_file(path, bytes)) {
+            std::fprintf(stderr, "File %s could not be opened!\n", path.c_str());
+            if (before_fatal_exit) before_fatal_exit();
+            std::exit(10);
+        }
+        read_obj(*this, bytes.data(), bytes.size(), directory, file_name, disk_files());
     }
-    read_obj(*this, bytes.data(), bytes.size(), directory, file_name, disk_files());
+    // After the file's bytes are gone, so that both never take memory at once.
+    build_mesh_arrays(*this, draw_arrays);
 }
 
 void MeshModel::compute_bounds() {

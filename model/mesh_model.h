@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "math/vector3.h"
+#include "model/mesh_arrays.h"
 
 class MovieWriter;
 
@@ -53,6 +54,10 @@ public:
 
     std::unique_ptr<MovieWriter> movie;  // writer of the running recording, or null
     bool is_recording = false;
+
+    // The mesh flattened for drawing: built by load_obj, and again by draw
+    // whenever the mesh arrays above were replaced or resized.
+    MeshArrays draw_arrays;
 
     MeshModel();
     // Finishes a running movie (its writer is destroyed) and deletes the texture.

@@ -8,6 +8,7 @@
 // form feed); a value is read as atof reads it, an index as atoi does.
 #include "model/obj_reader.h"
 
+#include <array>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -20,9 +21,15 @@
 
 namespace {
 
-inline bool is_blank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+// Blanks: space, tab, carriage return, vertical tab, form feed.
+constexpr std::array<bool, 256> make_blank_table() {
+    std::array<bool, 256> table{};
+    table[' '] = table['\t'] = table['\r'] = table['\v'] = table['\f'] = true;
+    return table;
 }
+constexpr std::array<bool, 256> blank_table = make_blank_table();
+
+inline bool is_blank(char c) { return blank_table[static_cast<unsigned char>(c)]; }
 
 inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -69,25 +76,9 @@ LineKind classify(const char* p, const char* end) {
 void read_reals(const char* p, const char* end, float* out, int count) {
     for (int i = 0; i < count; ++i) {
         p = skip_blanks(p, end);
-        const char* t = skip_token(p, end);
-        out[i] = p < t ? parse_real(p, t) : 0.0f;
-        p = t;
+        out[i] = p < end ? parse_real(p, end) : 0.0f;
+        p = skip_token(p, end);
     }
-}
-
-// atoi's reading of [p, end), widened so that no file can overflow it:
-// values beyond 32 bits come out beyond 32 bits and are refused later.
-int64_t parse_index(const char* p, const char* end) {
-    bool negative = false;
-    if (p < end && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
-        ++p;
-    }
-    int64_t value = 0;
-    for (; p < end && is_digit(*p); ++p) {
-        if (value < (int64_t{1} << 40)) value = value * 10 + (*p - '0');
-    }
-    return negative ? -value : value;
 }
 
 // One corner's three fields as written: the vertex, texture-coordinate and
@@ -97,23 +88,42 @@ struct CornerText {
     bool has_vt = false, has_vn = false;
 };
 
-CornerText parse_corner(const char* p, const char* end) {
-    CornerText c;
-    const char* slash1 = static_cast<const char*>(std::memchr(p, '/', static_cast<size_t>(end - p)));
-    c.v = parse_index(p, slash1 ? slash1 : end);
-    if (!slash1) return c;
-    const char* vt_begin = slash1 + 1;
-    const char* slash2 = static_cast<const char*>(std::memchr(vt_begin, '/', static_cast<size_t>(end - vt_begin)));
-    const char* vt_end = slash2 ? slash2 : end;
-    c.has_vt = vt_begin < vt_end;
-    if (c.has_vt) c.vt = parse_index(vt_begin, vt_end);
-    if (!slash2) return c;
-    const char* vn_begin = slash2 + 1;
-    const char* vn_end = static_cast<const char*>(std::memchr(vn_begin, '/', static_cast<size_t>(end - vn_begin)));
-    if (!vn_end) vn_end = end;
-    c.has_vn = vn_begin < vn_end;
-    if (c.has_vn) c.vn = parse_index(vn_begin, vn_end);
-    return c;
+// Reads one field of a corner as atoi would (sign, digits, stop at anything
+// else), widened so that no file can overflow it: values beyond 32 bits stay
+// beyond 32 bits and are refused later.  Returns the end of the field, the
+// next "/" or blank.  The counting pass needs only whether it was written.
+template <bool with_value>
+const char* read_field(const char* p, const char* end, int64_t& value, bool& written) {
+    const char* start = p;
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    const char* digits = p;
+    uint64_t v = 0;  // may wrap on long runs of digits, which are then refused
+    for (; p < end && is_digit(*p); ++p)
+        if (with_value) v = v * 10 + static_cast<uint64_t>(*p - '0');
+    if (with_value) {
+        const int64_t magnitude = p - digits > 15 ? int64_t{1} << 50 : static_cast<int64_t>(v);
+        value = negative ? -magnitude : magnitude;
+    }
+    while (p < end && *p != '/' && !is_blank(*p)) ++p;
+    written = p > start;
+    return p;
+}
+
+// Reads the corner that starts at p, "v", "v/vt", "v//vn" or "v/vt/vn" (more
+// fields are ignored); returns the end of its text, a blank or the line end.
+template <bool with_values>
+const char* read_corner(const char* p, const char* end, CornerText& c) {
+    bool written;
+    p = read_field<with_values>(p, end, c.v, written);
+    if (p < end && *p == '/') {
+        p = read_field<with_values>(p + 1, end, c.vt, c.has_vt);
+        if (p < end && *p == '/') p = read_field<with_values>(p + 1, end, c.vn, c.has_vn);
+    }
+    return skip_token(p, end);
 }
 
 int64_t faces_of_polygon(int64_t corners) {
@@ -329,15 +339,14 @@ void Reader::read_face(const char* p, const char* end) {
     corners_.clear();
     const int64_t default_tex = counts_.tex_coords;
     for (p = skip_blanks(p, end); p < end; p = skip_blanks(p, end)) {
-        const char* t = skip_token(p, end);
-        const CornerText c = parse_corner(p, t);
+        CornerText c;
+        p = read_corner<true>(p, end, c);
         Corner r;
         r.v = resolve_index(c.v, model_.vertex_count, counts_.vertices);
         r.vt = c.has_vt ? resolve_index(c.vt, model_.tex_coord_count, counts_.tex_coords)
                         : static_cast<int32_t>(default_tex);
         r.vn = c.has_vn ? resolve_index(c.vn, model_.normal_count, counts_.normals) : generated_normal;
         corners_.push_back(r);
-        p = t;
     }
     const size_t n = corners_.size();
     if (n < 3) {
@@ -468,6 +477,7 @@ double slow_real(const char* begin, const char* end) {
 
 }  // namespace
 
+// One scan for the usual decimals; anything else goes to atof itself.
 float parse_real(const char* begin, const char* end) {
     static const double powers_of_ten[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
@@ -479,35 +489,24 @@ float parse_real(const char* begin, const char* end) {
         ++p;
     }
     // Hexadecimal, infinities and NaNs are left to the library.
-    if (p < end && !is_digit(*p) && *p != '.') return static_cast<float>(slow_real(begin, end));
+    if (p < end && !is_digit(*p) && *p != '.') return static_cast<float>(slow_real(begin, skip_token(begin, end)));
     if (end - p >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X'))
-        return static_cast<float>(slow_real(begin, end));
+        return static_cast<float>(slow_real(begin, skip_token(begin, end)));
 
+    // Every digit goes into the mantissa; past 19 of them it may have
+    // wrapped, and the library takes over.
     uint64_t mantissa = 0;
-    int digits = 0;    // significant digits in mantissa
-    int exponent = 0;  // the value is mantissa * 10^exponent
-    bool any_digit = false;
-    for (; p < end && is_digit(*p); ++p) {
-        any_digit = true;
-        if (mantissa == 0 && *p == '0') continue;
-        if (digits == 19) return static_cast<float>(slow_real(begin, end));
-        mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
-        ++digits;
-    }
+    const char* digits_begin = p;
+    for (; p < end && is_digit(*p); ++p) mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
+    ptrdiff_t digits = p - digits_begin;
+    int64_t exponent = 0;  // the value is mantissa * 10^exponent
     if (p < end && *p == '.') {
-        for (++p; p < end && is_digit(*p); ++p) {
-            any_digit = true;
-            if (mantissa == 0 && *p == '0') {
-                --exponent;
-                continue;
-            }
-            if (digits == 19) return static_cast<float>(slow_real(begin, end));
-            mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
-            ++digits;
-            --exponent;
-        }
+        const char* fraction = ++p;
+        for (; p < end && is_digit(*p); ++p) mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
+        digits += p - fraction;
+        exponent = -(p - fraction);
     }
-    if (!any_digit) return 0.0f;  // nothing converted: atof gives +0
+    if (digits == 0) return 0.0f;  // nothing converted: atof gives +0
     if (p < end && (*p == 'e' || *p == 'E')) {
         const char* q = p + 1;
         bool exponent_negative = false;
@@ -516,12 +515,13 @@ float parse_real(const char* begin, const char* end) {
             ++q;
         }
         if (q < end && is_digit(*q)) {
-            int e = 0;
+            int64_t e = 0;
             for (; q < end && is_digit(*q); ++q)
                 if (e < 100000) e = e * 10 + (*q - '0');
             exponent += exponent_negative ? -e : e;
         }
     }
+    if (digits > 19) return static_cast<float>(slow_real(begin, skip_token(begin, end)));
     if (mantissa == 0) return negative ? -0.0f : 0.0f;
     // Both operands exact and one rounding: the correctly rounded double
     // (Clinger's fast path), so the float is the one atof's double gives.
@@ -530,7 +530,7 @@ float parse_real(const char* begin, const char* end) {
         d = exponent < 0 ? d / powers_of_ten[-exponent] : d * powers_of_ten[exponent];
         return static_cast<float>(negative ? -d : d);
     }
-    return static_cast<float>(slow_real(begin, end));
+    return static_cast<float>(slow_real(begin, skip_token(begin, end)));
 }
 
 MtlTextureMap parse_mtl(const char* data, size_t size) {
@@ -580,12 +580,11 @@ ObjCounts count_obj(const char* data, size_t size) {
             int64_t corners = 0;
             bool lacks_tex = false, lacks_normal = false;
             for (const char* q = skip_blanks(p + 2, e); q < e; q = skip_blanks(q, e)) {
-                const char* t = skip_token(q, e);
-                const CornerText corner = parse_corner(q, t);
+                CornerText corner;
+                q = read_corner<false>(q, e, corner);
                 lacks_tex = lacks_tex || !corner.has_vt;
                 lacks_normal = lacks_normal || !corner.has_vn;
                 ++corners;
-                q = t;
             }
             const int64_t faces = faces_of_polygon(corners);
             if (corners < 3) ++c.face_lines_short;

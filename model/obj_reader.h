@@ -62,6 +62,7 @@ ObjCounts count_obj(const char* data, size_t size);
 // 4 * face slot, can be indexed with the record's signed 32-bit counts.
 bool obj_counts_fit(const ObjCounts& counts);
 
-// The float that (float)atof gives for the token [begin, end), which holds
-// no white space; faster than atof on plain decimals, identical on all input.
+// The float that (float)atof gives for the text at begin, read up to the
+// first blank (space, tab, CR, VT, FF) or end, whichever comes first; faster
+// than atof on plain decimals, identical on all input.
 float parse_real(const char* begin, const char* end);

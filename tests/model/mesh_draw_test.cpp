@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "model/obj_reader.h"
 #include "tests/model/fake_disk.h"
 #include "tests/model/gl_context.h"
+#include "tools/mesh_generator.h"
 
 namespace {
 
@@ -281,6 +283,193 @@ TEST_F(Draw, MixedTrianglesAndQuadsInFileOrder) {
         EXPECT_EQ(seen.size(), static_cast<size_t>(corners[static_cast<size_t>(face)])) << "face " << face;
     }
     EXPECT_EQ(next, polygons.size());
+}
+
+// ---- the arrays path against immediate mode, byte for byte
+
+// A mesh of mixed triangles and quads at random, overlapping, with random
+// normals and texture coordinates, most corners indexed all three ways.
+std::string random_mesh(unsigned seed, int faces) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    std::string obj;
+    const int items = faces + 3;
+    char line[128];
+    for (int i = 0; i < items; ++i) {
+        std::snprintf(line, sizeof line, "v %.5f %.5f %.5f\nvt %.4f %.4f\nvn %.3f %.3f %.3f\n", unit(random),
+                      unit(random), unit(random), unit(random) * 2, unit(random) * 2, unit(random), unit(random),
+                      unit(random));
+        obj += line;
+    }
+    for (int f = 0; f < faces; ++f) {
+        obj += "f";
+        const int corners = random() % 3 == 0 ? 3 : 4;
+        const int base = 1 + static_cast<int>(random() % static_cast<unsigned>(items - 4));
+        for (int k = 0; k < corners; ++k) {
+            const int v = base + k;
+            const int t = random() % 5 == 0 ? 1 + static_cast<int>(random() % items) : v;
+            std::snprintf(line, sizeof line, " %d/%d/%d", v, t, random() % 7 == 0 ? 1 : v);
+            obj += line;
+        }
+        obj += "\n";
+    }
+    return obj;
+}
+
+std::vector<uint8_t> checker_rgb(int size) {
+    std::vector<uint8_t> rgb;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const bool on = (x / 4 + y / 4) % 2 == 0;
+            rgb.insert(rgb.end(), {static_cast<uint8_t>(on ? 250 : 20), static_cast<uint8_t>(x * 8),
+                                   static_cast<uint8_t>(y * 8)});
+        }
+    return rgb;
+}
+
+unsigned make_square_texture(const std::vector<uint8_t>& rgb, int size) {
+    unsigned name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, size, size, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return name;
+}
+
+// The app's fixed state: depth, blending, one light at the eye, the frustum.
+void app_state() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glFrustum(-1, 1, -1, 1, 1, 100);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    const GLfloat at_eye[] = {0, 0, 0, 1};
+    glLightfv(GL_LIGHT0, GL_POSITION, at_eye);
+}
+
+struct SamenessCase {
+    const char* name;
+    std::string obj;
+    float offset_u, offset_v;
+};
+
+class DrawArraysSameness : public ::testing::TestWithParam<SamenessCase> {
+protected:
+    Offscreen target{96, 96};
+};
+
+std::vector<uint8_t> frame(MeshModel& m, bool immediate, bool textured, float angle) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glPushMatrix();
+    glTranslatef(0, 0, -2.5f);
+    glRotatef(angle, 1, 0, 0);
+    glRotatef(angle * 1.7f, 0, 1, 0);
+    glRotatef(angle * 0.3f, 0, 0, 1);
+    glColor4f(1, 1, 1, 1);
+    m.set_textured(textured);
+    if (immediate)
+        draw_immediate(m);
+    else
+        m.draw();
+    glPopMatrix();
+    glFinish();
+    std::vector<uint8_t> pixels(96 * 96 * 4);
+    glReadPixels(0, 0, 96, 96, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+TEST_P(DrawArraysSameness, ByteIdenticalToImmediateMode) {
+    reset_state();
+    app_state();
+    MeshModel m;
+    read_into(m, GetParam().obj);
+    m.tex_offset_u = GetParam().offset_u;
+    m.tex_offset_v = GetParam().offset_v;
+    m.texture = make_square_texture(checker_rgb(32), 32);
+    for (bool textured : {true, false}) {
+        for (float angle : {0.0f, 37.0f, 101.5f, 250.0f}) {
+            const std::vector<uint8_t> reference = frame(m, true, textured, angle);
+            const std::vector<uint8_t> fast = frame(m, false, textured, angle);
+            size_t lit = 0;
+            for (size_t i = 0; i < reference.size(); i += 4) lit += reference[i] | reference[i + 1] | reference[i + 2];
+            ASSERT_GT(lit, 0u) << "nothing drawn";
+            ASSERT_TRUE(reference == fast) << "textured " << textured << " angle " << angle;
+        }
+    }
+    reset_state();
+}
+
+INSTANTIATE_TEST_SUITE_P(Model, DrawArraysSameness,
+                         ::testing::Values(SamenessCase{"sphere", sphere_obj(48, 24, ""), 0.0f, 0.0f},
+                                           SamenessCase{"sphere_with_offsets", sphere_obj(7, 5, ""), 0.3f, 0.6f},
+                                           SamenessCase{"random_mixed", random_mesh(1, 400), 0.0f, 0.0f},
+                                           SamenessCase{"random_mixed_offsets", random_mesh(2, 120), -0.5f, 2.0f}),
+                         [](const ::testing::TestParamInfo<SamenessCase>& p) { return std::string(p.param.name); });
+
+TEST_F(Draw, ArraysLeaveTheStateImmediateModeLeaves) {
+    MeshModel m;
+    read_into(m, "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0.1 0.2\nvt 0.3 0.4\nvn 0 0 1\nvn 0 1 0\n"
+                 "f 1/1/1 2/1/1 3/1/1\nf 1/1/1 2/1/1 3/2/2 1/1/1\n");
+    m.set_textured(false);
+    float immediate_normal[3], immediate_tex[4], normal[3], tex[4];
+    draw_immediate(m);
+    glGetFloatv(GL_CURRENT_NORMAL, immediate_normal);
+    glGetFloatv(GL_CURRENT_TEXTURE_COORDS, immediate_tex);
+    glNormal3f(5, 5, 5);
+    glTexCoord2f(5, 5);
+    // The caller's own client state comes back as it was.
+    glEnableClientState(GL_COLOR_ARRAY);
+    m.draw();
+    glGetFloatv(GL_CURRENT_NORMAL, normal);
+    glGetFloatv(GL_CURRENT_TEXTURE_COORDS, tex);
+    EXPECT_EQ(std::vector<float>(normal, normal + 3), std::vector<float>(immediate_normal, immediate_normal + 3));
+    EXPECT_EQ(std::vector<float>(tex, tex + 4), std::vector<float>(immediate_tex, immediate_tex + 4));
+    EXPECT_EQ(glIsEnabled(GL_COLOR_ARRAY), GL_TRUE);
+    EXPECT_EQ(glIsEnabled(GL_VERTEX_ARRAY), GL_FALSE);
+    EXPECT_EQ(glIsEnabled(GL_NORMAL_ARRAY), GL_FALSE);
+    EXPECT_EQ(glIsEnabled(GL_TEXTURE_COORD_ARRAY), GL_FALSE);
+    glDisableClientState(GL_COLOR_ARRAY);
+}
+
+// A caller's bound buffer object must not be taken for the arrays' memory.
+TEST_F(Draw, ArraysIgnoreABoundBufferObject) {
+    MeshModel m;
+    read_into(m, "v -1 -1 0\nv 1 -1 0\nv 1 1 0\nv -1 1 0\nf 1 2 3 4\n");
+    unsigned buffer = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const float junk[4] = {9, 9, 9, 9};
+    glBufferData(GL_ARRAY_BUFFER, sizeof junk, junk, GL_STATIC_DRAW);
+    m.set_textured(false);
+    m.draw();
+    int bound = 0;
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &bound);
+    EXPECT_EQ(static_cast<unsigned>(bound), buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glDeleteBuffers(1, &buffer);
+    EXPECT_EQ(pixel(target.read_rgba(), 32, 16, 16), (std::vector<uint8_t>{255, 255, 255}));
+}
+
+// Changed offsets or a replaced array show in the next draw.
+TEST_F(Draw, ChangedMeshIsRebuilt) {
+    MeshModel m;
+    read_into(m, "v -0.5 -0.5 0\nv 0.5 -0.5 0\nv 0.5 0.5 0\nvt 0.25 0.25\nvn 0 0 1\nf 1/1/1 2/1/1 3/1/1\n");
+    m.set_textured(false);
+    ASSERT_EQ(feedback(m).at(0).at(0).s, 0.25f);
+    m.tex_offset_u = 0.5f;
+    EXPECT_EQ(feedback(m).at(0).at(0).s, 0.75f);
+    std::vector<Vector3> moved = m.vertices;
+    for (Vector3& v : moved) v.x += 0.25f;
+    const float before = feedback(m).at(0).at(0).x;
+    m.vertices = std::move(moved);
+    EXPECT_GT(feedback(m).at(0).at(0).x, before);
 }
 
 }  // namespace

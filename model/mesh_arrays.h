@@ -1,0 +1,45 @@
+// A model's mesh flattened for vertex arrays: one interleaved record per face
+// corner, faces in file order, so that GL receives exactly the primitives
+// and values of immediate mode.  (Shared, indexed corners draw a little
+// faster but Mesa then splits quads differently, which moves pixels.)  Plain
+// buffers, no GL: the draw side hands them over as they are.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class MeshModel;
+
+// Consecutive faces of one kind: corner records [first, first + count) of
+// GL_TRIANGLES (3 per face) or GL_QUADS (4 per face).
+struct DrawRun {
+    bool quads = false;
+    uint32_t first = 0;
+    uint32_t count = 0;
+};
+
+struct MeshArrays {
+    // 8 floats per face corner in GL_T2F_N3F_V3F order: s, t (what
+    // immediate mode sends: u + tex_offset_u, tex_offset_v - v), normal x, y,
+    // z, position x, y, z.
+    std::vector<float> corners;
+    std::vector<DrawRun> runs;
+    // The normal and texture coordinate that immediate mode leaves current:
+    // those of the last corner of the last face (none without faces).
+    bool has_last = false;
+    float last_normal[3] = {0, 0, 0};
+    float last_tex[2] = {0, 0};
+
+    // What the arrays were built from, so that a changed mesh is noticed.
+    const void* source[7] = {};
+    size_t source_size[7] = {};
+    float source_offsets[2] = {0, 0};
+    int32_t source_face_count = -1;
+};
+
+// Rebuilds arrays from model's mesh fields (every stored index valid).
+void build_mesh_arrays(const MeshModel& model, MeshArrays& arrays);
+// True when arrays were built from model's current arrays, counts and
+// offsets (by their addresses and sizes: values edited in place are not seen).
+bool mesh_arrays_current(const MeshModel& model, const MeshArrays& arrays);
