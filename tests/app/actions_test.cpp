@@ -41,7 +41,7 @@ public:
         glutInit(&argc, argv);
         glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
         glutInitWindowSize(800, 600);
-        main_window = glutCreateWindow("Brushlume");
+        main_window = glutCreateWindow("actions test");
         ilInit();
         iluInit();
         ilutRenderer(ILUT_OPENGL);

@@ -50,10 +50,17 @@ class Brushlume:
         self.stderr_path = os.path.join(self.workdir, "stderr.txt")
         self._out = open(self.stdout_path, "w")
         self._err = open(self.stderr_path, "w")
+        # freeglut does not publish the window's process id, so our window is
+        # the one named Brushlume that was not there before.
+        self._windows_before = set(self._brushlume_windows())
         self.proc = subprocess.Popen([self.program], cwd=self.cwd, env=self.env,
                                      stdout=self._out, stderr=self._err, stdin=subprocess.DEVNULL)
-        self.window = self._wait_for_window()
-        self.wait_for(lambda: os.path.exists(self.layout_path), "the panel layout file")
+        try:
+            self.window = self._wait_for_window()
+            self.wait_for(lambda: os.path.exists(self.layout_path), "the panel layout file")
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
         return self
 
     def __exit__(self, *exc):
@@ -64,15 +71,18 @@ class Brushlume:
         self._err.close()
         shutil.rmtree(self.workdir, ignore_errors=True)
 
+    @staticmethod
+    def _brushlume_windows():
+        return run("xdotool", "search", "--onlyvisible", "--name", "^Brushlume$", check=False).split()
+
     def _wait_for_window(self):
         deadline = time.time() + 20
         while time.time() < deadline:
             if self.proc.poll() is not None:
                 raise AssertionError(f"program ended with {self.proc.returncode} before its window appeared")
-            ids = run("xdotool", "search", "--onlyvisible", "--pid", str(self.proc.pid), "--name", "^Brushlume$",
-                      check=False)
-            if ids:
-                return ids.split()[0]
+            new = [w for w in self._brushlume_windows() if w not in self._windows_before]
+            if new:
+                return new[0]
             time.sleep(0.1)
         raise AssertionError("no window named Brushlume appeared")
 
@@ -86,8 +96,15 @@ class Brushlume:
 
     # Geometry and input -------------------------------------------------
 
+    def alive(self):
+        """Raises, with what the program said, when it has ended."""
+        if self.proc.poll() is not None:
+            raise AssertionError(f"the program ended with status {self.proc.returncode}; "
+                                 f"stdout: {self.stdout()[-2000:]!r} stderr: {self.stderr()[-2000:]!r}")
+
     def geometry(self):
         """(x, y, width, height) of the main window on the screen."""
+        self.alive()
         out = run("xdotool", "getwindowgeometry", "--shell", self.window)
         values = dict(line.split("=") for line in out.splitlines())
         return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
@@ -116,11 +133,13 @@ class Brushlume:
         self.click_at(x + (w - 4 if right_end else w // 2), y + h // 2)
 
     def key(self, *keys):
+        self.alive()
         for k in keys:
             run("xdotool", "key", k)
             time.sleep(0.05)
 
     def type_text(self, text):
+        self.alive()
         run("xdotool", "type", "--delay", "40", text)
         time.sleep(0.1)
 
@@ -134,6 +153,20 @@ class Brushlume:
         if len(raw) != 3 * w * h:
             raise AssertionError(f"screenshot has {len(raw)} bytes for {w}x{h}")
         return Screenshot(w, h, raw)
+
+    def still_picture(self, area, timeout=20.0):
+        """The picture (pixels of `area` = (x0, y0, x1, y1)) once two screenshots
+        in a row agree: frames come slower on a busy machine, so a change of a
+        control shows after an unknown number of frames."""
+        last = None
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            current = self.screenshot().region(*area)
+            if current == last:
+                return current
+            last = current
+            time.sleep(0.2)
+        raise AssertionError("the picture never stood still")
 
     # Process ------------------------------------------------------------
 

@@ -29,8 +29,11 @@ def replace_text(app, label, text):
     app.click_at(10, 10)  # leave the field
 
 
+PICTURE = (0, 0, 500, 600)  # the drawing area of the default window
+
+
 def picture(shot):
-    return shot.region(0, 0, 500, 600)
+    return shot.region(*PICTURE)
 
 
 def colourful(pixels):
@@ -64,22 +67,18 @@ class ModelTest(unittest.TestCase):
             app.wait_for_output("File length: ")
             time.sleep(1.0)
             app.click("Stop Rotating")
-            time.sleep(0.3)
-            stopped = picture(app.screenshot())
+            stopped = app.still_picture(PICTURE)
             time.sleep(0.5)
             self.assertEqual(stopped, picture(app.screenshot()), "a stopped ball stays still")
             app.click("Reset Rotations")
-            time.sleep(0.3)
-            reset = picture(app.screenshot())
+            reset = app.still_picture(PICTURE)
             self.assertNotEqual(reset, stopped, "reset turns it back")
             # The nudge keys still turn it, and undo each other.
             app.move_to(250, 300)
             app.key("d")
-            time.sleep(0.3)
-            self.assertNotEqual(picture(app.screenshot()), reset)
+            self.assertNotEqual(app.still_picture(PICTURE), reset)
             app.key("f")
-            time.sleep(0.3)
-            self.assertEqual(picture(app.screenshot()), reset)
+            self.assertEqual(app.still_picture(PICTURE), reset)
 
     def test_brush_loads_and_a_missing_brush_is_reported(self):
         with start() as app:

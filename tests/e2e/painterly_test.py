@@ -9,7 +9,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from driver import Brushlume  # noqa: E402
-from model_test import colourful, picture, start  # noqa: E402
+from model_test import PICTURE, colourful, picture, start  # noqa: E402
 
 SHOTS = os.environ.get("BRUSHLUME_SCREENSHOTS")
 
@@ -26,8 +26,7 @@ class PainterlyTest(unittest.TestCase):
         with start() as app:
             load_ball_and_brush(app)
             app.click("Stop Rotating")
-            time.sleep(0.3)
-            plain = picture(app.screenshot())
+            plain = app.still_picture(PICTURE)
             app.click("Render Painterly")
             time.sleep(1.0)
             shot = app.screenshot()
@@ -46,8 +45,7 @@ class PainterlyTest(unittest.TestCase):
                 app.screenshot().save_png(os.path.join(SHOTS, "painterly-oriented.png"))
             app.click("Orient Along Edges")
             app.click("Render Painterly")
-            time.sleep(0.5)
-            self.assertEqual(picture(app.screenshot()), plain, "the plain view comes back, lit and textured")
+            self.assertEqual(app.still_picture(PICTURE), plain, "the plain view comes back, lit and textured")
 
     def test_record_avi_records_the_painted_frames_and_stops_by_itself(self):
         with start() as app:
