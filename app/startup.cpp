@@ -11,6 +11,7 @@
 #include "app/app_state.h"
 #include "app/control_actions.h"
 #include "app/frame_loop.h"
+#include "app/gl_state.h"
 #include "app/panel_view.h"
 #include "model/mesh_model.h"
 #include "movie/recording.h"
@@ -106,20 +107,7 @@ void start_up(int argc, char** argv) {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     on_reshape(800, 600);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
-    // Given while the modelview matrix is identity: a point light at the eye.
-    const GLfloat light_position[] = {0.0f, 0.0f, 0.0f, 1.0f};
-    const GLfloat white[] = {1.0f, 1.0f, 1.0f, 1.0f};
-    const GLfloat ambient[] = {0.4f, 0.4f, 0.4f, 1.0f};
-    glLightfv(GL_LIGHT0, GL_POSITION, light_position);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
-    glLightfv(GL_LIGHT0, GL_SPECULAR, white);
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
-    glLightf(GL_LIGHT0, GL_CONSTANT_ATTENUATION, 1.0f);
+    set_fixed_gl_state();
 
     glutMainLoop();
     std::exit(0);
