@@ -48,6 +48,9 @@ const char* line_end(const char* p, const char* end) {
     return lf ? static_cast<const char*>(lf) : end;
 }
 
+// The start of the line after the one ending at e (a line feed or end).
+const char* next_line(const char* e, const char* end) { return e < end ? e + 1 : end; }
+
 // A UTF-8 byte-order mark is not part of the first line.
 const char* skip_bom(const char* data, size_t size) {
     if (size >= 3 && static_cast<unsigned char>(data[0]) == 0xEF &&
@@ -212,6 +215,16 @@ bool is_number_token(const char* p, const char* end) {
     return !text.empty() && stop == text.c_str() + text.size();
 }
 
+void clear_mesh(MeshModel& m) {
+    m.vertices.clear();
+    m.tex_coords.clear();
+    m.normals.clear();
+    m.vertex_indices.clear();
+    m.tex_coord_indices.clear();
+    m.normal_indices.clear();
+    m.is_triangle.clear();
+}
+
 class Reader {
 public:
     Reader(MeshModel& model, const std::string& directory, const std::string& obj_path,
@@ -246,6 +259,7 @@ void Reader::run(const char* data, size_t size, const std::string& obj_path) {
     m.tex_offset_u = m.tex_offset_v = 0.0f;
     m.texture = 0;
     m.vertex_count = m.tex_coord_count = m.normal_count = m.face_count = 0;
+    clear_mesh(m);
 
     counts_ = count_obj(data, size);
     if (!obj_counts_fit(counts_)) {
@@ -267,13 +281,7 @@ void Reader::run(const char* data, size_t size, const std::string& obj_path) {
         m.normal_indices.assign(static_cast<size_t>(4 * counts_.faces), 0);
         m.is_triangle.assign(static_cast<size_t>(counts_.faces), 0);
     } catch (const std::bad_alloc&) {
-        m.vertices.clear();
-        m.tex_coords.clear();
-        m.normals.clear();
-        m.vertex_indices.clear();
-        m.tex_coord_indices.clear();
-        m.normal_indices.clear();
-        m.is_triangle.clear();
+        clear_mesh(m);
         files_.print(format_line("Model %s is too large to load.\n", obj_path.c_str()));
         return;
     }
@@ -282,7 +290,7 @@ void Reader::run(const char* data, size_t size, const std::string& obj_path) {
     for (const char* p = skip_bom(data, size); p < end;) {
         const char* e = line_end(p, end);
         read_line(classify(p, e), p, e);
-        p = e + 1;
+        p = next_line(e, end);
     }
     finish_faces();
 
@@ -561,7 +569,7 @@ MtlTextureMap parse_mtl(const char* data, size_t size) {
             map.file_name = rest_of_line(p, e);
             return map;
         }
-        line = e + 1;
+        line = next_line(e, end);
     }
     return map;
 }
@@ -595,7 +603,7 @@ ObjCounts count_obj(const char* data, size_t size) {
         }
         default: break;
         }
-        p = e + 1;
+        p = next_line(e, end);
     }
     return c;
 }
