@@ -84,6 +84,15 @@ void read_reals(const char* p, const char* end, float* out, int count) {
     }
 }
 
+// Reads x, y, z from p on into items[count] and counts it, while fewer
+// than `counted` have been read.
+void read_vector(const char* p, const char* end, int64_t counted, std::vector<Vector3>& items, int32_t& count) {
+    if (count >= counted) return;
+    float xyz[3];
+    read_reals(p, end, xyz, 3);
+    items[static_cast<size_t>(count++)].set(xyz[0], xyz[1], xyz[2]);
+}
+
 // One corner's three fields as written: the vertex, texture-coordinate and
 // normal index, each with whether it was written at all.
 struct CornerText {
@@ -310,11 +319,7 @@ void Reader::read_line(LineKind kind, const char* p, const char* end) {
     MeshModel& m = model_;
     switch (kind) {
     case LineKind::vertex:
-        if (m.vertex_count < counts_.vertices) {
-            float xyz[3];
-            read_reals(p + 2, end, xyz, 3);
-            m.vertices[static_cast<size_t>(m.vertex_count++)].set(xyz[0], xyz[1], xyz[2]);
-        }
+        read_vector(p + 2, end, counts_.vertices, m.vertices, m.vertex_count);
         break;
     case LineKind::tex_coord:
         if (m.tex_coord_count < counts_.tex_coords) {
@@ -326,11 +331,7 @@ void Reader::read_line(LineKind kind, const char* p, const char* end) {
         }
         break;
     case LineKind::normal:
-        if (m.normal_count < counts_.normals) {
-            float xyz[3];
-            read_reals(p + 2, end, xyz, 3);
-            m.normals[static_cast<size_t>(m.normal_count++)].set(xyz[0], xyz[1], xyz[2]);
-        }
+        read_vector(p + 2, end, counts_.normals, m.normals, m.normal_count);
         break;
     case LineKind::face:
         read_face(p + 2, end);

@@ -1,11 +1,13 @@
 // An in-memory stand-in for the reader's outside world: named files, a
-// texture loader that records what it was asked for, the console as text.
+// texture loader that records what it was asked for, the console as text;
+// and the few helpers every reader test uses.
 #pragma once
 
 #include <map>
 #include <string>
 #include <vector>
 
+#include "model/mesh_model.h"
 #include "model/obj_reader.h"
 
 // "a/./b" and "./a" name the same file as "a/b" and "a", as on a real disk.
@@ -52,3 +54,28 @@ struct FakeDisk {
         return f;
     }
 };
+
+// A record read from memory through its own FakeDisk.  The texture, if any,
+// is a fake name, which must not reach glDeleteTextures.
+struct Read {
+    MeshModel model;
+    FakeDisk disk;
+    ~Read() { model.texture = 0; }
+};
+
+inline void read_into(Read& r, const std::string& obj, const std::string& directory = ".",
+                      const std::string& file_name = "m.obj") {
+    read_obj(r.model, obj.data(), obj.size(), directory, file_name, r.disk.api());
+}
+
+// Reads obj into m with no files around it, the console dropped.
+inline void read_into(MeshModel& m, const std::string& obj) {
+    FakeDisk disk;
+    read_obj(m, obj.data(), obj.size(), ".", "m.obj", disk.api());
+}
+
+// The three report lines of a file of `bytes` bytes.
+inline std::string report(int v, int vt, int vn, int faces, size_t bytes) {
+    return "Found vertices: " + std::to_string(v) + " " + std::to_string(vt) + " " + std::to_string(vn) +
+           "\nFound faces: " + std::to_string(faces) + "\nFile length: " + std::to_string(bytes) + "\n";
+}

@@ -24,21 +24,6 @@
 
 namespace {
 
-struct Read {
-    MeshModel model;
-    FakeDisk disk;
-    ~Read() { model.texture = 0; }
-};
-
-void read_into(Read& r, const std::string& obj) {
-    read_obj(r.model, obj.data(), obj.size(), ".", "m.obj", r.disk.api());
-}
-
-std::string report(int v, int vt, int vn, int faces, size_t bytes) {
-    return "Found vertices: " + std::to_string(v) + " " + std::to_string(vt) + " " + std::to_string(vn) +
-           "\nFound faces: " + std::to_string(faces) + "\nFile length: " + std::to_string(bytes) + "\n";
-}
-
 const std::string triangle = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
 
 std::string utf16le(const std::string& ascii) {

@@ -13,10 +13,6 @@
 
 namespace {
 
-void read_into(MeshModel& m, const std::string& obj) {
-    FakeDisk disk;
-    read_obj(m, obj.data(), obj.size(), ".", "m.obj", disk.api());
-}
 
 const std::string items =
     "v 1 2 3\nv 4 5 6\nv 7 8 9\nv 10 11 12\nvt 0.25 0.75\nvt 0.5 1\nvn 0 0 1\nvn 0 1 0\n";

@@ -21,10 +21,6 @@
 
 namespace {
 
-void read_into(MeshModel& m, const std::string& obj) {
-    FakeDisk disk;
-    read_obj(m, obj.data(), obj.size(), ".", "m.obj", disk.api());
-}
 
 // A width x 1 texture of the given RGB texels, sampled without filtering.
 unsigned make_texture(const std::vector<uint8_t>& rgb) {

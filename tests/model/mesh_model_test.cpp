@@ -81,37 +81,38 @@ TEST(LoadObj, DestructorDeletesTheTexture) {
 
 void finish_movie_hook() { std::fputs("movie finished\n", stderr); }
 
-TEST(LoadObjDeathTest, MissingFileEndsTheProcessWithStatus10) {
+struct FatalCase {
+    const char* name;
+    const char* directory;
+    const char* file_name;
+    void (*hook)();
+    const char* stderr_text;  // all of it
+};
+
+class LoadObjDeathTest : public ::testing::TestWithParam<FatalCase> {};
+
+// The line, the hook (the app finishes its movie there), status 10.
+TEST_P(LoadObjDeathTest, EndsTheProcessWithStatus10) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const FatalCase& c = GetParam();
     EXPECT_EXIT(
         {
-            before_fatal_exit = finish_movie_hook;
+            before_fatal_exit = c.hook;
             MeshModel m;
-            m.load_obj(".", "no-such-model.obj");
+            m.load_obj(c.directory, c.file_name);
         },
-        ::testing::ExitedWithCode(10), "^File \\./no-such-model\\.obj could not be opened!\nmovie finished\n$");
+        ::testing::ExitedWithCode(10), c.stderr_text);
 }
 
-TEST(LoadObjDeathTest, WithoutHookStillStatus10) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            before_fatal_exit = nullptr;
-            MeshModel m;
-            m.load_obj("no-such-folder", "m.obj");
-        },
-        ::testing::ExitedWithCode(10), "^File no-such-folder/m\\.obj could not be opened!\n$");
-}
-
-TEST(LoadObjDeathTest, FolderIsNoModelFile) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            MeshModel m;
-            m.load_obj(".", ".");
-        },
-        ::testing::ExitedWithCode(10), "File \\./\\. could not be opened!");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Model, LoadObjDeathTest,
+    ::testing::Values(FatalCase{"missing_file", ".", "no-such-model.obj", finish_movie_hook,
+                                "^File \\./no-such-model\\.obj could not be opened!\nmovie finished\n$"},
+                      FatalCase{"without_hook", "no-such-folder", "m.obj", nullptr,
+                                "^File no-such-folder/m\\.obj could not be opened!\n$"},
+                      FatalCase{"folder_is_no_model_file", ".", ".", nullptr,
+                                "^File \\./\\. could not be opened!\n$"}),
+    [](const ::testing::TestParamInfo<FatalCase>& p) { return std::string(p.param.name); });
 
 // ---- textures the image library is handed
 

@@ -15,24 +15,6 @@
 
 namespace {
 
-// A record read from memory; its texture is a fake name, which must not
-// reach glDeleteTextures.
-struct Read {
-    MeshModel model;
-    FakeDisk disk;
-    ~Read() { model.texture = 0; }
-};
-
-void read_into(Read& r, const std::string& obj, const std::string& directory = ".",
-               const std::string& file_name = "m.obj") {
-    read_obj(r.model, obj.data(), obj.size(), directory, file_name, r.disk.api());
-}
-
-std::string report(int v, int vt, int vn, int faces, size_t bytes) {
-    return "Found vertices: " + std::to_string(v) + " " + std::to_string(vt) + " " + std::to_string(vn) +
-           "\nFound faces: " + std::to_string(faces) + "\nFile length: " + std::to_string(bytes) + "\n";
-}
-
 std::string crlf(std::string s) {
     std::string out;
     for (char c : s) {
