@@ -94,7 +94,7 @@ class ModelTest(unittest.TestCase):
         with start() as app:
             replace_text(app, "OBJ Filename: ", "nothere.obj")
             app.click("Load OBJ Model")
-            self.assertEqual(app.wait_exit(), 10)
+            self.assertEqual(app.wait_exit(), 10, app.stdout())
             self.assertIn("File ./nothere.obj could not be opened!", app.stderr())
 
 
