@@ -26,7 +26,11 @@ bool file_exists(const std::string& path) {
     return regular;
 }
 
-unsigned load_texture(const std::string& path) {
+void print_line(const std::string& line) { std::fputs(line.c_str(), stdout); }
+
+}  // namespace
+
+unsigned load_image_texture(const std::string& path) {
     std::string bytes;
     int max_side = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_side);
@@ -41,10 +45,6 @@ unsigned load_texture(const std::string& path) {
     }
     return texture;
 }
-
-void print_line(const std::string& line) { std::fputs(line.c_str(), stdout); }
-
-}  // namespace
 
 bool read_whole_file(const std::string& path, std::string& bytes) {
     bytes.clear();
@@ -66,7 +66,7 @@ ObjFiles disk_files() {
     ObjFiles files;
     files.read_file = read_whole_file;
     files.file_exists = file_exists;
-    files.load_texture = load_texture;
+    files.load_texture = load_image_texture;
     files.print = print_line;
     return files;
 }

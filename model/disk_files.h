@@ -11,6 +11,12 @@
 // regular file (a folder, a device).
 bool read_whole_file(const std::string& path, std::string& bytes);
 
-// ObjFiles over the disk, DevIL's ilutGLLoadImage (needs the image library
-// initialised for OpenGL and a current GL context) and standard output.
+// Creates a GL texture from the image file at path with DevIL's
+// ilutGLLoadImage, once image_file_acceptable (model/image_check.h) has
+// passed the file for the current context's largest texture; its GL name,
+// or 0 when the file cannot be read, is refused or does not decode.  Needs
+// the image library initialised for OpenGL and a current GL context.
+unsigned load_image_texture(const std::string& path);
+
+// ObjFiles over the disk, load_image_texture and standard output.
 ObjFiles disk_files();
