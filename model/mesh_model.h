@@ -69,7 +69,10 @@ public:
     // report lines; ends the process with status 10 when the OBJ file cannot
     // be opened.  Needs a current GL context for the texture.
     void load_obj(const char* directory, const char* file_name);
+    // Folds every finite vertex coordinate into min_coord and max_coord
+    // (which start where they are: load_obj sets both to 0 first).
     void compute_bounds();
+    // max_coord - min_coord, in model units.
     float extent() const;
     void set_textured(bool flag);
     // Sends the mesh to GL with the caller's transform, lighting and colour.
