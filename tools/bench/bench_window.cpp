@@ -7,6 +7,7 @@
 #include <GL/freeglut.h>
 
 #include "app/app_state.h"
+#include "app/gl_state.h"
 #include "app/panel_view.h"
 #include "app/startup.h"
 #include "model/mesh_model.h"
@@ -21,27 +22,6 @@ namespace {
 void bench_reshape(int width, int height) {
     dock_panel_view(width, height);
     on_reshape(width, height);
-}
-
-// The program's fixed GL state, given while the modelview is the identity so
-// that the light sits at the eye.
-void set_fixed_gl_state() {
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    on_reshape(800, 600);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
-    const GLfloat light_position[] = {0.0f, 0.0f, 0.0f, 1.0f};
-    const GLfloat white[] = {1.0f, 1.0f, 1.0f, 1.0f};
-    const GLfloat ambient[] = {0.4f, 0.4f, 0.4f, 1.0f};
-    glLightfv(GL_LIGHT0, GL_POSITION, light_position);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
-    glLightfv(GL_LIGHT0, GL_SPECULAR, white);
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
-    glLightf(GL_LIGHT0, GL_CONSTANT_ATTENUATION, 1.0f);
 }
 
 }  // namespace
@@ -63,6 +43,10 @@ void open_bench_window(int argc, char** argv, void (*display)()) {
     create_panel_view(main_window, 800, 600);
     set_screen_size(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
     glutSetWindow(main_window);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Leaves the modelview at identity, as the light's position needs.
+    on_reshape(800, 600);
     set_fixed_gl_state();
     // Maps the windows and delivers their first reshape before any timing.
     glutMainLoopEvent();
