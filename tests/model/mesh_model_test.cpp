@@ -210,7 +210,7 @@ protected:
     std::string dir_;
 };
 
-TEST_P(Textures, LoadedOrModelStaysUntextured) {
+TEST_P(Textures, LoadedOrRefused) {
     const ImageCase& c = GetParam();
     ASSERT_TRUE(write_file(dir_ + "/m.obj", "mtllib m.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"));
     ASSERT_TRUE(write_file(dir_ + "/m.mtl", std::string("map_Kd ") + c.file_name + "\n"));
@@ -223,6 +223,10 @@ TEST_P(Textures, LoadedOrModelStaysUntextured) {
     EXPECT_EQ(out.find("Could not"), std::string::npos) << out;
     EXPECT_EQ(m.face_count, 1);
     EXPECT_EQ(m.texture != 0, c.loads);
+    // The same outcome for an image loaded by itself, as the brush is.
+    unsigned alone = load_image_texture(dir_ + "/" + c.file_name);
+    EXPECT_EQ(alone != 0, c.loads);
+    if (alone != 0) glDeleteTextures(1, &alone);
 }
 
 INSTANTIATE_TEST_SUITE_P(
