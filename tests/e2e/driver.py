@@ -79,7 +79,8 @@ class Brushlume:
         deadline = time.time() + 20
         while time.time() < deadline:
             if self.proc.poll() is not None:
-                raise AssertionError(f"program ended with {self.proc.returncode} before its window appeared")
+                raise AssertionError(f"program ended with {self.proc.returncode} before its window appeared; "
+                                     f"stderr: {self.stderr()[-2000:]!r}")
             new = [w for w in self._brushlume_windows() if w not in self._windows_before]
             if new:
                 return new[0]
