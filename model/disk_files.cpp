@@ -4,8 +4,11 @@
 #include <IL/il.h>
 #include <IL/ilut.h>
 #include <GL/gl.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
@@ -13,17 +16,26 @@
 
 namespace {
 
-bool is_regular_file(FILE* file) {
+// Opened without blocking, so that a FIFO named by a model cannot hang the
+// program; -1 unless path is a regular file.
+int open_regular_file(const std::string& path, off_t* size) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
     struct stat info;
-    return fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return -1;
+    }
+    *size = info.st_size;
+    return fd;
 }
 
 bool file_exists(const std::string& path) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    const bool regular = is_regular_file(file);
-    std::fclose(file);
-    return regular;
+    off_t size = 0;
+    const int fd = open_regular_file(path, &size);
+    if (fd < 0) return false;
+    close(fd);
+    return true;
 }
 
 void print_line(const std::string& line) { std::fputs(line.c_str(), stdout); }
@@ -48,18 +60,24 @@ unsigned load_image_texture(const std::string& path) {
 
 bool read_whole_file(const std::string& path, std::string& bytes) {
     bytes.clear();
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    bool ok = is_regular_file(file) && std::fseek(file, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(file) : -1;
-    ok = ok && size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
-    if (ok) {
-        bytes.resize(static_cast<size_t>(size));
-        ok = std::fread(&bytes[0], 1, bytes.size(), file) == bytes.size();
+    off_t size = 0;
+    const int fd = open_regular_file(path, &size);
+    if (fd < 0) return false;
+    bytes.resize(static_cast<size_t>(size));
+    size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = read(fd, &bytes[got], bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
     }
-    std::fclose(file);
-    if (!ok) bytes.clear();
-    return ok;
+    close(fd);
+    // A file cut short while it was read is not taken for a whole one.
+    if (got != bytes.size()) {
+        bytes.clear();
+        return false;
+    }
+    return true;
 }
 
 ObjFiles disk_files() {

@@ -8,7 +8,7 @@
 
 // Reads the whole regular file at path into bytes (replacing its content);
 // false, with bytes empty, when path is missing, unreadable or not a
-// regular file (a folder, a device).
+// regular file (a folder, a device, a FIFO: never waited for).
 bool read_whole_file(const std::string& path, std::string& bytes);
 
 // Creates a GL texture from the image file at path with DevIL's

@@ -262,6 +262,16 @@ TEST_F(HostileDisk, MtllibNamingAFolder) {
     EXPECT_EQ(model_.face_count, 1);
 }
 
+// Opening a FIFO for reading waits for a writer that never comes.
+TEST_F(HostileDisk, MtllibNamingAFifoDoesNotHang) {
+    ASSERT_EQ(mkfifo((dir_ + "/lib.mtl").c_str(), 0644), 0);
+    write("m.obj", "mtllib lib.mtl\n" + triangle);
+    read();
+    EXPECT_NE(console_.find("Could not open material library " + dir_ + "/lib.mtl\n"), std::string::npos) << console_;
+    std::string bytes;
+    EXPECT_FALSE(read_whole_file(dir_ + "/lib.mtl", bytes));
+}
+
 TEST_F(HostileDisk, MtllibNamingItself) {
     write("m.obj", "mtllib m.obj\n" + triangle);
     read();
