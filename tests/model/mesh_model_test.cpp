@@ -236,10 +236,10 @@ INSTANTIATE_TEST_SUITE_P(
         ImageCase{"tga_8192_square", "t.tga", [] { return rle_tga(8192, 8192); }, true},
         ImageCase{"tga_zero_length", "t.tga", [] { return std::string(); }, false},
         ImageCase{"tga_header_only", "t.tga", [] { return tga_of(4, 4, 9).substr(0, 18); }, false},
-        ImageCase{"tga_truncated", "t.tga", [] { return tga_of(16, 16, 9).substr(0, 18 + 300); }, false},
+        ImageCase{"tga_cut_short_was_taken_whole", "t.tga", [] { return tga_of(16, 16, 9).substr(0, 18 + 300); }, false},
         ImageCase{"tga_rle_truncated", "t.tga", [] { return rle_tga(64, 64).substr(0, 40); }, false},
         ImageCase{"tga_garbage", "t.tga", [] { return garbage(5000, 3); }, false},
-        ImageCase{"tga_claims_huge_size", "t.tga",
+        ImageCase{"tga_claiming_65535_square_took_seconds", "t.tga",
                   [] {
                       std::string s = tga_of(2, 2, 9);
                       s[12] = s[13] = s[14] = s[15] = '\xFF';
@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
                   false},
         ImageCase{"png_whole", "t.png", [] { return saved_by_devil(IL_PNG, ".png"); }, true},
         ImageCase{"png_zero_length", "t.png", [] { return std::string(); }, false},
-        ImageCase{"png_half", "t.png",
+        ImageCase{"png_cut_in_half_hung_libpng", "t.png",
                   [] {
                       const std::string whole = saved_by_devil(IL_PNG, ".png");
                       return whole.substr(0, whole.size() / 2);
@@ -272,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
                       return whole.substr(0, whole.size() / 2);
                   },
                   false},
-        ImageCase{"jpeg_claims_huge_size", "t.jpg", [] { return jpeg_claiming(65000); }, false},
+        ImageCase{"jpeg_claiming_65000_square_crashed_devil", "t.jpg", [] { return jpeg_claiming(65000); }, false},
         ImageCase{"jpeg_zero_length", "t.jpg", [] { return std::string(); }, false},
         ImageCase{"jpeg_truncated", "t.jpg", [] { return std::string("\xFF\xD8\xFF\xE0\0\x10JFIF", 10); }, false},
         ImageCase{"jpeg_corrupted", "t.jpg", [] { return std::string("\xFF\xD8\xFF\xDB\0\x43", 6) + garbage(3000, 5); },
