@@ -1,8 +1,5 @@
 #include "app/control_actions.h"
 
-#define ILUT_USE_OPENGL
-#include <IL/il.h>
-#include <IL/ilut.h>
 #include <GL/gl.h>
 
 #include <cstdio>
@@ -10,6 +7,7 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "model/disk_files.h"
 #include "model/mesh_model.h"
 #include "movie/recording.h"
 
@@ -63,12 +61,13 @@ void on_control(int id) {
 }
 
 void load_brush_image() {
-    // The image library takes a writable string.
-    std::string name = get_text(brush_filename_text);
+    const std::string name = get_text(brush_filename_text);
     // The replaced brush is deleted whatever the outcome: a failed load
     // leaves no brush at all, not the previous one.
     if (brush_texture != 0) glDeleteTextures(1, &brush_texture);
-    brush_texture = ilutGLLoadImage(name.data());
+    // Through the checked load: a truncated or absurdly sized image file is
+    // refused before the image library can hang or crash on it.
+    brush_texture = load_image_texture(name);
     if (brush_texture != 0)
         std::printf("Image %s loaded.\n", name.c_str());
     else

@@ -158,11 +158,16 @@ TEST_F(ControlActions, BrushLoadReportsAndAFailureLeavesNoBrush) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Image dab.tga loaded.\n");
     EXPECT_NE(brush_texture, 0u);
 
-    set_text(brush_filename_text, "missing.tga");
-    testing::internal::CaptureStdout();
-    on_control(ID_LOAD_BRUSH);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not load image missing.tga!\n");
-    EXPECT_EQ(brush_texture, 0u) << "a failed load leaves no brush, not the previous one";
+    // Missing, cut short after its header, or empty: refused with one line.
+    write_file(fixture_dir + "/cut.tga", tga.substr(0, 20));
+    write_file(fixture_dir + "/empty.tga", "");
+    for (const char* name : {"missing.tga", "cut.tga", "empty.tga"}) {
+        set_text(brush_filename_text, name);
+        testing::internal::CaptureStdout();
+        on_control(ID_LOAD_BRUSH);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("Could not load image ") + name + "!\n");
+        EXPECT_EQ(brush_texture, 0u) << "a failed load leaves no brush, not the previous one";
+    }
 }
 
 TEST_F(ControlActions, MissingModelFileEndsTheProcessWithStatus10) {
