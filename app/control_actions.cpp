@@ -21,10 +21,7 @@ void load_model() {
     model = new MeshModel();
     model->load_obj(".", get_text(obj_filename_text));
     model->seed_strokes(get_int_val(num_strokes_spinner));
-    float e = model->extent();
-    set_float_limits(translate_z_spinner, 0.0f, 2.0f * e);
-    set_float_val(translate_z_spinner, 1.25f * e);
-    set_speed(translate_z_spinner, 0.5f);
+    fit_translate_z(model->extent());
 }
 
 void stop_rotating() {
@@ -34,6 +31,12 @@ void stop_rotating() {
 }
 
 }  // namespace
+
+void fit_translate_z(float extent) {
+    set_float_limits(translate_z_spinner, 0.0f, 2.0f * extent);
+    set_float_val(translate_z_spinner, 1.25f * extent);
+    set_speed(translate_z_spinner, 0.5f);
+}
 
 void on_control(int id) {
     switch (id) {

@@ -4,6 +4,9 @@
 
 // Dispatches the callback ids of the panel's buttons and of "Num Strokes".
 void on_control(int id);
+// Holds "Translate (Z)" to 0..2e, puts it at 1.25e and sets its drag speed,
+// e being a newly loaded model's extent.
+void fit_translate_z(float extent);
 // Loads the image named in "Brush Image Filename: " as the brush texture.
 void load_brush_image();
 void on_keyboard(unsigned char key, int x, int y);

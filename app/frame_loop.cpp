@@ -8,18 +8,22 @@
 #include "movie/recording.h"
 #include "painterly/render_painterly.h"
 
+void begin_model_transform() {
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glPushMatrix();
+    glTranslatef(0.0f, 0.0f, -get_float_val(translate_z_spinner));
+    angle_x += get_float_val(rotation_speed_x_spinner);
+    angle_y += get_float_val(rotation_speed_y_spinner);
+    angle_z += get_float_val(rotation_speed_z_spinner);
+    glRotatef(angle_x, 1.0f, 0.0f, 0.0f);
+    glRotatef(angle_y, 0.0f, 1.0f, 0.0f);
+    glRotatef(angle_z, 0.0f, 0.0f, 1.0f);
+}
+
 void on_display() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (model) {
-        glColor3f(1.0f, 1.0f, 1.0f);
-        glPushMatrix();
-        glTranslatef(0.0f, 0.0f, -get_float_val(translate_z_spinner));
-        angle_x += get_float_val(rotation_speed_x_spinner);
-        angle_y += get_float_val(rotation_speed_y_spinner);
-        angle_z += get_float_val(rotation_speed_z_spinner);
-        glRotatef(angle_x, 1.0f, 0.0f, 0.0f);
-        glRotatef(angle_y, 0.0f, 1.0f, 0.0f);
-        glRotatef(angle_z, 0.0f, 0.0f, 1.0f);
+        begin_model_transform();
         if (get_int_val(render_painterly_checkbox) == 1) {
             render_painterly(*model, brush_texture, angle_x, angle_y, angle_z);
         } else {

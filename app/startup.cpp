@@ -75,6 +75,12 @@ void on_reshape(int, int) {
 }
 
 void start_up(int argc, char** argv) {
+    open_main_window(argc, argv);
+    glutMainLoop();
+    std::exit(0);
+}
+
+void open_main_window(int argc, char** argv) {
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
     glutInitWindowPosition(50, 50);
@@ -108,7 +114,4 @@ void start_up(int argc, char** argv) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     on_reshape(800, 600);
     set_fixed_gl_state();
-
-    glutMainLoop();
-    std::exit(0);
 }
