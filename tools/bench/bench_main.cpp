@@ -36,7 +36,7 @@ int run_timings(const BenchOptions& options) {
     bool same = true;
     if (options.tinyobj && !time_tinyobj_load(options.model_path, options.runs)) same = false;
     std::unique_ptr<MeshModel> mesh = time_load(options.model_path, options.runs);
-    place_model_in_view(*mesh);
+    fit_translate_z(mesh->extent());
     int x, y, width, height;
     get_viewport_area(&x, &y, &width, &height);
     std::printf("# %d faces, drawing area %d x %d\n", mesh->face_count, width, height);
