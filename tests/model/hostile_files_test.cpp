@@ -19,6 +19,7 @@
 #include "model/obj_reader.h"
 #include "tests/model/fake_disk.h"
 #include "tests/model/record_check.h"
+#include "tests/model/temp_folder.h"
 #include "tools/mesh_generator.h"
 #include "tools/tga_image.h"
 
@@ -214,13 +215,8 @@ TEST(HugeCounts, CountingPassCountsFanFaces) {
 class HostileDisk : public ::testing::Test {
 protected:
     void SetUp() override {
-        char name[] = "/tmp/brushlume-model-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir_ = name;
-    }
-    void TearDown() override {
-        const int status = std::system(("rm -rf '" + dir_ + "'").c_str());
-        EXPECT_EQ(status, 0);
+        ASSERT_FALSE(folder_.path.empty());
+        dir_ = folder_.path;
     }
 
     void write(const std::string& name, const std::string& bytes) {
@@ -241,6 +237,7 @@ protected:
         read_obj(model_, bytes.data(), bytes.size(), dir_, "m.obj", files);
     }
 
+    TempFolder folder_;
     std::string dir_;
     MeshModel model_;
     std::string console_;

@@ -19,19 +19,10 @@
 #include "model/disk_files.h"
 #include "tests/model/gl_context.h"
 #include "tests/model/record_check.h"
+#include "tests/model/temp_folder.h"
 #include "tools/tga_image.h"
 
 namespace {
-
-std::string temp_folder() {
-    char name[] = "/tmp/brushlume-model-XXXXXX";
-    return mkdtemp(name) ? std::string(name) : std::string();
-}
-
-void remove_folder(const std::string& dir) {
-    const int status = std::system(("rm -rf '" + dir + "'").c_str());
-    EXPECT_EQ(status, 0);
-}
 
 long file_size(const std::string& path) {
     struct stat info;
@@ -155,18 +146,14 @@ std::string saved_by_devil(ILenum type, const char* extension) {
     ilBindImage(image);
     ilTexImage(16, 16, 1, 3, IL_RGB, IL_UNSIGNED_BYTE, rgb.data());
     ilEnable(IL_FILE_OVERWRITE);
-    char path[] = "/tmp/brushlume-image-XXXXXX";
-    const int fd = mkstemp(path);
-    close(fd);
-    const std::string named = std::string(path) + extension;
+    TempFolder folder;
+    const std::string named = folder.path + "/image" + extension;
     std::vector<char> name(named.begin(), named.end());
     name.push_back('\0');
     const bool saved = ilSave(type, name.data());
     ilDeleteImages(1, &image);
     std::string bytes;
     EXPECT_TRUE(saved && read_whole_file(named, bytes)) << named;
-    std::remove(path);
-    std::remove(named.c_str());
     return bytes;
 }
 
@@ -203,10 +190,10 @@ class Textures : public ::testing::TestWithParam<ImageCase> {
 protected:
     void SetUp() override {
         ensure_gl_context();
-        dir_ = temp_folder();
-        ASSERT_FALSE(dir_.empty());
+        ASSERT_FALSE(folder_.path.empty());
+        dir_ = folder_.path;
     }
-    void TearDown() override { remove_folder(dir_); }
+    TempFolder folder_;
     std::string dir_;
 };
 
