@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,14 +28,17 @@ std::vector<int> pending_callbacks;
 // fits in it with the default font.
 constexpr float label_column = 182.0f;
 
+// Where a control was drawn, in main-window pixels from the top left.
 struct ItemArea {
+    const Control* control;
     std::string label;
     int x, y, w, h;
     bool operator==(const ItemArea& o) const {
-        return label == o.label && x == o.x && y == o.y && w == o.w && h == o.h;
+        return control == o.control && label == o.label && x == o.x && y == o.y && w == o.w && h == o.h;
     }
 };
-std::vector<ItemArea> last_layout;
+std::vector<ItemArea> drawn_layout;  // of the last frame
+std::vector<ItemArea> written_layout;
 
 void queue_callback(int id) { pending_callbacks.push_back(id); }
 
@@ -57,7 +61,7 @@ void run_pending_callbacks() {
 void record_area(std::vector<ItemArea>& layout, const Control& c, ImVec2 lo, ImVec2 size) {
     int view_x, view_y, view_w, view_h;
     get_viewport_area(&view_x, &view_y, &view_w, &view_h);
-    layout.push_back({c.label, view_w + static_cast<int>(lo.x), static_cast<int>(lo.y), static_cast<int>(size.x),
+    layout.push_back({&c, c.label, view_w + static_cast<int>(lo.x), static_cast<int>(lo.y), static_cast<int>(size.x),
                       static_cast<int>(size.y)});
 }
 
@@ -70,8 +74,8 @@ void record_item(std::vector<ItemArea>& layout, const Control& c) {
 // pixels from the top left, rewritten whenever that changes.
 void write_layout_if_changed(const std::vector<ItemArea>& layout) {
     const char* path = std::getenv("BRUSHLUME_PANEL_LAYOUT");
-    if (!path || !*path || layout == last_layout) return;
-    last_layout = layout;
+    if (!path || !*path || layout == written_layout) return;
+    written_layout = layout;
     std::string tmp = std::string(path) + ".tmp";
     FILE* f = std::fopen(tmp.c_str(), "w");
     if (!f) return;
@@ -80,24 +84,50 @@ void write_layout_if_changed(const std::vector<ItemArea>& layout) {
     std::rename(tmp.c_str(), path);
 }
 
+// A spinner opened for typing gets its value written back by ImGui at every
+// keystroke; the program takes it once, when the field is left, so typing
+// "3000" into "Num Strokes" seeds once rather than with 50, 300 and 3000.
+std::map<const Control*, float> typed_values;
+
+void apply_spinner_value(Control& c, float value) {
+    if (c.kind == ControlKind::int_spinner)
+        user_set_int(&c, static_cast<int>(value));
+    else
+        user_set_float(&c, value);
+}
+
 void spinner_row(Control& c, std::vector<ItemArea>& layout, float right) {
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted(c.label.c_str());
     ImGui::SameLine(label_column);
     ImGui::SetNextItemWidth(right - label_column);
     ImGuiSliderFlags flags = c.has_limits ? ImGuiSliderFlags_AlwaysClamp : 0;
+    auto typed = typed_values.find(&c);
+    float value = typed != typed_values.end() ? typed->second : c.float_val;
+    bool changed;
     if (c.kind == ControlKind::int_spinner) {
-        int v = c.int_val;
+        int v = static_cast<int>(value);
         int lo = c.has_limits ? static_cast<int>(c.limit_low) : 0;
         int hi = c.has_limits ? static_cast<int>(c.limit_high) : 0;
-        if (ImGui::DragInt("##v", &v, c.speed, lo, hi, "%d", flags)) user_set_int(&c, v);
+        changed = ImGui::DragInt("##v", &v, c.speed, lo, hi, "%d", flags);
+        value = static_cast<float>(v);
     } else {
         // The toolkit's float spinners move by a hundredth of their speed per
         // pixel; a whole unit per pixel would make 0..1 ranges undraggable.
-        float v = c.float_val;
         float lo = c.has_limits ? c.limit_low : 0.0f;
         float hi = c.has_limits ? c.limit_high : 0.0f;
-        if (ImGui::DragFloat("##v", &v, c.speed * 0.01f, lo, hi, "%.3f", flags)) user_set_float(&c, v);
+        changed = ImGui::DragFloat("##v", &value, c.speed * 0.01f, lo, hi, "%.3f", flags);
+    }
+    const bool typing = ImGui::TempInputIsActive(ImGui::GetItemID());
+    if (typing) {
+        if (changed) typed_values[&c] = value;
+    } else {
+        if (typed != typed_values.end()) {
+            const float last_typed = typed->second;
+            typed_values.erase(typed);
+            apply_spinner_value(c, last_typed);
+        }
+        if (changed) apply_spinner_value(c, value);
     }
     record_item(layout, c);
 }
@@ -181,6 +211,7 @@ void panel_frame() {
     ImGuiID active = ImGui::GetActiveID();
     takes_keys = active != 0 && ImGui::GetInputTextState(active) != nullptr;
     write_layout_if_changed(layout);
+    drawn_layout.swap(layout);
 }
 
 void after_event() {
@@ -203,8 +234,7 @@ void panel_display() {
 void panel_reshape(int w, int h) { ImGui_ImplGLUT_ReshapeFunc(w, h); }
 
 void panel_mouse(int button, int state, int x, int y) {
-    ImGui_ImplGLUT_MouseFunc(button, state, x, y);
-    after_event();
+    panel_view_mouse(button, state, x, y);
 }
 
 void panel_motion(int x, int y) {
@@ -303,6 +333,27 @@ void panel_view_key(unsigned char key, bool down) {
             ImGui_ImplGLUT_KeyboardUpFunc(key, 0, 0);
         after_event();
     });
+}
+
+void panel_view_mouse(int button, int state, int x, int y) {
+    in_panel_window([&] {
+        ImGui_ImplGLUT_MouseFunc(button, state, x, y);
+        after_event();
+    });
+}
+
+bool panel_view_item_area(const Control* control, int* x, int* y, int* width, int* height) {
+    int view_x, view_y, view_w, view_h;
+    get_viewport_area(&view_x, &view_y, &view_w, &view_h);
+    for (const ItemArea& a : drawn_layout) {
+        if (a.control != control) continue;
+        *x = a.x - view_w;
+        *y = a.y;
+        *width = a.w;
+        *height = a.h;
+        return true;
+    }
+    return false;
 }
 
 void panel_view_special_key(int key, bool down) {

@@ -3,6 +3,8 @@
 // and turns the user's clicks, drags and typing into user_* edits.
 #pragma once
 
+struct Control;
+
 // Creates the subwindow of `main_window_id` (whose size is width x height),
 // its ImGui context, and the controls.  Leaves the main window current.
 // Control callbacks are queued while the panel handles an event and run
@@ -19,6 +21,14 @@ void dock_panel_view(int width, int height);
 bool panel_view_takes_keys();
 void panel_view_key(unsigned char key, bool down);
 void panel_view_special_key(int key, bool down);
+
+// A mouse button over the panel, at (x, y) in panel pixels from the top
+// left: what the panel's own GLUT handler runs (tests drive it directly).
+void panel_view_mouse(int button, int state, int x, int y);
+
+// Where `control` was drawn in the panel's last frame, in panel pixels from
+// the top left; false when it was not drawn.
+bool panel_view_item_area(const Control* control, int* x, int* y, int* width, int* height);
 
 // A click in the picture leaves no panel control active.
 void panel_view_release_focus();

@@ -2,73 +2,23 @@
 // panel docked beside it.
 #include <gtest/gtest.h>
 
-#define ILUT_USE_OPENGL
-#include <IL/il.h>
-#include <IL/ilu.h>
-#include <IL/ilut.h>
-#include <GL/freeglut.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "app/app_state.h"
 #include "app/control_actions.h"
-#include "app/panel_view.h"
-#include "app/startup.h"
 #include "model/mesh_model.h"
+#include "tests/app/app_window.h"
 
 namespace {
 
-std::string fixture_dir;
-
-void write_file(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-class Environment : public ::testing::Environment {
-public:
+struct ControlActions : ::testing::Test {
     void SetUp() override {
-        // Death tests re-run this binary instead of forking it: a forked
-        // child would share the parent's X connection and GL threads.
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
-        int argc = 1;
-        char name[] = "actions_test";
-        char* argv[] = {name, nullptr};
-        glutInit(&argc, argv);
-        glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
-        glutInitWindowSize(800, 600);
-        main_window = glutCreateWindow("actions test");
-        ilInit();
-        iluInit();
-        ilutRenderer(ILUT_OPENGL);
-        create_panel_view(main_window, 800, 600);
-        on_reshape(800, 600);
-
-        char dir[] = "/tmp/brushlume-actions-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        fixture_dir = dir;
+        reset_panel(on_control);
         // A unit square in z = 0 spanning x in [-1, 1] and y in [-1, 3]: extent 4.
         write_file(fixture_dir + "/tall.obj",
                    "v -1 -1 0\nv 1 -1 0\nv 1 3 0\nv -1 3 0\nvt 0 0\nvn 0 0 1\n"
                    "f 1/1/1 2/1/1 3/1/1 4/1/1\n");
         write_file(fixture_dir + "/small.obj", "v 0 0 0\nv 0.5 0 0\nv 0 0.5 0\nvt 0 0\nvn 0 0 1\nf 1/1/1 2/1/1 3/1/1\n");
-        ASSERT_EQ(chdir(fixture_dir.c_str()), 0);
-    }
-    void TearDown() override { std::filesystem::remove_all(fixture_dir); }
-};
-const auto* environment = ::testing::AddGlobalTestEnvironment(new Environment);
-
-// Every test starts from the panel's initial values (and from handles into
-// the window's own panel, which other tests in this binary may have pointed
-// elsewhere).
-struct ControlActions : ::testing::Test {
-    void SetUp() override {
-        panel->controls.clear();
-        build_panel_controls(*panel, on_control, quit_program);
     }
 };
 

@@ -15,11 +15,11 @@ TEST(Vector3, ArithmeticRoundsEveryResultToFloat) {
     EXPECT_EQ(Vector3(3, 4, 0).length(), 5.0f);
 }
 
-TEST(Vector3, DotSumsYFirstInFloat) {
-    // 1e8 + 1 is lost in float unless y and x are added first.
-    Vector3 a(1.0f, 1e8f, 1.0f), b(1.0f, 1.0f, -1e8f);
-    float expected = (1e8f + 1.0f) + -1e8f;
-    EXPECT_EQ(a.dot(b), expected);
+TEST(Vector3, DotAddsTheYAndXTermsFirstInFloat) {
+    // Terms 1, 1 and -3e7: (1 + 1) - 3e7 keeps the 2, while either other
+    // grouping loses a 1 against 3e7 (float spacing 2 there).
+    Vector3 a(1.0f, 1.0f, -3e7f), b(1.0f, 1.0f, 1.0f);
+    EXPECT_EQ(a.dot(b), -29999998.0f);
 }
 
 TEST(Vector3, LengthRoundsTheSumBeforeTheRoot) {

@@ -1,0 +1,43 @@
+#include "tests/app/app_window.h"
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "app/control_actions.h"
+#include "app/startup.h"
+
+std::string fixture_dir;
+
+void write_file(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+void reset_panel(ControlCallback dispatch) {
+    panel->controls.clear();
+    build_panel_controls(*panel, dispatch, quit_program);
+}
+
+namespace {
+
+class AppWindow : public ::testing::Environment {
+public:
+    void SetUp() override {
+        // Death tests re-run this binary instead of forking it: a forked
+        // child would share the parent's X connection and GL threads.
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        char name[] = "app_tests";
+        char* argv[] = {name, nullptr};
+        open_main_window(1, argv);
+
+        char dir[] = "/tmp/brushlume-app-XXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        fixture_dir = dir;
+        ASSERT_EQ(chdir(fixture_dir.c_str()), 0);
+    }
+    void TearDown() override { std::filesystem::remove_all(fixture_dir); }
+};
+
+const auto* environment = ::testing::AddGlobalTestEnvironment(new AppWindow);
+
+}  // namespace

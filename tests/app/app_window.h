@@ -1,0 +1,19 @@
+// The program's own start-up, short of the event loop, run once in the test
+// process: the main window, the docked panel and the fixed GL state.  The
+// working folder is a scratch folder, removed at the end.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/app_state.h"
+
+extern std::string fixture_dir;
+
+void write_file(const std::string& path, const std::string& text);
+
+// Each test starts from the panel's initial values, with handles into the
+// window's own panel (other tests in the binary point them elsewhere).
+// Buttons and "Num Strokes" call `dispatch`.
+void reset_panel(ControlCallback dispatch);

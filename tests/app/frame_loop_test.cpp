@@ -1,0 +1,144 @@
+// The frame loop and the panel view, in process, in the program's own window.
+#include <gtest/gtest.h>
+
+#include <GL/freeglut.h>
+
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/control_actions.h"
+#include "app/frame_loop.h"
+#include "app/panel_view.h"
+#include "model/mesh_model.h"
+#include "tests/app/app_window.h"
+
+namespace {
+
+std::vector<int> fired;
+void record_and_act(int id) {
+    fired.push_back(id);
+    on_control(id);
+}
+
+struct FrameLoop : ::testing::Test {
+    void SetUp() override {
+        reset_panel(record_and_act);
+        fired.clear();
+        delete model;
+        model = nullptr;
+        angle_x = angle_y = angle_z = 0.0f;
+        frame_counter = 0;
+    }
+    void load(const char* name, const std::string& obj) {
+        write_file(fixture_dir + "/" + name, obj);
+        set_text(obj_filename_text, name);
+        on_control(ID_LOAD_MODEL);
+    }
+    void still() {
+        for (Control* c : {rotation_speed_x_spinner, rotation_speed_y_spinner, rotation_speed_z_spinner})
+            set_float_val(c, 0.0f);
+    }
+    // The centre of the drawing area, as the last frame left it on screen.
+    std::vector<unsigned char> centre_pixel() {
+        int x, y, w, h;
+        get_viewport_area(&x, &y, &w, &h);
+        std::vector<unsigned char> rgba(4);
+        glReadBuffer(GL_BACK);
+        glReadPixels(w / 2, h / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        return rgba;
+    }
+};
+
+TEST_F(FrameLoop, WithoutAModelFramesAreBlackAndNothingAdvances) {
+    for (int i = 0; i < 5; i++) on_display();
+    EXPECT_EQ(frame_counter, 0);
+    EXPECT_EQ(angle_x, 0.0f);
+    EXPECT_EQ(angle_y, 0.0f);
+    EXPECT_EQ(centre_pixel(), (std::vector<unsigned char>{0, 0, 0, 255}));
+}
+
+TEST_F(FrameLoop, DefaultSpeedsTurnTheModelEveryFrame) {
+    load("tri.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\nf 1/1/1 2/1/1 3/1/1\n");
+    float expected_x = 0.0f, expected_y = 0.0f;
+    for (int i = 0; i < 100; i++) {
+        on_display();
+        expected_x += 0.2f;
+        expected_y += 1.0f;
+    }
+    EXPECT_EQ(frame_counter, 100);
+    EXPECT_EQ(angle_x, expected_x);
+    EXPECT_NEAR(angle_x, 20.0f, 1e-3f);
+    EXPECT_EQ(angle_y, 100.0f);
+    EXPECT_EQ(angle_z, 0.0f);
+}
+
+TEST_F(FrameLoop, NearerFacesHideFartherOnesWhateverTheirOrder) {
+    // The near square faces the light at the eye; the far one, listed last,
+    // is seen edge-on by the light and comes out dark.
+    const std::string near_square = "f 1/1/1 2/1/1 3/1/1 4/1/1\n";
+    const std::string far_square = "f 5/1/2 6/1/2 7/1/2 8/1/2\n";
+    const std::string vertices =
+        "v -1 -1 0.5\nv 1 -1 0.5\nv 1 1 0.5\nv -1 1 0.5\n"
+        "v -1 -1 -0.5\nv 1 -1 -0.5\nv 1 1 -0.5\nv -1 1 -0.5\nvt 0 0\nvn 0 0 1\nvn 0 1 0\n";
+    for (const std::string& faces : {near_square + far_square, far_square + near_square}) {
+        SCOPED_TRACE(faces);
+        load("squares.obj", vertices + faces);
+        still();
+        on_display();
+        EXPECT_GT(centre_pixel()[0], 120) << "the lit near square, not the dark far one";
+    }
+}
+
+TEST_F(FrameLoop, TheRecordingStepSeesTheFrameBeforeItIsCounted) {
+    load("tri.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\nf 1/1/1 2/1/1 3/1/1\n");
+    set_int_val(avi_framerate_spinner, 1);
+    set_float_val(avi_length_spinner, 1.0f);
+    set_text(avi_filename_text, "one.avi");
+    on_control(ID_RECORD);
+    EXPECT_EQ(record_button->label, "STOP Recording");
+    on_display();  // frame 0 of a budget of 1: captured
+    EXPECT_EQ(record_button->label, "STOP Recording");
+    EXPECT_TRUE(recording);
+    on_display();  // frame 1: the movie ends
+    EXPECT_EQ(record_button->label, "Record AVI");
+    EXPECT_FALSE(recording);
+    EXPECT_EQ(frame_counter, 2);
+}
+
+// Double-click a spinner, type into it and press Enter, as a user would.
+void type_into(const Control* control, const std::string& keys) {
+    int x, y, w, h;
+    ASSERT_TRUE(panel_view_item_area(control, &x, &y, &w, &h));
+    for (int click = 0; click < 2; click++) {
+        panel_view_mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x + w / 2, y + h / 2);
+        panel_view_mouse(GLUT_LEFT_BUTTON, GLUT_UP, x + w / 2, y + h / 2);
+    }
+    ASSERT_TRUE(panel_view_takes_keys()) << "a double-click opens the spinner for typing";
+    for (char key : keys) {
+        panel_view_key(static_cast<unsigned char>(key), true);
+        panel_view_key(static_cast<unsigned char>(key), false);
+    }
+}
+
+TEST_F(FrameLoop, ATypedSpinnerValueTakesEffectOnceWhenEntered) {
+    load("tri.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\nf 1/1/1 2/1/1 3/1/1\n");
+    fired.clear();
+    glutPostWindowRedisplay(main_window);
+    glutMainLoopEvent();  // the panel draws once, so its layout is known
+    type_into(num_strokes_spinner, "3000");
+    EXPECT_TRUE(fired.empty()) << "nothing is seeded while the number is typed";
+    panel_view_key('\r', true);
+    panel_view_key('\r', false);
+    EXPECT_EQ(fired, std::vector<int>{ID_NUM_STROKES});
+    EXPECT_EQ(get_int_val(num_strokes_spinner), 3000);
+    EXPECT_EQ(model->anchor_count, 3000);
+    EXPECT_FALSE(panel_view_takes_keys());
+
+    usleep(400000);  // past the double-click time, so the next clicks are a pair of their own
+    type_into(num_strokes_spinner, "99999\r");
+    EXPECT_EQ(get_int_val(num_strokes_spinner), 20000) << "typed values are clamped";
+}
+
+}  // namespace
