@@ -277,7 +277,9 @@ void Reader::run(const char* data, size_t size, const std::string& obj_path) {
     }
     files_.print(format_line("Found vertices: %i %i %i\n", static_cast<int>(counts_.vertices),
                              static_cast<int>(counts_.tex_coords), static_cast<int>(counts_.normals)));
-    files_.print(format_line("Found faces: %i\n", static_cast<int>(counts_.faces + counts_.face_lines_short)));
+    // The face lines, as the report has always counted them, whatever a fan
+    // or a dropped line makes of them afterwards.
+    files_.print(format_line("Found faces: %i\n", static_cast<int>(counts_.face_lines)));
     files_.print(format_line("File length: %i\n", static_cast<int>(counts_.file_bytes)));
 
     try {
@@ -596,6 +598,7 @@ ObjCounts count_obj(const char* data, size_t size) {
                 ++corners;
             }
             const int64_t faces = faces_of_polygon(corners);
+            ++c.face_lines;
             if (corners < 3) ++c.face_lines_short;
             c.faces += faces;
             if (faces > 0 && lacks_tex) c.needs_default_tex = true;
@@ -612,7 +615,7 @@ ObjCounts count_obj(const char* data, size_t size) {
 bool obj_counts_fit(const ObjCounts& c) {
     const int64_t limit = INT32_MAX;
     return c.file_bytes <= limit && c.vertices <= limit && c.tex_coords + 1 <= limit &&
-           c.normals + c.faces_needing_normal <= limit && c.faces + c.face_lines_short <= limit &&
+           c.normals + c.faces_needing_normal <= limit && c.faces + c.face_lines_short <= limit && c.face_lines <= limit &&
            4 * c.faces <= limit;
 }
 

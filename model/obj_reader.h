@@ -53,6 +53,7 @@ struct ObjCounts {
     int64_t tex_coords = 0;        // "vt" lines
     int64_t normals = 0;           // "vn" lines
     int64_t faces = 0;             // faces produced (a polygon of n >= 5 corners gives n - 2)
+    int64_t face_lines = 0;        // "f" lines: the number the "Found faces" line reports
     int64_t face_lines_short = 0;  // "f" lines of fewer than three corners
     bool needs_default_tex = false;     // some corner has no texture index
     int64_t faces_needing_normal = 0;   // faces with a corner that has no normal index

@@ -62,8 +62,9 @@ INSTANTIATE_TEST_SUITE_P(
         MeshCase{"triangle_crlf", crlf(items + "f 1/1/1 2/2/2 3/3/3\n"), "", 1, {0, 1, 2, 0}, {1}},
         MeshCase{"quad", items + "f 1/1/1 2/2/2 3/3/3 4/4/4\n", "", 1, {0, 1, 2, 3}, {0}},
         MeshCase{"quad_crlf", crlf(items + "f 1/1/1 2/2/2 3/3/3 4/4/4\n"), "", 1, {0, 1, 2, 3}, {0}},
-        // Every corner of a larger polygon is kept, as a fan from corner 0.
-        MeshCase{"pentagon_fan", items + "f 1/1/1 2/2/2 3/3/3 4/4/4 5/5/5\n", "", 3,
+        // Every corner of a larger polygon is kept, as a fan from corner 0;
+        // the report still counts the face line once.
+        MeshCase{"pentagon_fan", items + "f 1/1/1 2/2/2 3/3/3 4/4/4 5/5/5\n", "", 1,
                  {0, 1, 2, 0, 0, 2, 3, 0, 0, 3, 4, 0}, {1, 1, 1}},
         MeshCase{"mixed_in_file_order", items + "f 1/1/1 2/2/2 3/3/3 4/4/4\nf 5/5/5 4/4/4 3/3/3\nf 2/2/2 3/3/3 4/4/4 5/5/5\n",
                  "", 3, {0, 1, 2, 3, 4, 3, 2, 0, 1, 2, 3, 4}, {0, 1, 0}},
