@@ -393,6 +393,9 @@ void Reader::add_face(const Corner* c, int corner_count) {
 }
 
 void Reader::read_material_library(const std::string& name) {
+    // The last library decides the texture, also when it names none or
+    // cannot be opened.
+    texture_path_.clear();
     std::string bytes;
     for (const std::string& mtl_path : lookup_paths(directory_, obj_folder_, name)) {
         if (!files_.read_file(mtl_path, bytes)) continue;
@@ -402,7 +405,6 @@ void Reader::read_material_library(const std::string& name) {
             model_.tex_offset_u = map.offset_u;
             model_.tex_offset_v = map.offset_v;
         }
-        texture_path_.clear();
         for (const std::string& p : lookup_paths(directory_, folder_of(mtl_path), map.file_name)) {
             if (files_.file_exists(p)) {
                 texture_path_ = p;
@@ -558,15 +560,20 @@ MtlTextureMap parse_mtl(const char* data, size_t size) {
             const char* t = skip_token(p, e);
             if (t - p == 2 && p[0] == '-' && p[1] == 'o') {
                 map.has_offset = true;
-                // "-o u [v [w]]": w, the depth offset, has no use on a 2D texture.
-                for (int i = 0; i < 3; ++i) {
+                // "-o u v name": u and v are read as atof reads them, whatever
+                // follows their digits.  Exporters also write the depth
+                // offset w ("-o u v w name"), of no use on a 2D texture: a
+                // third number is taken for it when a name still follows.
+                for (int i = 0; i < 2; ++i) {
                     const char* v = skip_blanks(t, e);
                     const char* v_end = skip_token(v, e);
-                    if (v == v_end || !is_number_token(v, v_end)) break;
-                    if (i == 0) map.offset_u = parse_real(v, v_end);
-                    if (i == 1) map.offset_v = parse_real(v, v_end);
+                    if (v == v_end) break;
+                    (i == 0 ? map.offset_u : map.offset_v) = parse_real(v, v_end);
                     t = v_end;
                 }
+                const char* w = skip_blanks(t, e);
+                const char* w_end = skip_token(w, e);
+                if (w != w_end && is_number_token(w, w_end) && !rest_of_line(w_end, e).empty()) t = w_end;
                 p = t;
             }
             map.file_name = rest_of_line(p, e);

@@ -318,6 +318,12 @@ INSTANTIATE_TEST_SUITE_P(
                       {"./a.tga", tga},
                       {"./b.tga", tga}},
                      "m.obj", "", {"./b.tga"}, 0.5f, 0.5f},
+        MaterialCase{"last_library_missing_leaves_no_texture", "mtllib a.mtl\nmtllib gone.mtl\n",
+                     {{"./a.mtl", "map_Kd a.tga\n"}, {"./a.tga", tga}}, "m.obj",
+                     "Could not open material library ./gone.mtl\n", {}, 0.0f, 0.0f},
+        MaterialCase{"last_library_without_map_leaves_no_texture", "mtllib a.mtl\nmtllib b.mtl\n",
+                     {{"./a.mtl", "map_Kd a.tga\n"}, {"./b.mtl", "newmtl b\n"}, {"./a.tga", tga}}, "m.obj", "", {},
+                     0.0f, 0.0f},
         MaterialCase{"library_naming_itself", "mtllib m.obj\n", {{"./m.obj", "mtllib m.obj\n"}}, "m.obj", "", {},
                      0.0f, 0.0f},
         MaterialCase{"empty_library_name", "mtllib \n", {}, "m.obj", "Could not open material library ./\n", {},
@@ -342,6 +348,31 @@ TEST(Mtl, OtherOptionsArePartOfTheName) {
     const MtlTextureMap map = parse_mtl(mtl.data(), mtl.size());
     EXPECT_FALSE(map.has_offset);
     EXPECT_EQ(map.file_name, "-s 2 2 tex.tga");
+}
+
+// The offsets are read where they stand, as atof reads them; only a third
+// number with a name after it is taken for the depth offset.
+TEST(Mtl, OffsetsAreReadAsAtofReadsThem) {
+    struct Case {
+        const char* line;
+        float u, v;
+        const char* name;
+    } cases[] = {
+        {"map_Kd -o 0,5 0,25 tex.tga\n", 0.0f, 0.0f, "tex.tga"},
+        {"map_Kd -o 0.5 0.25f tex.tga\n", 0.5f, 0.25f, "tex.tga"},
+        {"map_Kd -o 0.5 0.25 1 tex.tga\n", 0.5f, 0.25f, "tex.tga"},
+        {"map_Kd -o 0.5 0.25 7\n", 0.5f, 0.25f, "7"},
+        {"map_Kd -o 0.5 0.25 1e3\r\n", 0.5f, 0.25f, "1e3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string mtl = c.line;
+        const MtlTextureMap map = parse_mtl(mtl.data(), mtl.size());
+        EXPECT_TRUE(map.has_offset);
+        EXPECT_EQ(map.offset_u, c.u);
+        EXPECT_EQ(map.offset_v, c.v);
+        EXPECT_EQ(map.file_name, c.name);
+    }
 }
 
 TEST(Mtl, KeywordMustStandAlone) {
