@@ -79,6 +79,11 @@ class ModelTest(unittest.TestCase):
             self.assertNotEqual(app.still_picture(PICTURE), reset)
             app.key("f")
             self.assertEqual(app.still_picture(PICTURE), reset)
+            # Reset goes back to the one unrotated pose, from wherever the ball was.
+            app.key("d", "d", "e")
+            self.assertNotEqual(app.still_picture(PICTURE), reset)
+            app.click("Reset Rotations")
+            self.assertEqual(app.still_picture(PICTURE), reset)
 
     def test_brush_loads_and_a_missing_brush_is_reported(self):
         with start() as app:
