@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <algorithm>
 #include <cmath>
+#include <system_error>
 #include <thread>
 
 #include "app/app_state.h"
@@ -142,7 +143,14 @@ void stroke_angles_fast(const OrientationField& field, const int32_t* x, const i
     const size_t threads = std::max<size_t>(std::min<size_t>(wanted, 8), 1);
     const size_t chunk = (count + threads - 1) / threads;
     std::vector<std::thread> workers;
-    for (size_t t = 1; t < threads; ++t) workers.emplace_back(run, t * chunk, std::min(count, (t + 1) * chunk));
+    size_t t = 1;
+    try {
+        for (; t < threads; ++t) workers.emplace_back(run, t * chunk, std::min(count, (t + 1) * chunk));
+    } catch (const std::system_error&) {
+        // No thread to be had (a process or thread limit): the runs that
+        // found none are done here, with the same results.
+    }
     run(0, std::min(count, chunk));
+    if (t < threads) run(std::min(count, t * chunk), count);
     for (std::thread& worker : workers) worker.join();
 }
