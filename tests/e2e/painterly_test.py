@@ -14,6 +14,17 @@ from model_test import PICTURE, colourful, picture, start  # noqa: E402
 SHOTS = os.environ.get("BRUSHLUME_SCREENSHOTS")
 
 
+def type_value(app, label, text):
+    """Opens a spinner for typing (double-click), replaces its value, enters it."""
+    x, y, w, h = app.layout()[label]
+    app.move_to(x + w // 2, y + h // 2)
+    subprocess.run(["xdotool", "click", "--repeat", "2", "--delay", "80", "1"], check=True)
+    time.sleep(0.2)
+    app.key("ctrl+a")
+    app.type_text(text)
+    app.key("Return")
+
+
 def load_ball_and_brush(app):
     app.click("Load OBJ Model")
     app.wait_for_output("File length: ")
@@ -39,8 +50,13 @@ class PainterlyTest(unittest.TestCase):
             # The strokes shimmer with their jitter even on a still ball.
             time.sleep(0.2)
             self.assertNotEqual(picture(app.screenshot()), painted)
+            # Without jitter a still ball paints the same picture every
+            # frame, so turning the strokes along the edges shows by itself.
+            type_value(app, "XY Jitter", "0")
+            unturned = app.still_picture(PICTURE)
             app.click("Orient Along Edges")
-            time.sleep(1.0)
+            turned = app.still_picture(PICTURE)
+            self.assertNotEqual(turned, unturned, "the strokes turn along the edges")
             if SHOTS:
                 app.screenshot().save_png(os.path.join(SHOTS, "painterly-oriented.png"))
             app.click("Orient Along Edges")
