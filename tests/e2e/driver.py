@@ -48,13 +48,25 @@ class Brushlume:
     def __enter__(self):
         self.stdout_path = os.path.join(self.workdir, "stdout.txt")
         self.stderr_path = os.path.join(self.workdir, "stderr.txt")
-        self._out = open(self.stdout_path, "w")
-        self._err = open(self.stderr_path, "w")
         # freeglut does not publish the window's process id, so our window is
         # the one named Brushlume that was not there before.
         self._windows_before = set(self._brushlume_windows())
-        self.proc = subprocess.Popen([self.program], cwd=self.cwd, env=self.env,
-                                     stdout=self._out, stderr=self._err, stdin=subprocess.DEVNULL)
+        for attempt in range(3):
+            self._out = open(self.stdout_path, "w")
+            self._err = open(self.stderr_path, "w")
+            self.proc = subprocess.Popen([self.program], cwd=self.cwd, env=self.env,
+                                         stdout=self._out, stderr=self._err, stdin=subprocess.DEVNULL)
+            # A heavily loaded Xvfb now and then refuses a connection; that is
+            # the test machine, not the program, so the start is tried again.
+            try:
+                self.proc.wait(timeout=0.5)
+            except subprocess.TimeoutExpired:
+                break
+            if "failed to open display" not in self.stderr() or attempt == 2:
+                break
+            self._out.close()
+            self._err.close()
+            time.sleep(0.5)
         try:
             self.window = self._wait_for_window()
             self.wait_for(lambda: os.path.exists(self.layout_path), "the panel layout file")
