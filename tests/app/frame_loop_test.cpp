@@ -125,8 +125,15 @@ void type_into(const Control* control, const std::string& keys) {
 TEST_F(FrameLoop, ATypedSpinnerValueTakesEffectOnceWhenEntered) {
     load("tri.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\nf 1/1/1 2/1/1 3/1/1\n");
     fired.clear();
-    glutPostWindowRedisplay(main_window);
-    glutMainLoopEvent();  // the panel draws once, so its layout is known
+    // Events until the panel has drawn these controls, so their places are
+    // known (a new window is mapped and exposed first).
+    int x, y, w, h;
+    for (int i = 0; i < 200 && !panel_view_item_area(num_strokes_spinner, &x, &y, &w, &h); i++) {
+        panel->revision++;
+        panel_view_refresh_if_changed();
+        glutMainLoopEvent();
+        usleep(10000);
+    }
     type_into(num_strokes_spinner, "3000");
     EXPECT_TRUE(fired.empty()) << "nothing is seeded while the number is typed";
     panel_view_key('\r', true);
