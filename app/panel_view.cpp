@@ -28,17 +28,23 @@ std::vector<int> pending_callbacks;
 // fits in it with the default font.
 constexpr float label_column = 182.0f;
 
-// Where a control was drawn, in main-window pixels from the top left.
+// Where a control was drawn, in panel pixels from the top left.
 struct ItemArea {
     const Control* control;
-    std::string label;
     int x, y, w, h;
-    bool operator==(const ItemArea& o) const {
-        return control == o.control && label == o.label && x == o.x && y == o.y && w == o.w && h == o.h;
-    }
 };
 std::vector<ItemArea> drawn_layout;  // of the last frame
-std::vector<ItemArea> written_layout;
+std::string written_layout;          // the layout file's last content
+
+// Runs `fn` with window `id` (and so its GL context) current, then makes the
+// previous window current again.
+template <typename Fn>
+void in_window(int id, Fn fn) {
+    int previous = glutGetWindow();
+    if (previous != id) glutSetWindow(id);
+    fn();
+    if (previous && previous != id) glutSetWindow(previous);
+}
 
 void queue_callback(int id) { pending_callbacks.push_back(id); }
 
@@ -46,22 +52,18 @@ void run_pending_callbacks() {
     if (pending_callbacks.empty()) return;
     std::vector<int> ids;
     ids.swap(pending_callbacks);
-    int previous = glutGetWindow();
-    glutSetWindow(main_id);
-    for (int id : ids) {
-        if (id == ID_QUIT)
-            quit_program(id);
-        else
-            on_control(id);
-    }
-    if (previous) glutSetWindow(previous);
+    in_window(main_id, [&] {
+        for (int id : ids) {
+            if (id == ID_QUIT)
+                quit_program(id);
+            else
+                on_control(id);
+        }
+    });
 }
 
-// `lo` and `size` in panel pixels; stored in main-window pixels.
 void record_area(std::vector<ItemArea>& layout, const Control& c, ImVec2 lo, ImVec2 size) {
-    int view_x, view_y, view_w, view_h;
-    get_viewport_area(&view_x, &view_y, &view_w, &view_h);
-    layout.push_back({&c, c.label, view_w + static_cast<int>(lo.x), static_cast<int>(lo.y), static_cast<int>(size.x),
+    layout.push_back({&c, static_cast<int>(lo.x), static_cast<int>(lo.y), static_cast<int>(size.x),
                       static_cast<int>(size.y)});
 }
 
@@ -74,12 +76,21 @@ void record_item(std::vector<ItemArea>& layout, const Control& c) {
 // pixels from the top left, rewritten whenever that changes.
 void write_layout_if_changed(const std::vector<ItemArea>& layout) {
     const char* path = std::getenv("BRUSHLUME_PANEL_LAYOUT");
-    if (!path || !*path || layout == written_layout) return;
-    written_layout = layout;
+    if (!path || !*path) return;
+    int view_x, view_y, view_w, view_h;
+    get_viewport_area(&view_x, &view_y, &view_w, &view_h);
+    std::string text;
+    char numbers[64];
+    for (const ItemArea& a : layout) {
+        std::snprintf(numbers, sizeof numbers, "\" %d %d %d %d\n", view_w + a.x, a.y, a.w, a.h);
+        text += "\"" + a.control->label + numbers;
+    }
+    if (text == written_layout) return;
+    written_layout = text;
     std::string tmp = std::string(path) + ".tmp";
     FILE* f = std::fopen(tmp.c_str(), "w");
     if (!f) return;
-    for (const ItemArea& a : layout) std::fprintf(f, "\"%s\" %d %d %d %d\n", a.label.c_str(), a.x, a.y, a.w, a.h);
+    std::fputs(text.c_str(), f);
     std::fclose(f);
     std::rename(tmp.c_str(), path);
 }
@@ -233,10 +244,6 @@ void panel_display() {
 
 void panel_reshape(int w, int h) { ImGui_ImplGLUT_ReshapeFunc(w, h); }
 
-void panel_mouse(int button, int state, int x, int y) {
-    panel_view_mouse(button, state, x, y);
-}
-
 void panel_motion(int x, int y) {
     ImGui_ImplGLUT_MotionFunc(x, y);
     if (ImGui::GetIO().MouseDown[0]) after_event();
@@ -248,10 +255,7 @@ void panel_keyboard(unsigned char key, int, int) {
     // Keys over the panel with nothing active there still reach the picture's
     // handler, so "q" quits wherever the pointer is.
     if (!takes_keys) {
-        int previous = glutGetWindow();
-        glutSetWindow(main_id);
-        on_keyboard(key, 0, 0);
-        glutSetWindow(previous);
+        in_window(main_id, [&] { on_keyboard(key, 0, 0); });
         return;
     }
     panel_view_key(key, true);
@@ -261,13 +265,14 @@ void panel_keyboard_up(unsigned char key, int, int) { panel_view_key(key, false)
 void panel_special(int key, int, int) { panel_view_special_key(key, true); }
 void panel_special_up(int key, int, int) { panel_view_special_key(key, false); }
 
-// Runs `fn` with the panel's window (and so its GL context) current.
+// Feeds one input event to ImGui with the panel's window current, then
+// runs the frame that sees it.
 template <typename Fn>
-void in_panel_window(Fn fn) {
-    int previous = glutGetWindow();
-    if (previous != panel_id) glutSetWindow(panel_id);
-    fn();
-    if (previous && previous != panel_id) glutSetWindow(previous);
+void panel_input(Fn feed) {
+    in_window(panel_id, [&] {
+        feed();
+        after_event();
+    });
 }
 
 }  // namespace
@@ -299,7 +304,7 @@ void create_panel_view(int main_window_id, int width, int height) {
 
     glutDisplayFunc(panel_display);
     glutReshapeFunc(panel_reshape);
-    glutMouseFunc(panel_mouse);
+    glutMouseFunc(panel_view_mouse);
     glutMotionFunc(panel_motion);
     glutPassiveMotionFunc(panel_passive_motion);
     glutKeyboardFunc(panel_keyboard);
@@ -314,40 +319,32 @@ void dock_panel_view(int width, int height) {
     panel->window_height = height;
     int x, y, w, h;
     get_panel_area(*panel, &x, &y, &w, &h);
-    int previous = glutGetWindow();
-    glutSetWindow(panel_id);
     // A window narrower than the panel leaves the picture no width; the
     // panel then takes what there is.
-    glutPositionWindow(x, 0);
-    glutReshapeWindow(w > 0 ? w : 1, h > 0 ? h : 1);
-    glutSetWindow(previous);
+    in_window(panel_id, [&] {
+        glutPositionWindow(x, 0);
+        glutReshapeWindow(w > 0 ? w : 1, h > 0 ? h : 1);
+    });
 }
 
 bool panel_view_takes_keys() { return takes_keys; }
 
 void panel_view_key(unsigned char key, bool down) {
-    in_panel_window([&] {
-        if (down)
-            ImGui_ImplGLUT_KeyboardFunc(key, 0, 0);
-        else
-            ImGui_ImplGLUT_KeyboardUpFunc(key, 0, 0);
-        after_event();
-    });
+    panel_input([&] { (down ? ImGui_ImplGLUT_KeyboardFunc : ImGui_ImplGLUT_KeyboardUpFunc)(key, 0, 0); });
+}
+
+void panel_view_special_key(int key, bool down) {
+    panel_input([&] { (down ? ImGui_ImplGLUT_SpecialFunc : ImGui_ImplGLUT_SpecialUpFunc)(key, 0, 0); });
 }
 
 void panel_view_mouse(int button, int state, int x, int y) {
-    in_panel_window([&] {
-        ImGui_ImplGLUT_MouseFunc(button, state, x, y);
-        after_event();
-    });
+    panel_input([&] { ImGui_ImplGLUT_MouseFunc(button, state, x, y); });
 }
 
 bool panel_view_item_area(const Control* control, int* x, int* y, int* width, int* height) {
-    int view_x, view_y, view_w, view_h;
-    get_viewport_area(&view_x, &view_y, &view_w, &view_h);
     for (const ItemArea& a : drawn_layout) {
         if (a.control != control) continue;
-        *x = a.x - view_w;
+        *x = a.x;
         *y = a.y;
         *width = a.w;
         *height = a.h;
@@ -356,22 +353,11 @@ bool panel_view_item_area(const Control* control, int* x, int* y, int* width, in
     return false;
 }
 
-void panel_view_special_key(int key, bool down) {
-    in_panel_window([&] {
-        if (down)
-            ImGui_ImplGLUT_SpecialFunc(key, 0, 0);
-        else
-            ImGui_ImplGLUT_SpecialUpFunc(key, 0, 0);
-        after_event();
-    });
-}
-
 void panel_view_release_focus() {
     if (!takes_keys && ImGui::GetActiveID() == 0) return;
-    in_panel_window([] {
+    panel_input([] {
         ImGui::ClearActiveID();
         ImGui::FocusWindow(nullptr);
-        after_event();
     });
 }
 
