@@ -5,6 +5,7 @@
 #include "app/app_state.h"
 #include "app/panel_view.h"
 #include "model/mesh_model.h"
+#include "model/split_draw.h"
 #include "movie/recording.h"
 #include "painterly/render_painterly.h"
 
@@ -29,7 +30,7 @@ void on_display() {
         } else {
             glEnable(GL_LIGHTING);
             model->set_textured(true);
-            model->draw();
+            draw_after_clear(*model);
         }
         // Sees frame_counter before this frame is counted.
         if (recording) recording_step();

@@ -1,5 +1,7 @@
 #include "model/mesh_arrays.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "model/mesh_model.h"
@@ -70,6 +72,8 @@ void build_mesh_arrays(const MeshModel& m, MeshArrays& a) {
     a.source_offsets[0] = m.tex_offset_u;
     a.source_offsets[1] = m.tex_offset_v;
     a.source_face_count = m.face_count;
+    static std::atomic<uint64_t> builds{0};
+    a.build_serial = ++builds;
 }
 
 bool mesh_arrays_current(const MeshModel& m, const MeshArrays& a) {
@@ -82,4 +86,26 @@ bool mesh_arrays_current(const MeshModel& m, const MeshArrays& a) {
     return std::memcmp(a.source_offsets, &m.tex_offset_u, sizeof(float)) == 0 &&
            std::memcmp(a.source_offsets + 1, &m.tex_offset_v, sizeof(float)) == 0 &&
            a.source_face_count == m.face_count;
+}
+
+std::vector<CornerRange> split_at_faces(const MeshArrays& a, size_t part_count) {
+    const size_t total = a.corners.size() / 8;
+    std::vector<size_t> cuts(part_count + 1, total);
+    cuts[0] = 0;
+    for (size_t k = 1; k < part_count; ++k) {
+        const size_t wanted = total * k / part_count;
+        // The face holding corner `wanted` starts the part, unless the cut
+        // falls exactly between runs.
+        size_t cut = total;
+        for (const DrawRun& run : a.runs) {
+            if (wanted >= run.first + run.count) continue;
+            const size_t face_corners = run.quads ? 4 : 3;
+            cut = wanted <= run.first ? run.first : run.first + (wanted - run.first) / face_corners * face_corners;
+            break;
+        }
+        cuts[k] = std::max(cut, cuts[k - 1]);
+    }
+    std::vector<CornerRange> parts(part_count);
+    for (size_t k = 0; k < part_count; ++k) parts[k] = {cuts[k], cuts[k + 1]};
+    return parts;
 }

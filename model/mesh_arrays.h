@@ -36,6 +36,16 @@ struct MeshArrays {
     size_t source_size[7] = {};
     float source_offsets[2] = {0, 0};
     int32_t source_face_count = -1;
+    // Distinct for every build in the process (0: never built), so that
+    // copies derived from a model's arrays and texture can tell a rebuilt or
+    // replaced model from the one they were made for.
+    uint64_t build_serial = 0;
+};
+
+// A range of corner records [begin, end).
+struct CornerRange {
+    size_t begin = 0;
+    size_t end = 0;
 };
 
 // Rebuilds arrays from model's mesh fields (every stored index valid).
@@ -43,3 +53,7 @@ void build_mesh_arrays(const MeshModel& model, MeshArrays& arrays);
 // True when arrays were built from model's current arrays, counts and
 // offsets (by their addresses and sizes: values edited in place are not seen).
 bool mesh_arrays_current(const MeshModel& model, const MeshArrays& arrays);
+// arrays' corners cut into part_count consecutive ranges of about equal size,
+// each starting and ending on a face boundary (some may be empty); together
+// they cover every corner once, in order.  part_count >= 1.
+std::vector<CornerRange> split_at_faces(const MeshArrays& arrays, size_t part_count);

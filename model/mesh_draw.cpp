@@ -12,11 +12,11 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
+
 #include "model/mesh_model.h"
 
-namespace {
-
-void set_texture_state(const MeshModel& m) {
+void set_mesh_texture_state(const MeshModel& m) {
     if (m.texture != 0 && m.textured) {
         glBindTexture(GL_TEXTURE_2D, m.texture);
         glEnable(GL_TEXTURE_2D);
@@ -26,10 +26,8 @@ void set_texture_state(const MeshModel& m) {
     }
 }
 
-}  // namespace
-
 void draw_immediate(const MeshModel& m) {
-    set_texture_state(m);
+    set_mesh_texture_state(m);
     for (int32_t f = 0; f < m.face_count; ++f) {
         const size_t first = 4 * static_cast<size_t>(f);
         const int corners = m.is_triangle[static_cast<size_t>(f)] == 1 ? 3 : 4;
@@ -48,10 +46,11 @@ void draw_immediate(const MeshModel& m) {
     }
 }
 
-void draw_mesh_arrays(const MeshModel& m, const MeshArrays& a) {
-    set_texture_state(m);
-    if (a.runs.empty()) return;
+void send_mesh_corners(const MeshArrays& a, CornerRange range) {
+    if (range.begin >= range.end) return;
     // The caller's client arrays and buffer binding come back afterwards.
+    GLint array_buffer = 0;
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &array_buffer);
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     const GLsizei stride = 8 * sizeof(float);
@@ -61,14 +60,29 @@ void draw_mesh_arrays(const MeshModel& m, const MeshArrays& a) {
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     glEnableClientState(GL_VERTEX_ARRAY);
-    for (const DrawRun& run : a.runs)
-        glDrawArrays(run.quads ? GL_QUADS : GL_TRIANGLES, static_cast<GLint>(run.first),
-                     static_cast<GLsizei>(run.count));
+    for (const DrawRun& run : a.runs) {
+        const size_t first = std::max<size_t>(run.first, range.begin);
+        const size_t end = std::min<size_t>(run.first + run.count, range.end);
+        if (first < end)
+            glDrawArrays(run.quads ? GL_QUADS : GL_TRIANGLES, static_cast<GLint>(first),
+                         static_cast<GLsizei>(end - first));
+    }
     glPopClientAttrib();
+    glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(array_buffer));
+}
+
+void leave_last_corner_current(const MeshArrays& a) {
     // Drawing from arrays leaves the current normal and texture coordinate
     // undefined; immediate mode leaves the last corner's.
+    if (!a.has_last) return;
     glNormal3f(a.last_normal[0], a.last_normal[1], a.last_normal[2]);
     glTexCoord2f(a.last_tex[0], a.last_tex[1]);
+}
+
+void draw_mesh_arrays(const MeshModel& m, const MeshArrays& a) {
+    set_mesh_texture_state(m);
+    send_mesh_corners(a, {0, a.corners.size() / 8});
+    leave_last_corner_current(a);
 }
 
 void MeshModel::draw() {

@@ -8,6 +8,7 @@
 
 #include "app/app_state.h"
 #include "model/mesh_model.h"
+#include "model/split_draw.h"
 #include "painterly/frame_images.h"
 
 namespace {
@@ -28,7 +29,7 @@ void capture_reference_images(MeshModel& mesh, FrameImages& images) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_LIGHTING);
     mesh.set_textured(false);
-    mesh.draw();
+    draw_after_clear(mesh);
     glFlush();
 
     int x, y, width, height;
@@ -39,7 +40,7 @@ void capture_reference_images(MeshModel& mesh, FrameImages& images) {
 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     mesh.set_textured(true);
-    mesh.draw();
+    draw_after_clear(mesh);
     glFlush();
     glDisable(GL_LIGHTING);
     read_back(x, y, images.width, images.height, images.color_image);

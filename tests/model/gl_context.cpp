@@ -17,7 +17,8 @@ void ensure_gl_context() {
     char* argv[] = {name, nullptr};
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGBA | GLUT_DEPTH | GLUT_DOUBLE);
-    glutInitWindowSize(64, 64);
+    // Large enough for the tests that draw into the window itself.
+    glutInitWindowSize(160, 120);
     glutCreateWindow("model_tests");
     ilInit();
     iluInit();

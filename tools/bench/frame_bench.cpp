@@ -9,6 +9,7 @@
 #include "app/app_state.h"
 #include "model/mesh_draw.h"
 #include "model/mesh_model.h"
+#include "model/split_draw.h"
 #include "painterly/render_painterly.h"
 #include "painterly/stroke_attributes.h"
 #include "painterly/stroke_batch.h"
@@ -104,7 +105,7 @@ void draw_plain(MeshModel& mesh, bool literal) {
     if (literal)
         draw_immediate(mesh);
     else
-        mesh.draw();
+        draw_after_clear(mesh);
 }
 
 void plain_frame(MeshModel& mesh, bool literal, std::vector<double>* plain, std::vector<double>* frame) {
@@ -183,6 +184,8 @@ bool time_frames(MeshModel& mesh, const BenchOptions& options) {
         std::vector<double> plain, frame;
         for (int k = 0; k < options.frames; ++k) plain_frame(mesh, options.literal, &plain, &frame);
         print_stage("plain", plain);
+        if (!options.literal)
+            std::printf("# plain view drawn %s\n", last_draw_was_split() ? "split across threads" : "in one pass");
         print_stage("frame", frame);
         if (options.check) same = check_plain_pixels(mesh);
     } else {
