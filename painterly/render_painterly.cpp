@@ -12,9 +12,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <cstdlib>
 #include <limits>
 
 #include "model/mesh_model.h"
+#include "painterly/parallel_runs.h"
 #include "painterly/stroke_attributes.h"
 #include "painterly/stroke_batch.h"
 #include "painterly/stroke_order.h"
@@ -41,12 +43,6 @@ float literal_or_field_angle(const FrameImages& images, const OrientationField* 
     if (field) return stroke_angle_fast(*field, px, py);
     return stroke_angle_at(px, py, images.gradient_x.data(), images.gradient_y.data(), images.edge_mask.data());
 }
-
-struct PlannedStroke {
-    int32_t anchor;
-    int px, py;
-    StrokeAttributes attributes;
-};
 
 void submit_batch(const std::vector<StrokeVertex>& batch) {
     if (batch.empty()) return;
@@ -80,8 +76,9 @@ void submit_batch(const std::vector<StrokeVertex>& batch) {
     glColor4f(last.r, last.g, last.b, last.a);
 }
 
-// The fast path's strokes: attributes in drawing order (the random values
-// are consumed here, two per drawn stroke), then every angle, then one draw.
+// The fast path's strokes: pixels and random values in drawing order (two
+// values per drawn stroke, as the literal path consumes them), then every
+// angle, then attributes and corners shared among threads, then one draw.
 int draw_strokes_batched(const MeshModel& model, const StrokeOrder& order, const FrameImages& images,
                          const ProjectionState& projection, const StrokeControls& controls,
                          const OrientationField* field, float angle_x, float angle_y, float angle_z,
@@ -95,7 +92,9 @@ int draw_strokes_batched(const MeshModel& model, const StrokeOrder& order, const
                           &p.py))
             continue;
         p.anchor = anchor;
-        p.attributes = stroke_attributes(images, p.px, p.py, controls, extent);
+        // Two statements: the order of the two rand calls is part of the result.
+        p.random_x = std::rand();
+        p.random_y = std::rand();
         planned.push_back(p);
     }
 
@@ -119,10 +118,7 @@ int draw_strokes_batched(const MeshModel& model, const StrokeOrder& order, const
     StrokeFrameTransform transform;
     make_stroke_frame_transform(projection.modelview, angle_x, angle_y, angle_z, transform);
     std::vector<StrokeVertex> batch;
-    batch.reserve(4 * planned.size());
-    for (size_t k = 0; k < planned.size(); ++k)
-        append_stroke_vertices(transform, model.anchors[planned[k].anchor], planned[k].attributes, angles[k],
-                               batch);
+    build_stroke_batch(images, controls, extent, model.anchors, transform, planned, angles.data(), batch);
     submit_batch(batch);
     return static_cast<int>(planned.size());
 }
@@ -146,13 +142,23 @@ void order_strokes(const MeshModel& model, const ProjectionState& projection, St
     order.stroke_depth.reserve(static_cast<size_t>(count));
     order.window_x.assign(static_cast<size_t>(count), std::numeric_limits<double>::quiet_NaN());
     order.window_y.assign(static_cast<size_t>(count), std::numeric_limits<double>::quiet_NaN());
+    // Projected among threads, then kept in anchor order.
+    std::vector<double> depth(static_cast<size_t>(count));
+    std::vector<uint8_t> projected(static_cast<size_t>(count));
+    parallel_runs(static_cast<size_t>(count), 2048, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            double wx, wy, wz;
+            projected[i] = project(model.anchors[i], projection, &wx, &wy, &wz) ? 1 : 0;
+            if (!projected[i]) continue;
+            depth[i] = wz;
+            order.window_x[i] = wx;
+            order.window_y[i] = wy;
+        }
+    });
     for (int32_t i = 0; i < count; ++i) {
-        double wx, wy, wz;
-        if (!project(model.anchors[i], projection, &wx, &wy, &wz)) continue;
+        if (!projected[static_cast<size_t>(i)]) continue;
         order.stroke_order.push_back(i);
-        order.stroke_depth.push_back(static_cast<float>(wz));
-        order.window_x[i] = wx;
-        order.window_y[i] = wy;
+        order.stroke_depth.push_back(static_cast<float>(depth[static_cast<size_t>(i)]));
     }
     const int32_t n = static_cast<int32_t>(order.stroke_order.size());
     if (painterly_options.literal_sort)

@@ -31,6 +31,14 @@ float jitter_offset(float jitter, int random) {
 
 StrokeAttributes stroke_attributes(const FrameImages& images, int px, int py, const StrokeControls& controls,
                                    float extent) {
+    // Two statements: the order of the two rand calls is part of the result.
+    const int random_x = std::rand();
+    const int random_y = std::rand();
+    return stroke_attributes_from(images, px, py, controls, extent, random_x, random_y);
+}
+
+StrokeAttributes stroke_attributes_from(const FrameImages& images, int px, int py, const StrokeControls& controls,
+                                        float extent, int random_x, int random_y) {
     const size_t i = static_cast<size_t>(py) * images.width + px;
     const uint8_t* color = images.smoothed_image.data() + 4 * i;
     const uint8_t* lit = images.lit_image.data() + 4 * i;
@@ -38,9 +46,6 @@ StrokeAttributes stroke_attributes(const FrameImages& images, int px, int py, co
     s.red = static_cast<float>(color[0] / 255.0);
     s.green = static_cast<float>(color[1] / 255.0);
     s.blue = static_cast<float>(color[2] / 255.0);
-    // Two statements: the order of the two rand calls is part of the result.
-    const int random_x = std::rand();
-    const int random_y = std::rand();
     s.jitter_x = jitter_offset(controls.jitter, random_x);
     s.jitter_y = jitter_offset(controls.jitter, random_y);
     s.size = controls.base_size * extent;

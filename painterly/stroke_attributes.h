@@ -38,6 +38,10 @@ float jitter_offset(float jitter, int random);
 // exactly two values of the process-wide rand, the first for x.
 StrokeAttributes stroke_attributes(const FrameImages& images, int px, int py, const StrokeControls& controls,
                                    float extent);
+// The same from the two rand values drawn for it (x first); touches nothing
+// shared, so strokes may be computed in any order once their values are drawn.
+StrokeAttributes stroke_attributes_from(const FrameImages& images, int px, int py, const StrokeControls& controls,
+                                        float extent, int random_x, int random_y);
 
 // The four corners of the stroke's square in its own plane, counter-clockwise
 // from the lower left, with texture coordinates (0,0) (1,0) (1,1) (0,1):

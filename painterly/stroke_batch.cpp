@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "painterly/parallel_runs.h"
+
 namespace {
 
 constexpr double pi = 3.14159265358979323846;
@@ -47,6 +49,13 @@ void make_stroke_frame_transform(const double modelview[16], float angle_x, floa
 
 void append_stroke_vertices(const StrokeFrameTransform& transform, const Vector3& anchor,
                             const StrokeAttributes& stroke, float angle, std::vector<StrokeVertex>& batch) {
+    StrokeVertex corners[4];
+    write_stroke_vertices(transform, anchor, stroke, angle, corners);
+    batch.insert(batch.end(), corners, corners + 4);
+}
+
+void write_stroke_vertices(const StrokeFrameTransform& transform, const Vector3& anchor,
+                           const StrokeAttributes& stroke, float angle, StrokeVertex out[4]) {
     const double* m = transform.modelview;
     const double ax = anchor.x, ay = anchor.y, az = anchor.z;
     const double eye[3] = {m[0] * ax + m[4] * ay + m[8] * az + m[12], m[1] * ax + m[5] * ay + m[9] * az + m[13],
@@ -72,6 +81,22 @@ void append_stroke_vertices(const StrokeFrameTransform& transform, const Vector3
         v.x = static_cast<float>(eye[0] + l[0] * px + l[1] * py);
         v.y = static_cast<float>(eye[1] + l[3] * px + l[4] * py);
         v.z = static_cast<float>(eye[2] + l[6] * px + l[7] * py);
-        batch.push_back(v);
+        out[k] = v;
     }
+}
+
+void build_stroke_batch(const FrameImages& images, const StrokeControls& controls, float extent,
+                        const std::vector<Vector3>& anchors, const StrokeFrameTransform& transform,
+                        const std::vector<PlannedStroke>& planned, const float* angles,
+                        std::vector<StrokeVertex>& batch) {
+    batch.resize(4 * planned.size());
+    StrokeVertex* out = batch.data();
+    parallel_runs(planned.size(), 1024, [&](size_t begin, size_t end) {
+        for (size_t k = begin; k < end; ++k) {
+            const PlannedStroke& p = planned[k];
+            const StrokeAttributes s =
+                stroke_attributes_from(images, p.px, p.py, controls, extent, p.random_x, p.random_y);
+            write_stroke_vertices(transform, anchors[static_cast<size_t>(p.anchor)], s, angles[k], out + 4 * k);
+        }
+    });
 }

@@ -4,6 +4,7 @@
 // strokes can be submitted in eye space with one draw.  No GL.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "math/vector3.h"
@@ -32,3 +33,23 @@ struct StrokeVertex {
 // `batch`; `angle` in degrees, counter-clockwise (0 when not oriented).
 void append_stroke_vertices(const StrokeFrameTransform& transform, const Vector3& anchor,
                             const StrokeAttributes& stroke, float angle, std::vector<StrokeVertex>& batch);
+// One stroke of a frame that is drawn: its anchor, its pixel and the two
+// rand values drawn for it (x first).
+struct PlannedStroke {
+    int32_t anchor = 0;
+    int px = 0, py = 0;
+    int random_x = 0, random_y = 0;
+};
+
+// The batch of the planned strokes, four vertices each in their order: the
+// attributes from images and controls, the corners turned by angles[k]
+// (degrees, one per stroke).  Shared among threads; the same vertices as
+// appending stroke by stroke.
+void build_stroke_batch(const FrameImages& images, const StrokeControls& controls, float extent,
+                        const std::vector<Vector3>& anchors, const StrokeFrameTransform& transform,
+                        const std::vector<PlannedStroke>& planned, const float* angles,
+                        std::vector<StrokeVertex>& batch);
+
+// The same four corners written to out[0..3].
+void write_stroke_vertices(const StrokeFrameTransform& transform, const Vector3& anchor,
+                           const StrokeAttributes& stroke, float angle, StrokeVertex out[4]);

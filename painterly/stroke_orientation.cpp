@@ -8,11 +8,10 @@
 #include <cstddef>
 #include <algorithm>
 #include <cmath>
-#include <system_error>
-#include <thread>
 
 #include "app/app_state.h"
 #include "painterly/frame_images.h"
+#include "painterly/parallel_runs.h"
 
 namespace {
 
@@ -85,20 +84,29 @@ void build_orientation_field(const FrameImages& images, OrientationField& field)
     const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
     field.edge_angle.assign(n, 0.0f);
     const uint8_t* mask = images.edge_mask.data();
-    for (size_t i = 0; i < n; ++i)
-        if (mask[i] != 0) field.edge_angle[i] = edge_angle(images.gradient_x[i], images.gradient_y[i]);
+    float* angles = field.edge_angle.data();
+    const float* gx = images.gradient_x.data();
+    const float* gy = images.gradient_y.data();
+    parallel_runs(n, 16384, [mask, angles, gx, gy](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i)
+            if (mask[i] != 0) angles[i] = edge_angle(gx[i], gy[i]);
+    });
 
     const int side = 2 * r;
     field.offset_weight.assign(static_cast<size_t>(side) * side, 0.0f);
     for (int dy = -r; dy < r; ++dy)
         for (int dx = -r; dx < r; ++dx) field.offset_weight[(dy + r) * side + (dx + r)] = offset_weight(dx, dy);
 
-    field.next_edge.assign(static_cast<size_t>(w + 1) * h, w);
-    for (int y = 0; y < h; ++y) {
-        int32_t* next = field.next_edge.data() + static_cast<size_t>(y) * (w + 1);
-        const uint8_t* row = mask + static_cast<size_t>(y) * w;
-        for (int x = w - 1; x >= 0; --x) next[x] = row[x] != 0 ? x : next[x + 1];
-    }
+    field.next_edge.resize(static_cast<size_t>(w + 1) * h);
+    int32_t* next_edge = field.next_edge.data();
+    parallel_runs(static_cast<size_t>(h), 16384 / (w + 1) + 1, [next_edge, mask, w](size_t begin, size_t end) {
+        for (size_t y = begin; y < end; ++y) {
+            int32_t* next = next_edge + y * static_cast<size_t>(w + 1);
+            const uint8_t* row = mask + y * static_cast<size_t>(w);
+            next[w] = w;
+            for (int x = w - 1; x >= 0; --x) next[x] = row[x] != 0 ? x : next[x + 1];
+        }
+    });
 }
 
 namespace {
@@ -132,25 +140,8 @@ float stroke_angle_fast(const OrientationField& field, int x, int y) {
 
 void stroke_angles_fast(const OrientationField& field, const int32_t* x, const int32_t* y, size_t count,
                         float* angles) {
-    // Strokes are independent and the field is only read, so they are
-    // shared out among threads in contiguous runs; each angle is computed
-    // exactly as alone.
-    const auto run = [&field, x, y, angles](size_t begin, size_t end) {
+    // The field is only read, so the strokes are shared out among threads.
+    parallel_runs(count, 2048, [&field, x, y, angles](size_t begin, size_t end) {
         for (size_t k = begin; k < end; ++k) angles[k] = stroke_angle_fast(field, x[k], y[k]);
-    };
-    constexpr size_t strokes_per_thread = 2048;
-    const size_t wanted = std::min<size_t>(std::thread::hardware_concurrency(), count / strokes_per_thread);
-    const size_t threads = std::max<size_t>(std::min<size_t>(wanted, 8), 1);
-    const size_t chunk = (count + threads - 1) / threads;
-    std::vector<std::thread> workers;
-    size_t t = 1;
-    try {
-        for (; t < threads; ++t) workers.emplace_back(run, t * chunk, std::min(count, (t + 1) * chunk));
-    } catch (const std::system_error&) {
-        // No thread to be had (a process or thread limit): the runs that
-        // found none are done here, with the same results.
-    }
-    run(0, std::min(count, chunk));
-    if (t < threads) run(std::min(count, t * chunk), count);
-    for (std::thread& worker : workers) worker.join();
+    });
 }

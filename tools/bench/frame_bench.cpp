@@ -40,34 +40,38 @@ double stroke_cpu_ms(MeshModel& mesh) {
     const ProjectionState projection = read_projection_state();
     StrokeOrder order;
     order_strokes(mesh, projection, order);
-    std::vector<int32_t> drawn, xs, ys;
+    std::vector<PlannedStroke> planned;
+    std::vector<int32_t> xs, ys;
+    // Timed: choosing the drawn strokes with their random values, then the
+    // batch; the angles in between are the orientation stage's.
+    const BenchClock::time_point plan_start = BenchClock::now();
     for (const int32_t anchor : order.stroke_order) {
-        int px, py;
-        if (!stroke_pixel(order.window_x[anchor], order.window_y[anchor], images.width, images.height, &px, &py))
+        PlannedStroke p;
+        if (!stroke_pixel(order.window_x[anchor], order.window_y[anchor], images.width, images.height, &p.px,
+                          &p.py))
             continue;
-        drawn.push_back(anchor);
-        xs.push_back(px);
-        ys.push_back(py);
+        p.anchor = anchor;
+        p.random_x = std::rand();
+        p.random_y = std::rand();
+        planned.push_back(p);
+        xs.push_back(p.px);
+        ys.push_back(p.py);
     }
-    std::vector<float> angles(drawn.size(), 0.0f);
+    const double plan_ms = elapsed_ms(plan_start, BenchClock::now());
+    std::vector<float> angles(planned.size(), 0.0f);
     if (controls.orient) {
         build_edge_field(images, controls.gradient_threshold);
         OrientationField field;
         build_orientation_field(images, field);
-        stroke_angles_fast(field, xs.data(), ys.data(), drawn.size(), angles.data());
+        stroke_angles_fast(field, xs.data(), ys.data(), planned.size(), angles.data());
     }
     StrokeFrameTransform transform;
     make_stroke_frame_transform(projection.modelview, angle_x, angle_y, angle_z, transform);
     std::vector<StrokeVertex> batch;
-    batch.reserve(4 * drawn.size());
-    const float extent = mesh.extent();
 
     const BenchClock::time_point start = BenchClock::now();
-    for (size_t k = 0; k < drawn.size(); ++k) {
-        const StrokeAttributes stroke = stroke_attributes(images, xs[k], ys[k], controls, extent);
-        append_stroke_vertices(transform, mesh.anchors[drawn[k]], stroke, angles[k], batch);
-    }
-    const double ms = elapsed_ms(start, BenchClock::now());
+    build_stroke_batch(images, controls, mesh.extent(), mesh.anchors, transform, planned, angles.data(), batch);
+    const double ms = plan_ms + elapsed_ms(start, BenchClock::now());
     release_frame_images(images);
     return ms;
 }
