@@ -71,7 +71,7 @@ awk '
     fs = median("big_fast seed"); ls = median("big_literal seed")
     printf "| seeding 20000 anchors, 10^6-face sphere | %.1f | %.1f | %.0fx | >= 100x |\n", fs, ls, ls / fs
     fp = median("plain_fast plain"); lp = median("plain_literal plain")
-    printf "| plain view, 10^6-face sphere, arrays / immediate mode | %.1f | %.1f | %.2fx | >= 2x |\n", fp, lp, lp / fp
+    printf "| plain view, 10^6-face sphere, as the program draws it / immediate mode | %.1f | %.1f | %.2fx | >= 2x |\n", fp, lp, lp / fp
     fl = median("big_fast load"); tl = median("big_fast tinyobj_load")
     printf "| loading the 10^6-face OBJ, load_obj / tinyobjloader | %.1f | %.1f | %.2fx | >= 1x |\n", fl, tl, tl / fl
   }' "$results"
