@@ -312,6 +312,7 @@ private:
 
     std::vector<Worker> workers_;
     std::vector<std::thread> threads_;
+    std::mutex run_mutex_;
     std::mutex mutex_;
     std::condition_variable wake_, done_;
     Job* job_ = nullptr;
@@ -379,6 +380,8 @@ void WorkerPool::loop(size_t index) {
 }
 
 void WorkerPool::run(Job& job) {
+    // One job at a time, whichever thread hands it over.
+    std::lock_guard<std::mutex> one_job(run_mutex_);
     std::unique_lock<std::mutex> lock(mutex_);
     job_ = &job;
     pending_ = workers_.size();
@@ -585,7 +588,8 @@ bool try_split(MeshModel& m) {
     if (!pool) return false;
     if (!mesh_arrays_current(m, m.draw_arrays)) build_mesh_arrays(m, m.draw_arrays);
 
-    static TextureCopy texture;
+    // Per calling thread: each reads back the textures of its own context.
+    static thread_local TextureCopy texture;
     const bool textured = m.texture != 0 && m.textured;
     if (textured) {
         glBindTexture(GL_TEXTURE_2D, m.texture);
