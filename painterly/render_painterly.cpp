@@ -84,19 +84,7 @@ int draw_strokes_batched(const MeshModel& model, const StrokeOrder& order, const
                          const OrientationField* field, float angle_x, float angle_y, float angle_z,
                          double* orientation_ms) {
     const float extent = model.extent();
-    std::vector<PlannedStroke> planned;
-    planned.reserve(order.stroke_order.size());
-    for (const int32_t anchor : order.stroke_order) {
-        PlannedStroke p;
-        if (!stroke_pixel(order.window_x[anchor], order.window_y[anchor], images.width, images.height, &p.px,
-                          &p.py))
-            continue;
-        p.anchor = anchor;
-        // Two statements: the order of the two rand calls is part of the result.
-        p.random_x = std::rand();
-        p.random_y = std::rand();
-        planned.push_back(p);
-    }
+    const std::vector<PlannedStroke> planned = plan_strokes(order, images);
 
     const Clock::time_point angles_start = Clock::now();
     std::vector<float> angles(planned.size(), 0.0f);
@@ -124,6 +112,23 @@ int draw_strokes_batched(const MeshModel& model, const StrokeOrder& order, const
 }
 
 }  // namespace
+
+std::vector<PlannedStroke> plan_strokes(const StrokeOrder& order, const FrameImages& images) {
+    std::vector<PlannedStroke> planned;
+    planned.reserve(order.stroke_order.size());
+    for (const int32_t anchor : order.stroke_order) {
+        PlannedStroke p;
+        if (!stroke_pixel(order.window_x[anchor], order.window_y[anchor], images.width, images.height, &p.px,
+                          &p.py))
+            continue;
+        p.anchor = anchor;
+        // Two statements: the order of the two rand calls is part of the result.
+        p.random_x = std::rand();
+        p.random_y = std::rand();
+        planned.push_back(p);
+    }
+    return planned;
+}
 
 ProjectionState read_projection_state() {
     ProjectionState state;

@@ -10,6 +10,7 @@
 
 #include "painterly/frame_images.h"
 #include "painterly/painterly_options.h"
+#include "painterly/stroke_batch.h"
 
 class MeshModel;
 struct OrientationField;
@@ -47,6 +48,11 @@ struct StrokeOrder {
 // Projects every anchor of `model` and sorts them (the exchange sort with
 // painterly_options.literal_sort, else its O(n log n) equivalent).
 void order_strokes(const MeshModel& model, const ProjectionState& projection, StrokeOrder& order);
+
+// The anchors of order whose window position lands on a pixel of images (as
+// stroke_pixel decides), in drawing order, each with the two rand values
+// drawn for it here, x first: the values the literal path consumes.
+std::vector<PlannedStroke> plan_strokes(const StrokeOrder& order, const FrameImages& images);
 
 // The literal drawing of one stroke: projects anchor `anchor` again, and when
 // it lands inside the picture draws it as its own immediate-mode quad between

@@ -40,24 +40,16 @@ double stroke_cpu_ms(MeshModel& mesh) {
     const ProjectionState projection = read_projection_state();
     StrokeOrder order;
     order_strokes(mesh, projection, order);
-    std::vector<PlannedStroke> planned;
-    std::vector<int32_t> xs, ys;
     // Timed: choosing the drawn strokes with their random values, then the
     // batch; the angles in between are the orientation stage's.
     const BenchClock::time_point plan_start = BenchClock::now();
-    for (const int32_t anchor : order.stroke_order) {
-        PlannedStroke p;
-        if (!stroke_pixel(order.window_x[anchor], order.window_y[anchor], images.width, images.height, &p.px,
-                          &p.py))
-            continue;
-        p.anchor = anchor;
-        p.random_x = std::rand();
-        p.random_y = std::rand();
-        planned.push_back(p);
+    const std::vector<PlannedStroke> planned = plan_strokes(order, images);
+    const double plan_ms = elapsed_ms(plan_start, BenchClock::now());
+    std::vector<int32_t> xs, ys;
+    for (const PlannedStroke& p : planned) {
         xs.push_back(p.px);
         ys.push_back(p.py);
     }
-    const double plan_ms = elapsed_ms(plan_start, BenchClock::now());
     std::vector<float> angles(planned.size(), 0.0f);
     if (controls.orient) {
         build_edge_field(images, controls.gradient_threshold);
