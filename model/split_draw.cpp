@@ -124,7 +124,7 @@ public:
 private:
     bool make_surface(int width, int height, const BufferFormat& format);
     void apply_state(const StateCopy& s);
-    bool bind_texture(const TextureCopy& t);
+    void bind_texture(const TextureCopy& t);
 
     EGLDisplay display_ = EGL_NO_DISPLAY;
     EGLContext context_ = EGL_NO_CONTEXT;
@@ -248,7 +248,7 @@ void Worker::apply_state(const StateCopy& s) {
     glColor4fv(s.current_color);
 }
 
-bool Worker::bind_texture(const TextureCopy& t) {
+void Worker::bind_texture(const TextureCopy& t) {
     if (texture_ == 0) glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     if (texture_serial_ != t.arrays_serial || texture_source_ != t.source) {
@@ -270,7 +270,6 @@ bool Worker::bind_texture(const TextureCopy& t) {
         texture_source_ = t.source;
     }
     glEnable(GL_TEXTURE_2D);
-    return true;
 }
 
 void Worker::run_part(const Job& job, Part& part) {
@@ -600,7 +599,8 @@ bool try_split(MeshModel& m) {
     StateCopy state;
     if (!copy_state(state)) return false;
 
-    Job job;
+    // Kept between frames, so the parts' pictures reuse their buffers.
+    static thread_local Job job;
     job.arrays = &m.draw_arrays;
     job.state = &state;
     job.texture = textured ? &texture : nullptr;
@@ -616,7 +616,8 @@ bool try_split(MeshModel& m) {
         colors.push_back(part.color.data());
         depths.push_back(part.depth.data());
     }
-    std::vector<uint8_t> picture(job.parts[0].color.size());
+    static thread_local std::vector<uint8_t> picture;
+    picture.resize(job.parts[0].color.size());
     merge_by_depth(colors.data(), depths.data(), colors.size(), picture.size() / 4, picture.data());
     write_merged(state, picture);
     leave_last_corner_current(m.draw_arrays);

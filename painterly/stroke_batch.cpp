@@ -47,13 +47,6 @@ void make_stroke_frame_transform(const double modelview[16], float angle_x, floa
     for (int e = 0; e < 9; ++e) transform.linear[e] = product[e];
 }
 
-void append_stroke_vertices(const StrokeFrameTransform& transform, const Vector3& anchor,
-                            const StrokeAttributes& stroke, float angle, std::vector<StrokeVertex>& batch) {
-    StrokeVertex corners[4];
-    write_stroke_vertices(transform, anchor, stroke, angle, corners);
-    batch.insert(batch.end(), corners, corners + 4);
-}
-
 void write_stroke_vertices(const StrokeFrameTransform& transform, const Vector3& anchor,
                            const StrokeAttributes& stroke, float angle, StrokeVertex out[4]) {
     const double* m = transform.modelview;

@@ -29,10 +29,6 @@ struct StrokeVertex {
     float x, y, z;     // eye space
 };
 
-// Appends the stroke's four corners, in the order of stroke_corners, to
-// `batch`; `angle` in degrees, counter-clockwise (0 when not oriented).
-void append_stroke_vertices(const StrokeFrameTransform& transform, const Vector3& anchor,
-                            const StrokeAttributes& stroke, float angle, std::vector<StrokeVertex>& batch);
 // One stroke of a frame that is drawn: its anchor, its pixel and the two
 // rand values drawn for it (x first).
 struct PlannedStroke {
@@ -44,12 +40,13 @@ struct PlannedStroke {
 // The batch of the planned strokes, four vertices each in their order: the
 // attributes from images and controls, the corners turned by angles[k]
 // (degrees, one per stroke).  Shared among threads; the same vertices as
-// appending stroke by stroke.
+// write_stroke_vertices stroke by stroke.
 void build_stroke_batch(const FrameImages& images, const StrokeControls& controls, float extent,
                         const std::vector<Vector3>& anchors, const StrokeFrameTransform& transform,
                         const std::vector<PlannedStroke>& planned, const float* angles,
                         std::vector<StrokeVertex>& batch);
 
-// The same four corners written to out[0..3].
+// Writes the stroke's four corners, in the order of stroke_corners, to
+// out[0..3]; `angle` in degrees, counter-clockwise (0 when not oriented).
 void write_stroke_vertices(const StrokeFrameTransform& transform, const Vector3& anchor,
                            const StrokeAttributes& stroke, float angle, StrokeVertex out[4]);

@@ -99,9 +99,12 @@ TEST_P(StrokeBatch, CornersMatchTheLiteralTransform) {
     s.size = 0.3f;
     s.growth_scale = c.growth_scale;
     const Vector3 anchor(0.3f, -0.7f, 0.64f);
-    std::vector<StrokeVertex> batch(1);  // appended after what is there
-    append_stroke_vertices(transform, anchor, s, c.angle, batch);
-    ASSERT_EQ(batch.size(), 5u);
+    // Exactly four vertices written, the neighbours untouched.
+    std::vector<StrokeVertex> batch(6);
+    batch[0].x = batch[5].x = -7.0f;
+    write_stroke_vertices(transform, anchor, s, c.angle, &batch[1]);
+    ASSERT_EQ(batch[0].x, -7.0f);
+    ASSERT_EQ(batch[5].x, -7.0f);
     float cx[4], cy[4];
     stroke_corners(s, cx, cy);
     for (int k = 0; k < 4; ++k) {
@@ -135,8 +138,8 @@ TEST(StrokeBatch, StrokeFacesTheViewerAtTheAnchorsDepth) {
     StrokeAttributes s;
     s.size = 0.5f;
     const Vector3 anchor(0.2f, 0.4f, -0.1f);
-    std::vector<StrokeVertex> batch;
-    append_stroke_vertices(transform, anchor, s, 0.0f, batch);
+    std::vector<StrokeVertex> batch(4);
+    write_stroke_vertices(transform, anchor, s, 0.0f, batch.data());
     const double* m = modelview.m;
     const double eye_z = m[2] * anchor.x + m[6] * anchor.y + m[10] * anchor.z + m[14];
     for (const StrokeVertex& v : batch) EXPECT_NEAR(v.z, eye_z, 1e-6);
