@@ -15,8 +15,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "base/parallel_for.h"
 #include "model/mesh_model.h"
-#include "painterly/parallel_runs.h"
 #include "painterly/stroke_attributes.h"
 #include "painterly/stroke_batch.h"
 #include "painterly/stroke_order.h"
@@ -150,7 +150,7 @@ void order_strokes(const MeshModel& model, const ProjectionState& projection, St
     // Projected among threads, then kept in anchor order.
     std::vector<double> depth(static_cast<size_t>(count));
     std::vector<uint8_t> projected(static_cast<size_t>(count));
-    parallel_runs(static_cast<size_t>(count), 2048, [&](size_t begin, size_t end) {
+    parallel_for(static_cast<size_t>(count), 2048, [&](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i) {
             double wx, wy, wz;
             projected[i] = project(model.anchors[i], projection, &wx, &wy, &wz) ? 1 : 0;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "painterly/parallel_runs.h"
+#include "base/parallel_for.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ void build_stroke_batch(const FrameImages& images, const StrokeControls& control
                         std::vector<StrokeVertex>& batch) {
     batch.resize(4 * planned.size());
     StrokeVertex* out = batch.data();
-    parallel_runs(planned.size(), 1024, [&](size_t begin, size_t end) {
+    parallel_for(planned.size(), 1024, [&](size_t begin, size_t end) {
         for (size_t k = begin; k < end; ++k) {
             const PlannedStroke& p = planned[k];
             const StrokeAttributes s =

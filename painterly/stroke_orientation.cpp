@@ -10,8 +10,8 @@
 #include <cmath>
 
 #include "app/app_state.h"
+#include "base/parallel_for.h"
 #include "painterly/frame_images.h"
-#include "painterly/parallel_runs.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ void build_orientation_field(const FrameImages& images, OrientationField& field)
     float* angles = field.edge_angle.data();
     const float* gx = images.gradient_x.data();
     const float* gy = images.gradient_y.data();
-    parallel_runs(n, 16384, [mask, angles, gx, gy](size_t begin, size_t end) {
+    parallel_for(n, 16384, [mask, angles, gx, gy](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i)
             if (mask[i] != 0) angles[i] = edge_angle(gx[i], gy[i]);
     });
@@ -99,7 +99,7 @@ void build_orientation_field(const FrameImages& images, OrientationField& field)
 
     field.next_edge.resize(static_cast<size_t>(w + 1) * h);
     int32_t* next_edge = field.next_edge.data();
-    parallel_runs(static_cast<size_t>(h), 16384 / (w + 1) + 1, [next_edge, mask, w](size_t begin, size_t end) {
+    parallel_for(static_cast<size_t>(h), 16384 / (w + 1) + 1, [next_edge, mask, w](size_t begin, size_t end) {
         for (size_t y = begin; y < end; ++y) {
             int32_t* next = next_edge + y * static_cast<size_t>(w + 1);
             const uint8_t* row = mask + y * static_cast<size_t>(w);
@@ -141,7 +141,7 @@ float stroke_angle_fast(const OrientationField& field, int x, int y) {
 void stroke_angles_fast(const OrientationField& field, const int32_t* x, const int32_t* y, size_t count,
                         float* angles) {
     // The field is only read, so the strokes are shared out among threads.
-    parallel_runs(count, 2048, [&field, x, y, angles](size_t begin, size_t end) {
+    parallel_for(count, 2048, [&field, x, y, angles](size_t begin, size_t end) {
         for (size_t k = begin; k < end; ++k) angles[k] = stroke_angle_fast(field, x[k], y[k]);
     });
 }
