@@ -11,33 +11,41 @@
 #include "app/app_state.h"
 #include "gl_fixture.h"
 #include "painterly/render_painterly.h"
+#include "reference/face_scan.h"
+#include "reference/reference_frame.h"
 
 namespace {
+
+// Whether the frames and seedings below take the reference algorithms
+// (reference/) instead of the program's.
+bool by_reference = false;
 
 class Painterly : public ::testing::Test {
 protected:
     void SetUp() override {
         open_gl_window();
-        painterly_options = PainterlyOptions();
-        painterly_timings = nullptr;
+        by_reference = false;
     }
-    void TearDown() override {
-        painterly_options = PainterlyOptions();
-        painterly_timings = nullptr;
-    }
+    void TearDown() override { by_reference = false; }
 };
 
-void use_literal_algorithms(bool literal) {
-    painterly_options.literal_seeding = literal;
-    painterly_options.literal_sort = literal;
-    painterly_options.literal_orientation = literal;
-    painterly_options.literal_submission = literal;
+void seed(MeshModel& m, int count) {
+    if (by_reference)
+        seed_strokes_by_scan(m, count);
+    else
+        m.seed_strokes(count);
+}
+
+// One frame under the current modelview; the strokes drawn.
+int paint_frame(MeshModel& m, unsigned brush, float ax, float ay, float az) {
+    if (by_reference) return paint_frame_reference(m, brush, ax, ay, az, read_stroke_controls());
+    return render_painterly(m, brush, ax, ay, az);
 }
 
 // One frame as the frame loop makes it, read back.
 std::vector<uint8_t> paint(MeshModel& m, unsigned brush, float distance, float ax = 0, float ay = 0, float az = 0) {
     set_frame_modelview(distance, ax, ay, az);
-    render_painterly(m, brush, ax, ay, az);
+    paint_frame(m, brush, ax, ay, az);
     return read_area();
 }
 
@@ -185,8 +193,8 @@ TEST_F(Painterly, GrowthTwoTriplesAStrokeOnAFullyLitPixel) {
 class Overlap : public Painterly, public ::testing::WithParamInterface<std::tuple<bool, bool, bool>> {};
 
 TEST_P(Overlap, NearerStrokeCoversTheFartherOne) {
-    const auto [red_nearer, red_first, literal] = GetParam();
-    use_literal_algorithms(literal);
+    const auto [red_nearer, red_first, reference] = GetParam();
+    by_reference = reference;
     auto quad = make_quad_model(-1, -1, 1, 1, 0);
     quad->texture = make_texture(2, 1, {255, 0, 0, 255, 0, 0, 255, 255});
     const Vector3 red(-0.1f, 0.0f, red_nearer ? 0.5f : -0.5f);
@@ -243,8 +251,8 @@ TEST_F(Painterly, WithoutOrientationTheBrushKeepsItsScreenOrientation) {
 class EdgeOrientation : public Painterly, public ::testing::WithParamInterface<std::tuple<bool, bool>> {};
 
 TEST_P(EdgeOrientation, StrokeTurnsAlongTheEdgeOnlyWhenOriented) {
-    const auto [orient, literal] = GetParam();
-    use_literal_algorithms(literal);
+    const auto [orient, reference] = GetParam();
+    by_reference = reference;
     auto quad = make_quad_model(-1, -1, 1, 1, 0);
     quad->texture = make_texture(2, 1, {0, 0, 0, 255, 255, 255, 255, 255});
     quad->anchors = {Vector3(0.05f, 0.0f, 0.0f)};
@@ -267,9 +275,9 @@ class RandomAccounting : public Painterly, public ::testing::WithParamInterface<
 // Two values per drawn stroke and none for a skipped one: anchors far
 // outside the picture and one in the eye plane, where gluProject fails.
 TEST_P(RandomAccounting, TwoValuesPerDrawnStrokeNoneForASkippedOne) {
-    use_literal_algorithms(GetParam());
+    by_reference = GetParam();
     auto ball = load_sample_ball();
-    ball->seed_strokes(400);
+    seed(*ball, 400);
     ball->anchors.push_back(Vector3(100, 0, 0));
     ball->anchors.push_back(Vector3(0, -100, 0));
     ball->anchors.push_back(Vector3(0, 0, 2.5f));  // eye plane at distance 2.5
@@ -279,17 +287,17 @@ TEST_P(RandomAccounting, TwoValuesPerDrawnStrokeNoneForASkippedOne) {
     ASSERT_GT(drawn, 100);
     ASSERT_LT(drawn, ball->anchor_count);
 
-    PainterlyTimings timings;
-    painterly_timings = &timings;
+    const unsigned brush = load_sample_brush();
+    set_frame_modelview(2.5f, 0, 0, 0);
     std::srand(1);
-    paint(*ball, load_sample_brush(), 2.5f);
+    const int painted = paint_frame(*ball, brush, 0, 0, 0);
     const int next = std::rand();
     EXPECT_EQ(next, value_after(2 * drawn));
-    EXPECT_EQ(timings.strokes_drawn, drawn);
+    EXPECT_EQ(painted, drawn);
 }
 
 TEST_P(RandomAccounting, AnchorInTheEyePlaneIsSkippedNotDrawnFromStaleValues) {
-    use_literal_algorithms(GetParam());
+    by_reference = GetParam();
     auto quad = make_quad_model(-1, -1, 1, 1, 0);
     quad->anchors = {Vector3(0, 0, 0.5f), Vector3(0, 0, 3.0f)};  // the second in the eye plane
     quad->anchor_count = 2;
@@ -301,13 +309,13 @@ TEST_P(RandomAccounting, AnchorInTheEyePlaneIsSkippedNotDrawnFromStaleValues) {
 }
 
 TEST_P(RandomAccounting, EmptyDrawingAreaDrawsNothingAndConsumesNoRandomValue) {
-    use_literal_algorithms(GetParam());
+    by_reference = GetParam();
     auto ball = load_sample_ball();
-    ball->seed_strokes(300);
+    seed(*ball, 300);
     panel->window_width = panel->width;
     std::srand(1);
     set_frame_modelview(2.5f, 0, 0, 0);
-    render_painterly(*ball, 0, 0, 0, 0);
+    EXPECT_EQ(paint_frame(*ball, 0, 0, 0, 0), 0);
     const int next = std::rand();
     EXPECT_EQ(next, value_after(0));
     panel->window_width = panel->width + gl_area;
@@ -315,29 +323,29 @@ TEST_P(RandomAccounting, EmptyDrawingAreaDrawsNothingAndConsumesNoRandomValue) {
 }
 
 TEST_P(RandomAccounting, NoAnchorsGiveABlackPicture) {
-    use_literal_algorithms(GetParam());
+    by_reference = GetParam();
     auto ball = load_sample_ball();
-    ball->seed_strokes(0);
+    seed(*ball, 0);
     std::srand(1);
     EXPECT_EQ(non_black_count(paint(*ball, 0, 2.5f)), 0);
     const int next = std::rand();
     EXPECT_EQ(next, value_after(0));
 }
 
-INSTANTIATE_TEST_SUITE_P(LiteralAndFast, RandomAccounting, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(FastAndReference, RandomAccounting, ::testing::Bool());
 
 class LeftState : public Painterly, public ::testing::WithParamInterface<std::tuple<bool, bool>> {};
 
 TEST_P(LeftState, ModelviewKeptLightingOffTextureAsTheBrushSays) {
-    const auto [with_brush, literal] = GetParam();
-    use_literal_algorithms(literal);
+    const auto [with_brush, reference] = GetParam();
+    by_reference = reference;
     auto ball = load_sample_ball();
-    ball->seed_strokes(200);
+    seed(*ball, 200);
     const unsigned brush = with_brush ? load_sample_brush() : 0;
     set_frame_modelview(2.5f, 10, 20, 30);
     double before[16], after[16];
     glGetDoublev(GL_MODELVIEW_MATRIX, before);
-    render_painterly(*ball, brush, 10, 20, 30);
+    paint_frame(*ball, brush, 10, 20, 30);
     glGetDoublev(GL_MODELVIEW_MATRIX, after);
     for (int k = 0; k < 16; ++k) EXPECT_EQ(after[k], before[k]);
     EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
@@ -359,24 +367,7 @@ TEST_P(LeftState, ModelviewKeptLightingOffTextureAsTheBrushSays) {
 
 INSTANTIATE_TEST_SUITE_P(BrushAndPath, LeftState, ::testing::Combine(::testing::Bool(), ::testing::Bool()));
 
-TEST_F(Painterly, TimingsAreFilledWhenAsked) {
-    auto ball = load_sample_ball();
-    ball->seed_strokes(500);
-    set_int_val(orient_checkbox, 1);
-    PainterlyTimings timings;
-    timings.strokes_drawn = -1;
-    painterly_timings = &timings;
-    paint(*ball, load_sample_brush(), 2.5f, 10, 20, 0);
-    EXPECT_GT(timings.strokes_drawn, 0);
-    EXPECT_GT(timings.capture_ms, 0.0);
-    EXPECT_GT(timings.orientation_ms, 0.0);
-    EXPECT_GT(timings.strokes_ms, 0.0);
-    EXPECT_GE(timings.smooth_ms, 0.0);
-    EXPECT_GE(timings.edges_ms, 0.0);
-    EXPECT_GE(timings.order_ms, 0.0);
-}
-
-// The literal algorithms against the fast ones at the panel's 20000
+// The reference algorithms against the fast ones at the panel's 20000
 // strokes, with no jitter: the same order, angles and colours, so the
 // pictures differ only where rounding moves a stroke's edge across a pixel.
 class Sameness : public Painterly, public ::testing::WithParamInterface<bool> {};
@@ -406,26 +397,26 @@ bool uniform_around(const std::vector<uint8_t>& image, int x, int y) {
     return true;
 }
 
-TEST_P(Sameness, LiteralAndFastFramesDifferOnlyAtStrokeEdges) {
+TEST_P(Sameness, ReferenceAndFastFramesDifferOnlyAtStrokeEdges) {
     const bool orient = GetParam();
     auto ball = load_sample_ball();
     ball->seed_strokes(20000);
     const unsigned brush = hard_disc_brush();
     set_int_val(orient_checkbox, orient ? 1 : 0);
     set_float_val(xy_jitter_spinner, 0.0f);
-    use_literal_algorithms(true);
-    const std::vector<uint8_t> literal = paint(*ball, brush, 2.5f, 10, 20, 0);
-    use_literal_algorithms(false);
+    by_reference = true;
+    const std::vector<uint8_t> reference = paint(*ball, brush, 2.5f, 10, 20, 0);
+    by_reference = false;
     const std::vector<uint8_t> fast = paint(*ball, brush, 2.5f, 10, 20, 0);
 
     int differing = 0, inside_a_stroke = 0;
     for (int y = 0; y < gl_area; ++y)
         for (int x = 0; x < gl_area; ++x) {
-            if (packed(pixel_at(literal, x, y)) == packed(pixel_at(fast, x, y))) continue;
+            if (packed(pixel_at(reference, x, y)) == packed(pixel_at(fast, x, y))) continue;
             ++differing;
-            if (uniform_around(literal, x, y) && uniform_around(fast, x, y)) ++inside_a_stroke;
+            if (uniform_around(reference, x, y) && uniform_around(fast, x, y)) ++inside_a_stroke;
         }
-    EXPECT_GT(non_black_count(literal), gl_area * gl_area / 8);
+    EXPECT_GT(non_black_count(reference), gl_area * gl_area / 8);
     EXPECT_LE(differing, gl_area * gl_area / 100);
     EXPECT_EQ(inside_a_stroke, 0);
 }

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "model/mesh_model.h"
-#include "painterly/painterly_options.h"
 #include "painterly/stroke_seeding.h"
+#include "reference/face_scan.h"
 #include "float_bits.h"
 
 namespace {
@@ -131,15 +131,10 @@ INSTANTIATE_TEST_SUITE_P(Sums, TrianglePoint,
                                            AcceptCase{0.01f, 0.99f, false}, AcceptCase{0.0f, 0.0f, true},
                                            AcceptCase{0.99f, 0.0f, true}, AcceptCase{0.51f, 0.5f, false}));
 
-class Seeding : public ::testing::Test {
-protected:
-    void TearDown() override { painterly_options = PainterlyOptions(); }
-};
-
 // On the unit right triangle at the origin an anchor is exactly (u, v, 0),
 // so the points show the draws: u first, each from (rand mod 100) / 100,
 // pairs with u + v > 1 drawn again.
-TEST_F(Seeding, PointsComeFromPairsOfRandomValuesWithRejection) {
+TEST(Seeding, PointsComeFromPairsOfRandomValuesWithRejection) {
     MeshModel m;
     set_mesh(m, {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0)}, {0, 1, 2});
     std::srand(1);
@@ -166,7 +161,7 @@ TEST_F(Seeding, PointsComeFromPairsOfRandomValuesWithRejection) {
     EXPECT_EQ(after, std::rand());
 }
 
-TEST_F(Seeding, CountBelowOneMakesNoAnchorsAndConsumesNoRandomValue) {
+TEST(Seeding, CountBelowOneMakesNoAnchorsAndConsumesNoRandomValue) {
     for (int count : {0, -1, -20000}) {
         MeshModel m;
         set_mesh(m, {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0)}, {0, 1, 2});
@@ -182,7 +177,7 @@ TEST_F(Seeding, CountBelowOneMakesNoAnchorsAndConsumesNoRandomValue) {
     }
 }
 
-TEST_F(Seeding, MeshWithoutFacesGetsNoAnchorsAndConsumesNoRandomValue) {
+TEST(Seeding, MeshWithoutFacesGetsNoAnchorsAndConsumesNoRandomValue) {
     MeshModel m;
     m.vertices = {Vector3(1, 2, 3)};
     m.vertex_count = 1;
@@ -197,7 +192,7 @@ TEST_F(Seeding, MeshWithoutFacesGetsNoAnchorsAndConsumesNoRandomValue) {
 
 // Face 1 is degenerate (a zero-length edge) and face 2 has three equal
 // corners: their weights are NaN, and the anchors all go to the two others.
-TEST_F(Seeding, DegenerateFacesReceiveNoAnchors) {
+TEST(Seeding, DegenerateFacesReceiveNoAnchors) {
     MeshModel m;
     set_mesh(m, {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(0, 0, 1)},
              {0, 1, 2, 1, 1, 2, 3, 3, 3, 0, 2, 3});
@@ -208,7 +203,7 @@ TEST_F(Seeding, DegenerateFacesReceiveNoAnchors) {
     for (const Vector3& a : m.anchors) EXPECT_TRUE(a.z == 0.0f || a.x == 0.0f) << a.x << " " << a.y << " " << a.z;
 }
 
-TEST_F(Seeding, AllFacesDegenerateSendsEveryAnchorToFaceZero) {
+TEST(Seeding, AllFacesDegenerateSendsEveryAnchorToFaceZero) {
     MeshModel m;
     set_mesh(m, {Vector3(2, 3, 4), Vector3(5, 5, 5)}, {0, 0, 0, 1, 1, 1});
     m.seed_strokes(6);
@@ -222,7 +217,7 @@ TEST_F(Seeding, AllFacesDegenerateSendsEveryAnchorToFaceZero) {
 
 // A quad weighs and receives anchors as the triangle of its corners 0, 1, 2;
 // corner 3, far away, plays no part.
-TEST_F(Seeding, QuadsUseCornersZeroOneTwo) {
+TEST(Seeding, QuadsUseCornersZeroOneTwo) {
     MeshModel m;
     m.vertices = {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(50, 50, 0)};
     m.vertex_count = 4;
@@ -240,7 +235,7 @@ TEST_F(Seeding, QuadsUseCornersZeroOneTwo) {
 
 // Indices that name no vertex (or a face list shorter than face_count) are
 // not read: such a face weighs 0 and keeps its anchors at the origin.
-TEST_F(Seeding, CornerIndicesOutsideTheVerticesAreNotRead) {
+TEST(Seeding, CornerIndicesOutsideTheVerticesAreNotRead) {
     MeshModel m;
     set_mesh(m, {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0)}, {0, 1, 7, 0, -1, 2});
     m.face_count = 3;  // one face more than the index slots hold
@@ -255,7 +250,7 @@ TEST_F(Seeding, CornerIndicesOutsideTheVerticesAreNotRead) {
     EXPECT_EQ(next, peek_after_restart(random_values_for_points(4)));
 }
 
-TEST_F(Seeding, ReseedingReplacesAnchorsAndWeights) {
+TEST(Seeding, ReseedingReplacesAnchorsAndWeights) {
     MeshModel m;
     set_mesh(m, {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0)}, {0, 1, 2});
     m.seed_strokes(50);
@@ -267,7 +262,7 @@ TEST_F(Seeding, ReseedingReplacesAnchorsAndWeights) {
 
 // Random meshes with equal, zero and NaN weights: the priority queue and the
 // scan give the same picks, and seeding with either gives the same anchors.
-TEST_F(Seeding, FastPicksAndAnchorsEqualTheScans) {
+TEST(Seeding, FastPicksAndAnchorsEqualTheScans) {
     std::mt19937 random(21);
     for (int trial = 0; trial < 40; ++trial) {
         MeshModel m;
@@ -290,18 +285,16 @@ TEST_F(Seeding, FastPicksAndAnchorsEqualTheScans) {
         pick_faces_fast(m.face_weights.data(), faces, count, fast.data());
         ASSERT_EQ(fast, scan) << "trial " << trial;
 
-        painterly_options.literal_seeding = true;
+        std::srand(1);
+        seed_strokes_by_scan(m, count);
+        const std::vector<Vector3> scanned = m.anchors;
         std::srand(1);
         m.seed_strokes(count);
-        const std::vector<Vector3> literal = m.anchors;
-        painterly_options.literal_seeding = false;
-        std::srand(1);
-        m.seed_strokes(count);
-        ASSERT_EQ(m.anchors.size(), literal.size());
-        for (size_t k = 0; k < literal.size(); ++k) {
-            ASSERT_EQ(float_bits(m.anchors[k].x), float_bits(literal[k].x));
-            ASSERT_EQ(float_bits(m.anchors[k].y), float_bits(literal[k].y));
-            ASSERT_EQ(float_bits(m.anchors[k].z), float_bits(literal[k].z));
+        ASSERT_EQ(m.anchors.size(), scanned.size());
+        for (size_t k = 0; k < scanned.size(); ++k) {
+            ASSERT_EQ(float_bits(m.anchors[k].x), float_bits(scanned[k].x));
+            ASSERT_EQ(float_bits(m.anchors[k].y), float_bits(scanned[k].y));
+            ASSERT_EQ(float_bits(m.anchors[k].z), float_bits(scanned[k].z));
         }
     }
 }
