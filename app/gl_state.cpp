@@ -17,3 +17,12 @@ void set_fixed_gl_state() {
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
     glLightf(GL_LIGHT0, GL_CONSTANT_ATTENUATION, 1.0f);
 }
+
+void set_view_projection(int width, int height) {
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glFrustum(-1.0, 1.0, -1.0, 1.0, 1.0, 100.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}

@@ -66,14 +66,11 @@ void main_close() {
 }  // namespace
 
 void on_reshape(int, int) {
+    // The drawing area starts at the window's origin: the panel is docked at
+    // its right.
     int x, y, w, h;
     get_viewport_area(&x, &y, &w, &h);
-    glViewport(x, y, w, h);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glFrustum(-1.0, 1.0, -1.0, 1.0, 1.0, 100.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    set_view_projection(w, h);
 }
 
 void start_up(int argc, char** argv) {

@@ -1,5 +1,7 @@
 // Luminance, backward-difference gradients and the thresholded edge mask of
 // the smoothed picture, read by the stroke orientation.
+#include "painterly/edge_field.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>

@@ -2,8 +2,11 @@
 
 #include <GL/gl.h>
 
+#include "painterly/edge_field.h"
 #include "painterly/frame_images.h"
-#include "painterly/render_painterly.h"
+#include "painterly/smoothing.h"
+#include "painterly_gl/stroke_projection.h"
+#include "painterly_gl/stroke_submission.h"
 #include "reference/exchange_sort.h"
 #include "reference/stroke_quads.h"
 
@@ -14,9 +17,9 @@ void order_strokes_by_exchange(const MeshModel& model, const ProjectionState& pr
 }
 
 int paint_frame_reference(MeshModel& model, unsigned brush_texture, float angle_x, float angle_y, float angle_z,
-                          const StrokeControls& controls) {
+                          const StrokeControls& controls, const DrawingArea& area, MeshDrawer draw_mesh) {
     FrameImages images;
-    capture_reference_images(model, images);
+    capture_reference_images(model, area, draw_mesh, images);
     smooth_color_image(images);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (controls.orient) build_edge_field(images, controls.gradient_threshold);

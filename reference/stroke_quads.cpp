@@ -5,7 +5,7 @@
 
 #include "model/mesh_model.h"
 #include "painterly/frame_images.h"
-#include "painterly/render_painterly.h"
+#include "painterly_gl/stroke_projection.h"
 #include "reference/window_orientation.h"
 
 bool draw_stroke(const MeshModel& model, int32_t anchor, const FrameImages& images,

@@ -9,13 +9,18 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/render_painterly.h"
 #include "model/mesh_draw.h"
 #include "model/mesh_model.h"
 #include "model/split_draw.h"
-#include "painterly/render_painterly.h"
+#include "painterly/edge_field.h"
+#include "painterly/smoothing.h"
 #include "painterly/stroke_attributes.h"
 #include "painterly/stroke_batch.h"
 #include "painterly/stroke_orientation.h"
+#include "painterly_gl/reference_images.h"
+#include "painterly_gl/stroke_projection.h"
+#include "painterly_gl/stroke_submission.h"
 #include "reference/reference_frame.h"
 #include "reference/stroke_quads.h"
 #include "reference/window_orientation.h"
@@ -59,14 +64,21 @@ double reference_angles_ms(const StrokeOrder& order, const FrameImages& images) 
     return elapsed_ms(start, BenchClock::now());
 }
 
-// One frame made stage by stage, fast (as render_painterly makes it) or by
-// reference (as paint_frame_reference does), into `samples`.  Draws into
-// the back buffer and consumes the frame's random values.
+DrawingArea drawing_area() {
+    DrawingArea area;
+    get_viewport_area(&area.x, &area.y, &area.width, &area.height);
+    return area;
+}
+
+// One frame made stage by stage, fast (as paint_frame makes it) or by
+// reference (as paint_frame_reference does), in the program's drawing area
+// and with its mesh drawing, into `samples`.  Draws into the back buffer
+// and consumes the frame's random values.
 void staged_frame(MeshModel& mesh, const StrokeControls& controls, bool reference, PainterlySamples& samples) {
     glFinish();
     Lap lap;
     FrameImages images;
-    capture_reference_images(mesh, images);
+    capture_reference_images(mesh, drawing_area(), draw_after_clear, images);
     glFinish();
     samples.capture.push_back(lap());
     smooth_color_image(images);
@@ -117,7 +129,8 @@ void staged_frame(MeshModel& mesh, const StrokeControls& controls, bool referenc
 
 void whole_frame(MeshModel& mesh, const StrokeControls& controls, bool reference) {
     if (reference)
-        paint_frame_reference(mesh, brush_texture, angle_x, angle_y, angle_z, controls);
+        paint_frame_reference(mesh, brush_texture, angle_x, angle_y, angle_z, controls, drawing_area(),
+                              draw_after_clear);
     else
         render_painterly(mesh, brush_texture, angle_x, angle_y, angle_z);
 }

@@ -10,7 +10,7 @@
 
 #include "painterly/stroke_order.h"
 #include "reference/exchange_sort.h"
-#include "float_bits.h"
+#include "tests/painterly/float_bits.h"
 
 namespace {
 
