@@ -2,11 +2,11 @@
 
 #include <GL/gl.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "app/app_state.h"
+#include "base/report.h"
 #include "model/disk_files.h"
 #include "model/mesh_model.h"
 #include "movie/recording.h"
@@ -72,10 +72,9 @@ void load_brush_image() {
     // refused before the image library can hang or crash on it.
     brush_texture = load_image_texture(name);
     if (brush_texture != 0)
-        std::printf("Image %s loaded.\n", name.c_str());
+        report_line("Image %s loaded.", name.c_str());
     else
-        std::printf("Could not load image %s!\n", name.c_str());
-    std::fflush(stdout);
+        report_line("Could not load image %s!", name.c_str());
 }
 
 void on_keyboard(unsigned char key, int, int) {
@@ -106,6 +105,5 @@ void on_motion(int, int) {}
 
 void quit_program(int status) {
     finish_recording();
-    std::fflush(stdout);
     std::exit(status);
 }

@@ -4,10 +4,10 @@
 
 #include "app/app_state.h"
 #include "app/panel_view.h"
+#include "app/render_painterly.h"
 #include "model/mesh_model.h"
 #include "model/split_draw.h"
 #include "movie/recording.h"
-#include "painterly/render_painterly.h"
 
 void begin_model_transform() {
     glColor3f(1.0f, 1.0f, 1.0f);

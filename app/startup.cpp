@@ -14,6 +14,7 @@
 #include "app/frame_loop.h"
 #include "app/gl_state.h"
 #include "app/panel_view.h"
+#include "base/report.h"
 #include "model/mesh_model.h"
 #include "movie/recording.h"
 #include "movie/system_services.h"
@@ -113,6 +114,7 @@ void open_main_window(int argc, char** argv) {
 
     set_screen_size(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
     before_fatal_exit = finish_recording;
+    set_before_fatal_exit(finish_recording);
 
     glutSetWindow(main_window);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);

@@ -2,11 +2,11 @@
 
 #include <GL/gl.h>
 
-#include <cstdio>
 #include <memory>
 #include <vector>
 
 #include "app/app_state.h"
+#include "base/report.h"
 #include "model/mesh_model.h"
 #include "movie/frame_layout.h"
 #include "movie/movie_writer.h"
@@ -34,10 +34,7 @@ void MeshModel::capture_frame() {
     glReadBuffer(GL_BACK);
     glReadPixels(x, y, width, height, GL_RGB, GL_UNSIGNED_BYTE, frame.data());
     swap_red_blue(frame.data(), width, height);
-    if (movie->append_frame(width, height, frame.data(), 24) == E_FAIL) {
-        std::printf("Appending frame failed!\n");
-        std::fflush(stdout);
-    }
+    if (movie->append_frame(width, height, frame.data(), 24) == E_FAIL) report_line("Appending frame failed!");
 }
 
 namespace {

@@ -1,11 +1,13 @@
 // Luminance, backward-difference gradients and the thresholded edge mask of
 // the smoothed picture, read by the stroke orientation.
+#include "painterly/edge_field.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 
+#include "base/parallel_for.h"
 #include "painterly/frame_images.h"
-#include "painterly/parallel_runs.h"
 
 void build_edge_field(FrameImages& images, float threshold) {
     const int w = images.width;
@@ -15,7 +17,7 @@ void build_edge_field(FrameImages& images, float threshold) {
 
     images.luminance.resize(n);
     float* lum = images.luminance.data();
-    parallel_runs(n, 32768, [rgba, lum](size_t begin, size_t end) {
+    parallel_for(n, 32768, [rgba, lum](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i) {
             const uint8_t* p = rgba + 4 * i;
             // NTSC weights rounded to two decimals, summed G, R, B in double.
@@ -31,7 +33,7 @@ void build_edge_field(FrameImages& images, float threshold) {
     uint8_t* mask = images.edge_mask.data();
     // Rows read only the finished luminance, so they are shared out too.
     const size_t min_rows = 32768 / std::max(w, 1) + 1;
-    parallel_runs(static_cast<size_t>(h), min_rows, [=](size_t row_begin, size_t row_end) {
+    parallel_for(static_cast<size_t>(h), min_rows, [=](size_t row_begin, size_t row_end) {
         for (int y = static_cast<int>(row_begin); y < static_cast<int>(row_end); ++y) {
             const size_t row = static_cast<size_t>(y) * w;
             for (int x = 0; x < w; ++x) {

@@ -7,13 +7,21 @@
 // index i = y * width + x, rows packed without gaps.  Byte images hold four
 // bytes per pixel, red, green, blue, alpha (byte 4 * i + k is channel k of
 // pixel i, 4 * width * height bytes); float images and the mask hold one
-// value per pixel (width * height entries).
+// value per pixel (width * height entries).  No GL.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-class MeshModel;
+// The part of the window a frame draws into (the window less the panel), in
+// window pixels from the bottom left.  Window coordinates of the frame's
+// viewport are then image coordinates.
+struct DrawingArea {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
 
 struct FrameImages {
     int32_t width = 0;   // of the drawing area, pixels
@@ -27,21 +35,6 @@ struct FrameImages {
     std::vector<float> gradient_y;  // L(x, y) - L(x, y - 1); 0 in row 0
     std::vector<uint8_t> edge_mask; // 1 where |gradient| > threshold, else 0
 };
-
-// GL: draws `model` lit and untextured, then lit and textured, into the back
-// buffer under the current modelview, and reads each back into lit_image and
-// color_image; width and height come from the drawing area.  Leaves the
-// colour picture in the back buffer, GL_LIGHTING disabled and the model's
-// textured flag set.
-void capture_reference_images(MeshModel& model, FrameImages& images);
-
-// Fills smoothed_image from color_image: interior bytes (2 P + the four
-// direct neighbours) / 6, truncated; the outermost rows and columns copied.
-void smooth_color_image(FrameImages& images);
-
-// Fills luminance, gradient_x, gradient_y and edge_mask from smoothed_image.
-// `threshold` is compared strictly with the float gradient magnitude.
-void build_edge_field(FrameImages& images, float threshold);
 
 // Frees every buffer (the edge field too, when present) and keeps the size.
 void release_frame_images(FrameImages& images);

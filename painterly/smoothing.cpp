@@ -2,6 +2,8 @@
 // four direct neighbours once, the diagonals not at all, and the sum of six
 // is divided with truncation.  Border pixels have no full neighbourhood and
 // are copied unchanged.
+#include "painterly/smoothing.h"
+
 #include <cstddef>
 
 #include "painterly/frame_images.h"

@@ -3,20 +3,8 @@
 #include <cstddef>
 #include <cstdlib>
 
-#include "app/app_state.h"
-
 const float stroke_tex_s[4] = {0.0f, 1.0f, 1.0f, 0.0f};
 const float stroke_tex_t[4] = {0.0f, 0.0f, 1.0f, 1.0f};
-
-StrokeControls read_stroke_controls() {
-    StrokeControls c;
-    c.orient = get_int_val(orient_checkbox) == 1;
-    c.gradient_threshold = get_float_val(gradient_threshold_spinner);
-    c.jitter = get_float_val(xy_jitter_spinner);
-    c.base_size = get_float_val(base_stroke_size_spinner);
-    c.growth = get_float_val(stroke_growth_spinner);
-    return c;
-}
 
 bool stroke_pixel(double wx, double wy, int width, int height, int* px, int* py) {
     if (!(wx < width - 1 && wy < height - 1 && wx > 0 && wy > 0)) return false;

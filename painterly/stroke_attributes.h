@@ -1,10 +1,10 @@
-// What one stroke looks like, from the frame images and the panel: where it
-// is drawn, its colour, jitter, size and growth.  No GL.
+// What one stroke looks like, from the frame images and the stroke
+// controls: where it is drawn, its colour, jitter, size and growth.  No GL.
 #pragma once
 
 #include "painterly/frame_images.h"
 
-// The stroke controls, read once per frame.
+// The stroke controls of a frame (the panel's values, read once per frame).
 struct StrokeControls {
     bool orient = false;              // "Orient Along Edges" reads 1
     float gradient_threshold = 0.0f;  // "Gradient Threshold"
@@ -12,9 +12,6 @@ struct StrokeControls {
     float base_size = 0.0f;           // "Base Stroke Size", a fraction of the model's extent
     float growth = 0.0f;              // "Stroke Growth"
 };
-
-// From the panel's controls (app/app_state.h); the panel must exist.
-StrokeControls read_stroke_controls();
 
 // True when window position (wx, wy) lies strictly between 0 and width - 1,
 // and 0 and height - 1; then (*px, *py) is its pixel, each coordinate

@@ -1,8 +1,10 @@
 #include "painterly/stroke_batch.h"
 
 #include <cmath>
+#include <cstdlib>
 
-#include "painterly/parallel_runs.h"
+#include "base/parallel_for.h"
+#include "painterly/stroke_orientation.h"
 
 namespace {
 
@@ -84,7 +86,7 @@ void build_stroke_batch(const FrameImages& images, const StrokeControls& control
                         std::vector<StrokeVertex>& batch) {
     batch.resize(4 * planned.size());
     StrokeVertex* out = batch.data();
-    parallel_runs(planned.size(), 1024, [&](size_t begin, size_t end) {
+    parallel_for(planned.size(), 1024, [&](size_t begin, size_t end) {
         for (size_t k = begin; k < end; ++k) {
             const PlannedStroke& p = planned[k];
             const StrokeAttributes s =
@@ -92,4 +94,33 @@ void build_stroke_batch(const FrameImages& images, const StrokeControls& control
             write_stroke_vertices(transform, anchors[static_cast<size_t>(p.anchor)], s, angles[k], out + 4 * k);
         }
     });
+}
+
+std::vector<PlannedStroke> plan_strokes(const StrokeOrder& order, const FrameImages& images) {
+    std::vector<PlannedStroke> planned;
+    planned.reserve(order.stroke_order.size());
+    for (const int32_t anchor : order.stroke_order) {
+        PlannedStroke p;
+        if (!stroke_pixel(order.window_x[anchor], order.window_y[anchor], images.width, images.height, &p.px,
+                          &p.py))
+            continue;
+        p.anchor = anchor;
+        // Two statements: the order of the two rand calls is part of the result.
+        p.random_x = std::rand();
+        p.random_y = std::rand();
+        planned.push_back(p);
+    }
+    return planned;
+}
+
+std::vector<float> planned_stroke_angles(const OrientationField* field, const std::vector<PlannedStroke>& planned) {
+    std::vector<float> angles(planned.size(), 0.0f);
+    if (!field) return angles;
+    std::vector<int32_t> xs(planned.size()), ys(planned.size());
+    for (size_t k = 0; k < planned.size(); ++k) {
+        xs[k] = planned[k].px;
+        ys[k] = planned[k].py;
+    }
+    stroke_angles_fast(*field, xs.data(), ys.data(), planned.size(), angles.data());
+    return angles;
 }

@@ -9,6 +9,9 @@
 
 #include "math/vector3.h"
 #include "painterly/stroke_attributes.h"
+#include "painterly/stroke_order.h"
+
+struct OrientationField;
 
 // Set up once per frame from the modelview matrix (column-major, as GL
 // returns it; its last row must be 0 0 0 1) and the model's angles.
@@ -36,6 +39,16 @@ struct PlannedStroke {
     int px = 0, py = 0;
     int random_x = 0, random_y = 0;
 };
+
+// The anchors of `order` whose window position lands on a pixel of `images`
+// (as stroke_pixel decides), in drawing order, each with the two values of
+// the process-wide rand drawn for it here, x first: two per drawn stroke, in
+// drawing order, none for a skipped anchor.
+std::vector<PlannedStroke> plan_strokes(const StrokeOrder& order, const FrameImages& images);
+
+// The angle of every planned stroke from `field` (degrees), or 0 for all
+// when `field` is null (strokes not oriented).
+std::vector<float> planned_stroke_angles(const OrientationField* field, const std::vector<PlannedStroke>& planned);
 
 // The batch of the planned strokes, four vertices each in their order: the
 // attributes from images and controls, the corners turned by angles[k]

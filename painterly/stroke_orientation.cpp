@@ -1,23 +1,19 @@
-// Stroke orientation, literal and shared.  The literal form evaluates the
-// whole window for every stroke; the shared form takes the arctangents and
-// weights from a per-frame table and jumps from edge pixel to edge pixel.
-// Both go through the same three helpers below and add the terms in the same
-// row-major order, which is what makes their float results identical.
+// Stroke orientation from tables shared by the strokes of a frame: the
+// arctangents and weights come from the field, and a window jumps from edge
+// pixel to edge pixel.  The terms are those of the per-stroke window
+// (reference/window_orientation.h), added in the same row-major order, which
+// is what makes the float results identical.
 #include "painterly/stroke_orientation.h"
 
 #include <cstddef>
 #include <algorithm>
 #include <cmath>
 
-#include "app/app_state.h"
+#include "base/parallel_for.h"
 #include "painterly/frame_images.h"
-#include "painterly/parallel_runs.h"
 
-namespace {
-
-// exp(-distance); the squares, their sum, the root and the weight are each
-// rounded to float.
-float offset_weight(int dx, int dy) {
+// The squares, their sum, the root and the weight are each rounded to float.
+float window_weight(int dx, int dy) {
     const float dx2 = static_cast<float>(dx * dx);
     const float dy2 = static_cast<float>(dy * dy);
     const float sum = dx2 + dy2;
@@ -25,52 +21,26 @@ float offset_weight(int dx, int dy) {
     return static_cast<float>(std::exp(-static_cast<double>(root)));
 }
 
-float edge_angle(float gx, float gy) {
+float gradient_angle(float gx, float gy) {
     return static_cast<float>(std::atan2(static_cast<double>(gy), static_cast<double>(gx)));
 }
 
 // The degrees use 3.14159, not pi, so every angle comes out slightly large;
 // the term is formed in double and only the running sums are rounded.
-void accumulate(float& angle_sum, float& weight_sum, float angle, float weight) {
+void add_angle_term(float& angle_sum, float& weight_sum, float angle, float weight) {
     const double term = static_cast<double>(angle) * weight * 180.0 / 3.14159;
     angle_sum = static_cast<float>(angle_sum + term);
     weight_sum = weight_sum + weight;
 }
 
-float finish(float angle_sum, float weight_sum) {
+float mean_angle_plus_90(float angle_sum, float weight_sum) {
     const double mean = weight_sum > 0.0f ? static_cast<double>(angle_sum) / weight_sum : 0.0;
     return static_cast<float>(mean + 90.0);
 }
 
-}  // namespace
-
 int orientation_radius(int width) {
     if (width <= 0) return 0;
     return static_cast<int>(std::ceil(static_cast<double>(width) / 25.0));
-}
-
-float stroke_angle_at(int x, int y, const float* gradient_x, const float* gradient_y, const uint8_t* edge_mask) {
-    int area_x, area_y, width, height;
-    get_viewport_area(&area_x, &area_y, &width, &height);
-    return stroke_angle_at(x, y, gradient_x, gradient_y, edge_mask, width, height);
-}
-
-float stroke_angle_at(int x, int y, const float* gradient_x, const float* gradient_y, const uint8_t* edge_mask,
-                      int width, int height) {
-    const int r = orientation_radius(width);
-    float angle_sum = 0.0f;
-    float weight_sum = 0.0f;
-    for (int v = y - r; v < y + r; ++v) {
-        for (int u = x - r; u < x + r; ++u) {
-            if (v < 0 || v >= height || u < 0 || u >= width) continue;
-            const size_t i = static_cast<size_t>(v) * width + u;
-            if (edge_mask[i] == 0) continue;
-            const float w = offset_weight(u - x, v - y);
-            const float a = edge_angle(gradient_x[i], gradient_y[i]);
-            accumulate(angle_sum, weight_sum, a, w);
-        }
-    }
-    return finish(angle_sum, weight_sum);
 }
 
 void build_orientation_field(const FrameImages& images, OrientationField& field) {
@@ -87,19 +57,19 @@ void build_orientation_field(const FrameImages& images, OrientationField& field)
     float* angles = field.edge_angle.data();
     const float* gx = images.gradient_x.data();
     const float* gy = images.gradient_y.data();
-    parallel_runs(n, 16384, [mask, angles, gx, gy](size_t begin, size_t end) {
+    parallel_for(n, 16384, [mask, angles, gx, gy](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i)
-            if (mask[i] != 0) angles[i] = edge_angle(gx[i], gy[i]);
+            if (mask[i] != 0) angles[i] = gradient_angle(gx[i], gy[i]);
     });
 
     const int side = 2 * r;
     field.offset_weight.assign(static_cast<size_t>(side) * side, 0.0f);
     for (int dy = -r; dy < r; ++dy)
-        for (int dx = -r; dx < r; ++dx) field.offset_weight[(dy + r) * side + (dx + r)] = offset_weight(dx, dy);
+        for (int dx = -r; dx < r; ++dx) field.offset_weight[(dy + r) * side + (dx + r)] = window_weight(dx, dy);
 
     field.next_edge.resize(static_cast<size_t>(w + 1) * h);
     int32_t* next_edge = field.next_edge.data();
-    parallel_runs(static_cast<size_t>(h), 16384 / (w + 1) + 1, [next_edge, mask, w](size_t begin, size_t end) {
+    parallel_for(static_cast<size_t>(h), 16384 / (w + 1) + 1, [next_edge, mask, w](size_t begin, size_t end) {
         for (size_t y = begin; y < end; ++y) {
             int32_t* next = next_edge + y * static_cast<size_t>(w + 1);
             const uint8_t* row = mask + y * static_cast<size_t>(w);
@@ -134,14 +104,14 @@ void for_window_edges(const OrientationField& field, int x, int y, Visit visit) 
 float stroke_angle_fast(const OrientationField& field, int x, int y) {
     float angle_sum = 0.0f;
     float weight_sum = 0.0f;
-    for_window_edges(field, x, y, [&](float angle, float weight) { accumulate(angle_sum, weight_sum, angle, weight); });
-    return finish(angle_sum, weight_sum);
+    for_window_edges(field, x, y, [&](float angle, float weight) { add_angle_term(angle_sum, weight_sum, angle, weight); });
+    return mean_angle_plus_90(angle_sum, weight_sum);
 }
 
 void stroke_angles_fast(const OrientationField& field, const int32_t* x, const int32_t* y, size_t count,
                         float* angles) {
     // The field is only read, so the strokes are shared out among threads.
-    parallel_runs(count, 2048, [&field, x, y, angles](size_t begin, size_t end) {
+    parallel_for(count, 2048, [&field, x, y, angles](size_t begin, size_t end) {
         for (size_t k = begin; k < end; ++k) angles[k] = stroke_angle_fast(field, x[k], y[k]);
     });
 }

@@ -1,5 +1,5 @@
 // Stroke orientation: the angle that turns a stroke along the edges of the
-// picture near its pixel.  Images are laid out as frame_images.h says.
+// picture near its pixel.  Images are laid out as frame_images.h says.  No GL.
 #pragma once
 
 #include <cstddef>
@@ -12,15 +12,22 @@ struct FrameImages;
 // 0 for a width of 0 or less.
 int orientation_radius(int width);
 
-// Degrees, counter-clockwise about the viewing axis: 90 plus the mean of the
-// edge pixels' gradient angles (atan2, converted with 3.14159), weighted by
-// exp(-distance), over the 2r x 2r window of offsets -r .. r - 1 around pixel
-// (x, y); pixels outside the image are skipped; 90 when none is an edge.
-// This form asks the drawing area (get_viewport_area) for width and height.
-float stroke_angle_at(int x, int y, const float* gradient_x, const float* gradient_y, const uint8_t* edge_mask);
-// The same with the image size given; the buffers hold width * height values.
-float stroke_angle_at(int x, int y, const float* gradient_x, const float* gradient_y, const uint8_t* edge_mask,
-                      int width, int height);
+// The terms of a stroke's angle, shared with the per-stroke window
+// (reference/window_orientation.h) so that both give the same bits.  The
+// angle is in degrees, counter-clockwise about the viewing axis: 90 plus the
+// mean of the edge pixels' gradient angles, weighted by exp(-distance), over
+// the 2r x 2r window of offsets -r .. r - 1 around the stroke's pixel; 90
+// when the window holds no edge pixel.
+//
+// exp(-distance) of window offset (dx, dy).
+float window_weight(int dx, int dy);
+// atan2(gy, gx) in radians, rounded to float.
+float gradient_angle(float gx, float gy);
+// Adds one edge pixel: angle_sum += angle * weight * 180 / 3.14159 (so every
+// angle counts slightly more than its degrees), weight_sum += weight.
+void add_angle_term(float& angle_sum, float& weight_sum, float angle, float weight);
+// The result: angle_sum / weight_sum + 90, or 90 when weight_sum is not above 0.
+float mean_angle_plus_90(float angle_sum, float weight_sum);
 
 // What the strokes of one frame share: the gradient angle of every edge
 // pixel, the weight of every window offset, and for each row the next edge
@@ -37,8 +44,8 @@ struct OrientationField {
 // Builds the field from the edge field of `images` (build_edge_field first).
 void build_orientation_field(const FrameImages& images, OrientationField& field);
 
-// Bit for bit stroke_angle_at(x, y, ...) of the images the field was built
-// from, with the same summation order; x and y within +-2^30.
+// The angle of the stroke at pixel (x, y) of the images the field was built
+// from; x and y within +-2^30.
 float stroke_angle_fast(const OrientationField& field, int x, int y);
 // The same for `count` strokes at pixels (x[k], y[k]), into angles[k];
 // large batches are shared out among a few threads.

@@ -5,34 +5,27 @@
 // The picks never depend on the random sequence, so they are made first and
 // the points drawn afterwards; the random values are consumed in the same
 // order as when the two alternate.
-#include <cstddef>
+#include "painterly/stroke_seeding.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <utility>
-#include <vector>
-
-#include "model/mesh_model.h"
-#include "painterly/painterly_options.h"
-#include "painterly/stroke_seeding.h"
 
 namespace {
 
-// A face picked j times holds W / (j + 1).
-float lowered_weight(float weight, float working) {
-    return static_cast<float>(static_cast<double>(weight) / (1.0 + static_cast<double>(weight) / working));
-}
-
 // Corners 0, 1 and 2 of face f; false when the face's slots or one of the
 // indices name nothing, so that no read leaves the arrays.
-bool face_triangle(const MeshModel& m, int32_t f, Vector3& p0, Vector3& p1, Vector3& p2) {
+bool face_triangle(const std::vector<Vector3>& vertices, const std::vector<int32_t>& vertex_indices, int32_t f,
+                   Vector3& p0, Vector3& p1, Vector3& p2) {
     const size_t slot = 4 * static_cast<size_t>(f);
-    if (slot + 2 >= m.vertex_indices.size()) return false;
+    if (slot + 2 >= vertex_indices.size()) return false;
     Vector3* corners[3] = {&p0, &p1, &p2};
     for (int k = 0; k < 3; ++k) {
-        const int32_t index = m.vertex_indices[slot + k];
-        if (index < 0 || static_cast<size_t>(index) >= m.vertices.size()) return false;
-        *corners[k] = m.vertices[index];
+        const int32_t index = vertex_indices[slot + k];
+        if (index < 0 || static_cast<size_t>(index) >= vertices.size()) return false;
+        *corners[k] = vertices[index];
     }
     return true;
 }
@@ -42,9 +35,13 @@ float unit_fraction() { return static_cast<float>(static_cast<double>(std::rand(
 
 }  // namespace
 
+float lowered_weight(float weight, float working) {
+    return static_cast<float>(static_cast<double>(weight) / (1.0 + static_cast<double>(weight) / working));
+}
+
 bool accept_triangle_point(float u, float v) { return static_cast<double>(u) + static_cast<double>(v) <= 1.0; }
 
-float MeshModel::triangle_weight(Vector3 p0, Vector3 p1, Vector3 p2) {
+float triangle_weight(Vector3 p0, Vector3 p1, Vector3 p2) {
     const Vector3 e1 = p1 - p0;
     const Vector3 e2 = p2 - p0;
     const float length1 = e1.length();
@@ -54,22 +51,6 @@ float MeshModel::triangle_weight(Vector3 p0, Vector3 p1, Vector3 p2) {
     // The angle itself, not its sine: this weight is not the area.
     const float theta = static_cast<float>(std::acos(static_cast<double>(q)));
     return static_cast<float>(static_cast<double>(theta) * length1 * length2 * 0.5);
-}
-
-void pick_faces_scan(const float* weights, int32_t face_count, int32_t count, int32_t* picks) {
-    std::vector<float> working(weights, weights + face_count);
-    for (int32_t k = 0; k < count; ++k) {
-        float best = 0.0f;
-        int32_t chosen = 0;
-        for (int32_t i = 0; i < face_count; ++i) {
-            if (working[i] > best) {
-                best = working[i];
-                chosen = i;
-            }
-        }
-        picks[k] = chosen;
-        working[chosen] = lowered_weight(weights[chosen], working[chosen]);
-    }
 }
 
 void pick_faces_fast(const float* weights, int32_t face_count, int32_t count, int32_t* picks) {
@@ -113,23 +94,20 @@ void pick_faces_fast(const float* weights, int32_t face_count, int32_t count, in
     }
 }
 
-void MeshModel::seed_strokes(int count) {
+int32_t seed_anchors(const std::vector<Vector3>& vertices, const std::vector<int32_t>& vertex_indices,
+                     int32_t face_count, int count, FacePicker pick, std::vector<float>& face_weights,
+                     std::vector<Vector3>& anchors) {
     const int32_t faces = std::max(face_count, 0);
     std::vector<float>(static_cast<size_t>(faces)).swap(face_weights);
     Vector3 p0, p1, p2;
     for (int32_t f = 0; f < faces; ++f)
-        face_weights[f] = face_triangle(*this, f, p0, p1, p2) ? triangle_weight(p0, p1, p2) : 0.0f;
+        face_weights[f] = face_triangle(vertices, vertex_indices, f, p0, p1, p2) ? triangle_weight(p0, p1, p2) : 0.0f;
 
     // Without faces there is no face 0 to fall back on: no anchors.
     const int32_t n = (count >= 1 && faces >= 1) ? count : 0;
     std::vector<Vector3>(static_cast<size_t>(n)).swap(anchors);
     std::vector<int32_t> picks(static_cast<size_t>(n));
-    if (n > 0) {
-        if (painterly_options.literal_seeding)
-            pick_faces_scan(face_weights.data(), faces, n, picks.data());
-        else
-            pick_faces_fast(face_weights.data(), faces, n, picks.data());
-    }
+    if (n > 0) pick(face_weights.data(), faces, n, picks.data());
 
     for (int32_t k = 0; k < n; ++k) {
         float u, v;
@@ -138,10 +116,10 @@ void MeshModel::seed_strokes(int count) {
             v = unit_fraction();
         } while (!accept_triangle_point(u, v));
         // A face whose corners name no vertex keeps its anchor at the origin.
-        if (!face_triangle(*this, picks[k], p0, p1, p2)) continue;
+        if (!face_triangle(vertices, vertex_indices, picks[k], p0, p1, p2)) continue;
         Vector3 along1 = p1 - p0;
         Vector3 along2 = p2 - p0;
         anchors[k] = (p0 + along1.scale(u, u, u)) + along2.scale(v, v, v);
     }
-    anchor_count = n;
+    return n;
 }

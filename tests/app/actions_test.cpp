@@ -6,6 +6,7 @@
 
 #include "app/app_state.h"
 #include "app/control_actions.h"
+#include "base/report.h"
 #include "model/mesh_model.h"
 #include "tests/app/app_window.h"
 
@@ -103,9 +104,9 @@ TEST_F(ControlActions, BrushLoadReportsAndAFailureLeavesNoBrush) {
     write_file(fixture_dir + "/dab.tga", tga);
 
     set_text(brush_filename_text, "dab.tga");
-    testing::internal::CaptureStdout();
+    begin_report_capture();
     load_brush_image();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Image dab.tga loaded.\n");
+    EXPECT_EQ(end_report_capture().out, "Image dab.tga loaded.\n");
     EXPECT_NE(brush_texture, 0u);
 
     // Missing, cut short after its header, or empty: refused with one line.
@@ -113,9 +114,9 @@ TEST_F(ControlActions, BrushLoadReportsAndAFailureLeavesNoBrush) {
     write_file(fixture_dir + "/empty.tga", "");
     for (const char* name : {"missing.tga", "cut.tga", "empty.tga"}) {
         set_text(brush_filename_text, name);
-        testing::internal::CaptureStdout();
+        begin_report_capture();
         on_control(ID_LOAD_BRUSH);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("Could not load image ") + name + "!\n");
+        EXPECT_EQ(end_report_capture().out, std::string("Could not load image ") + name + "!\n");
         EXPECT_EQ(brush_texture, 0u) << "a failed load leaves no brush, not the previous one";
     }
 }

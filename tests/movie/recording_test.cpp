@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "base/report.h"
 #include "model/mesh_model.h"
 #include "movie/recording.h"
 #include "movie_check.h"
@@ -170,9 +171,9 @@ TEST_F(Recording, AMovieThatCannotBeCreatedIsReportedEveryFrame) {
     const std::string missing = dir.file("missing/output.avi");
     set_text(avi_filename_text, missing.c_str());
     on_record_button();
-    testing::internal::CaptureStdout();
+    begin_report_capture();
     for (int i = 0; i < 3; ++i) display_frame(i);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(end_report_capture().out,
               "Appending frame failed!\nAppending frame failed!\nAppending frame failed!\n");
     EXPECT_TRUE(recording);  // the recording goes on until stopped
     on_record_button();

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <random>
 
+#include "painterly/edge_field.h"
 #include "painterly/frame_images.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "painterly/frame_images.h"
 #include "painterly/stroke_orientation.h"
-#include "float_bits.h"
+#include "tests/painterly/float_bits.h"
 
 namespace {
 bool refuse_threads = false;

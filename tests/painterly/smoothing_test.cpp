@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <random>
 
+#include "painterly/edge_field.h"
 #include "painterly/frame_images.h"
+#include "painterly/smoothing.h"
 
 namespace {
 

@@ -8,26 +8,12 @@
 #include <random>
 #include <vector>
 
-#include "model/mesh_model.h"
-#include "painterly/painterly_options.h"
 #include "painterly/stroke_seeding.h"
-#include "float_bits.h"
+#include "seeding_mesh.h"
 
 namespace {
 
 constexpr double pi = 3.14159265358979323846;
-const float nan_weight = std::numeric_limits<float>::quiet_NaN();
-
-// A mesh of triangles (slot 3 unused) over the given vertices.
-void set_mesh(MeshModel& m, std::vector<Vector3> vertices, std::vector<int32_t> corners) {
-    m.vertices = std::move(vertices);
-    m.vertex_count = static_cast<int32_t>(m.vertices.size());
-    m.face_count = static_cast<int32_t>(corners.size() / 3);
-    m.vertex_indices.assign(4 * static_cast<size_t>(m.face_count), 0);
-    m.is_triangle.assign(static_cast<size_t>(m.face_count), 1);
-    for (int32_t f = 0; f < m.face_count; ++f)
-        for (int k = 0; k < 3; ++k) m.vertex_indices[4 * f + k] = corners[3 * f + k];
-}
 
 // The value that follows `skipped` values of a restarted generator.
 int peek_after_restart(int skipped) {
@@ -53,65 +39,28 @@ int random_values_for_points(int points) {
 }
 
 TEST(TriangleWeight, UnitRightTriangleWeighsQuarterPiNotHalf) {
-    const float w = MeshModel::triangle_weight(Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0));
+    const float w = triangle_weight(Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0));
     EXPECT_FLOAT_EQ(w, static_cast<float>(pi / 4));
 }
 
 TEST(TriangleWeight, EquilateralUnitTriangleWeighsSixthPi) {
     const float w =
-        MeshModel::triangle_weight(Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0.5f, std::sqrt(3.0f) / 2, 0));
+        triangle_weight(Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0.5f, std::sqrt(3.0f) / 2, 0));
     EXPECT_NEAR(w, pi / 6, 1e-6);
 }
 
 // Both edges leave the first corner: the same triangle from another corner
 // has another angle and another weight.
 TEST(TriangleWeight, AngleIsTakenAtTheFirstCorner) {
-    const float w = MeshModel::triangle_weight(Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(0, 0, 0));
+    const float w = triangle_weight(Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(0, 0, 0));
     EXPECT_NEAR(w, 0.5 * std::sqrt(2.0) * 1.0 * (pi / 4), 1e-6);
 }
 
 TEST(TriangleWeight, ZeroLengthEdgeIsNotANumber) {
-    EXPECT_TRUE(std::isnan(MeshModel::triangle_weight(Vector3(1, 1, 1), Vector3(1, 1, 1), Vector3(0, 1, 0))));
-    EXPECT_TRUE(std::isnan(MeshModel::triangle_weight(Vector3(1, 1, 1), Vector3(0, 1, 0), Vector3(1, 1, 1))));
-    EXPECT_TRUE(std::isnan(MeshModel::triangle_weight(Vector3(2, 2, 2), Vector3(2, 2, 2), Vector3(2, 2, 2))));
+    EXPECT_TRUE(std::isnan(triangle_weight(Vector3(1, 1, 1), Vector3(1, 1, 1), Vector3(0, 1, 0))));
+    EXPECT_TRUE(std::isnan(triangle_weight(Vector3(1, 1, 1), Vector3(0, 1, 0), Vector3(1, 1, 1))));
+    EXPECT_TRUE(std::isnan(triangle_weight(Vector3(2, 2, 2), Vector3(2, 2, 2), Vector3(2, 2, 2))));
 }
-
-struct PickCase {
-    const char* name;
-    std::vector<float> weights;
-    int32_t count;
-    std::vector<int32_t> expected;
-};
-
-void PrintTo(const PickCase& c, std::ostream* os) { *os << c.name; }
-
-// The parameter's first half: false for the scan, true for the priority queue.
-class Picks : public ::testing::TestWithParam<std::tuple<bool, PickCase>> {};
-
-TEST_P(Picks, FollowTheHighestAverages) {
-    const auto& [fast, c] = GetParam();
-    std::vector<int32_t> picks(static_cast<size_t>(c.count), -1);
-    (fast ? pick_faces_fast : pick_faces_scan)(c.weights.data(), static_cast<int32_t>(c.weights.size()), c.count, picks.data());
-    EXPECT_EQ(picks, c.expected) << c.name;
-}
-
-const PickCase pick_cases[] = {
-    {"equal weights alternate, lower index first", {2.0f, 2.0f}, 4, {0, 1, 0, 1}},
-    {"3 against 1: the tie at 1 goes to face 0", {3.0f, 1.0f}, 4, {0, 0, 0, 1}},
-    {"all zero: face 0", {0.0f, 0.0f, 0.0f}, 3, {0, 0, 0}},
-    {"all NaN: face 0", {nan_weight, nan_weight}, 3, {0, 0, 0}},
-    {"NaN never wins", {nan_weight, 1.0f, nan_weight, 0.5f}, 4, {1, 1, 3, 1}},
-    {"zero and NaN before a working face", {0.0f, nan_weight, 0.25f}, 2, {2, 2}},
-    {"infinity wins once, then turns NaN", {1.0f, std::numeric_limits<float>::infinity()}, 3, {1, 0, 0}},
-    {"a tiny weight underflows out of the race", {0.0f, 1e-45f}, 3, {1, 0, 0}},
-    {"one face takes everything", {0.7f}, 3, {0, 0, 0}},
-    {"more faces than picks", {1.0f, 5.0f, 4.0f, 3.0f, 2.0f}, 3, {1, 2, 3}},
-    {"equal weights beyond the picks", {3.0f, 1.0f, 3.0f, 3.0f}, 2, {0, 2}},
-    {"count 0", {1.0f, 2.0f}, 0, {}},
-};
-
-INSTANTIATE_TEST_SUITE_P(BothPickers, Picks,
-                         ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(pick_cases)));
 
 struct AcceptCase {
     float u, v;
@@ -131,16 +80,11 @@ INSTANTIATE_TEST_SUITE_P(Sums, TrianglePoint,
                                            AcceptCase{0.01f, 0.99f, false}, AcceptCase{0.0f, 0.0f, true},
                                            AcceptCase{0.99f, 0.0f, true}, AcceptCase{0.51f, 0.5f, false}));
 
-class Seeding : public ::testing::Test {
-protected:
-    void TearDown() override { painterly_options = PainterlyOptions(); }
-};
-
 // On the unit right triangle at the origin an anchor is exactly (u, v, 0),
 // so the points show the draws: u first, each from (rand mod 100) / 100,
 // pairs with u + v > 1 drawn again.
-TEST_F(Seeding, PointsComeFromPairsOfRandomValuesWithRejection) {
-    MeshModel m;
+TEST(Seeding, PointsComeFromPairsOfRandomValuesWithRejection) {
+    SeedingMesh m;
     set_mesh(m, {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0)}, {0, 1, 2});
     std::srand(1);
     m.seed_strokes(300);
@@ -166,9 +110,9 @@ TEST_F(Seeding, PointsComeFromPairsOfRandomValuesWithRejection) {
     EXPECT_EQ(after, std::rand());
 }
 
-TEST_F(Seeding, CountBelowOneMakesNoAnchorsAndConsumesNoRandomValue) {
+TEST(Seeding, CountBelowOneMakesNoAnchorsAndConsumesNoRandomValue) {
     for (int count : {0, -1, -20000}) {
-        MeshModel m;
+        SeedingMesh m;
         set_mesh(m, {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0)}, {0, 1, 2});
         m.seed_strokes(5);
         std::srand(1);
@@ -182,8 +126,8 @@ TEST_F(Seeding, CountBelowOneMakesNoAnchorsAndConsumesNoRandomValue) {
     }
 }
 
-TEST_F(Seeding, MeshWithoutFacesGetsNoAnchorsAndConsumesNoRandomValue) {
-    MeshModel m;
+TEST(Seeding, MeshWithoutFacesGetsNoAnchorsAndConsumesNoRandomValue) {
+    SeedingMesh m;
     m.vertices = {Vector3(1, 2, 3)};
     m.vertex_count = 1;
     std::srand(1);
@@ -197,8 +141,8 @@ TEST_F(Seeding, MeshWithoutFacesGetsNoAnchorsAndConsumesNoRandomValue) {
 
 // Face 1 is degenerate (a zero-length edge) and face 2 has three equal
 // corners: their weights are NaN, and the anchors all go to the two others.
-TEST_F(Seeding, DegenerateFacesReceiveNoAnchors) {
-    MeshModel m;
+TEST(Seeding, DegenerateFacesReceiveNoAnchors) {
+    SeedingMesh m;
     set_mesh(m, {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(0, 0, 1)},
              {0, 1, 2, 1, 1, 2, 3, 3, 3, 0, 2, 3});
     m.seed_strokes(8);
@@ -208,8 +152,8 @@ TEST_F(Seeding, DegenerateFacesReceiveNoAnchors) {
     for (const Vector3& a : m.anchors) EXPECT_TRUE(a.z == 0.0f || a.x == 0.0f) << a.x << " " << a.y << " " << a.z;
 }
 
-TEST_F(Seeding, AllFacesDegenerateSendsEveryAnchorToFaceZero) {
-    MeshModel m;
+TEST(Seeding, AllFacesDegenerateSendsEveryAnchorToFaceZero) {
+    SeedingMesh m;
     set_mesh(m, {Vector3(2, 3, 4), Vector3(5, 5, 5)}, {0, 0, 0, 1, 1, 1});
     m.seed_strokes(6);
     ASSERT_EQ(m.anchor_count, 6);
@@ -222,8 +166,8 @@ TEST_F(Seeding, AllFacesDegenerateSendsEveryAnchorToFaceZero) {
 
 // A quad weighs and receives anchors as the triangle of its corners 0, 1, 2;
 // corner 3, far away, plays no part.
-TEST_F(Seeding, QuadsUseCornersZeroOneTwo) {
-    MeshModel m;
+TEST(Seeding, QuadsUseCornersZeroOneTwo) {
+    SeedingMesh m;
     m.vertices = {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(50, 50, 0)};
     m.vertex_count = 4;
     m.face_count = 1;
@@ -240,8 +184,8 @@ TEST_F(Seeding, QuadsUseCornersZeroOneTwo) {
 
 // Indices that name no vertex (or a face list shorter than face_count) are
 // not read: such a face weighs 0 and keeps its anchors at the origin.
-TEST_F(Seeding, CornerIndicesOutsideTheVerticesAreNotRead) {
-    MeshModel m;
+TEST(Seeding, CornerIndicesOutsideTheVerticesAreNotRead) {
+    SeedingMesh m;
     set_mesh(m, {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0)}, {0, 1, 7, 0, -1, 2});
     m.face_count = 3;  // one face more than the index slots hold
     std::srand(1);
@@ -255,55 +199,14 @@ TEST_F(Seeding, CornerIndicesOutsideTheVerticesAreNotRead) {
     EXPECT_EQ(next, peek_after_restart(random_values_for_points(4)));
 }
 
-TEST_F(Seeding, ReseedingReplacesAnchorsAndWeights) {
-    MeshModel m;
+TEST(Seeding, ReseedingReplacesAnchorsAndWeights) {
+    SeedingMesh m;
     set_mesh(m, {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0)}, {0, 1, 2});
     m.seed_strokes(50);
     m.seed_strokes(7);
     EXPECT_EQ(m.anchor_count, 7);
     EXPECT_EQ(m.anchors.size(), 7u);
     EXPECT_EQ(m.face_weights.size(), 1u);
-}
-
-// Random meshes with equal, zero and NaN weights: the priority queue and the
-// scan give the same picks, and seeding with either gives the same anchors.
-TEST_F(Seeding, FastPicksAndAnchorsEqualTheScans) {
-    std::mt19937 random(21);
-    for (int trial = 0; trial < 40; ++trial) {
-        MeshModel m;
-        const int vertex_count = 3 + static_cast<int>(random() % 30);
-        std::vector<Vector3> vertices;
-        // Coordinates on a coarse grid make congruent faces, so equal weights.
-        for (int i = 0; i < vertex_count; ++i)
-            vertices.emplace_back(static_cast<float>(random() % 4), static_cast<float>(random() % 4),
-                                  trial % 3 ? static_cast<float>(random() % 3) : 0.0f);
-        // Both fewer and more working faces than picks.
-        const int faces = 1 + static_cast<int>(random() % 300);
-        std::vector<int32_t> corners;
-        for (int f = 0; f < 3 * faces; ++f) corners.push_back(static_cast<int32_t>(random() % vertex_count));
-        set_mesh(m, vertices, corners);
-        const int count = static_cast<int>(random() % 400);
-
-        std::vector<int32_t> scan(static_cast<size_t>(count)), fast(static_cast<size_t>(count));
-        m.seed_strokes(0);
-        pick_faces_scan(m.face_weights.data(), faces, count, scan.data());
-        pick_faces_fast(m.face_weights.data(), faces, count, fast.data());
-        ASSERT_EQ(fast, scan) << "trial " << trial;
-
-        painterly_options.literal_seeding = true;
-        std::srand(1);
-        m.seed_strokes(count);
-        const std::vector<Vector3> literal = m.anchors;
-        painterly_options.literal_seeding = false;
-        std::srand(1);
-        m.seed_strokes(count);
-        ASSERT_EQ(m.anchors.size(), literal.size());
-        for (size_t k = 0; k < literal.size(); ++k) {
-            ASSERT_EQ(float_bits(m.anchors[k].x), float_bits(literal[k].x));
-            ASSERT_EQ(float_bits(m.anchors[k].y), float_bits(literal[k].y));
-            ASSERT_EQ(float_bits(m.anchors[k].z), float_bits(literal[k].z));
-        }
-    }
 }
 
 }  // namespace

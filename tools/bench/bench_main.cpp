@@ -32,7 +32,7 @@ void load_brush(const BenchOptions& options) {
 int run_timings(const BenchOptions& options) {
     std::printf("# model %s, %d strokes, orientation %s, %s algorithms, %d frames, %d runs\n",
                 options.model_path.c_str(), options.strokes, options.orient ? "on" : "off",
-                options.literal ? "literal" : "fast", options.frames, options.runs);
+                options.reference ? "reference" : "fast", options.frames, options.runs);
     bool same = true;
     if (options.tinyobj && !time_tinyobj_load(options.model_path, options.runs)) same = false;
     std::unique_ptr<MeshModel> mesh = time_load(options.model_path, options.runs);

@@ -27,7 +27,7 @@ bool to_float(const char* text, float& out) {
 }  // namespace
 
 const char* bench_usage() {
-    return "usage: brushlume-bench --model FILE [--strokes N] [--frames K] [--orient] [--literal]\n"
+    return "usage: brushlume-bench --model FILE [--strokes N] [--frames K] [--orient] [--reference]\n"
            "                       [--make-mesh FILE FACES] [options]\n"
            "\n"
            "Opens an 800 x 600 window with the control panel docked (under its own Xvfb when\n"
@@ -43,17 +43,19 @@ const char* bench_usage() {
            "  --runs R             timed loads and seedings, each seeding from the same random\n"
            "                       state (default 5)\n"
            "  --orient             tick \"Orient Along Edges\"\n"
-           "  --literal            literal algorithms: seeding by a full scan, the exchange sort,\n"
-           "                       every orientation window evaluated, one immediate-mode quad\n"
-           "                       per stroke; with --plain the mesh drawn in immediate mode\n"
+           "  --reference          the reference algorithms: seeding by a full scan, the exchange\n"
+           "                       sort, every orientation window evaluated, one immediate-mode\n"
+           "                       quad per stroke (stage \"strokes\" less the windows, which\n"
+           "                       \"orientation\" times apart on the same strokes; no\n"
+           "                       \"attributes\"); with --plain the mesh drawn in immediate mode\n"
            "  --plain              time the plain view (lit, textured model) instead: stage\n"
-           "                       \"plain\"; arrays, or immediate mode with --literal\n"
+           "                       \"plain\"; as the program draws it, or immediate mode with --reference\n"
            "  --tinyobj            also load FILE R times with tinyobjloader (quads kept, as our\n"
            "                       reader keeps them): stage \"tinyobj_load\"\n"
-           "  --check              compare in this run: the anchors of the fast and the literal\n"
-           "                       seeding (bit for bit); with --plain the pixels of arrays and\n"
-           "                       immediate mode; else the pixels of a fast and a literal\n"
-           "                       painterly frame\n"
+           "  --check              compare in this run: the anchors of the fast and the reference\n"
+           "                       seeding (bit for bit); with --plain the pixels of the program's\n"
+           "                       drawing and immediate mode; else the pixels of a fast and a\n"
+           "                       reference painterly frame\n"
            "  --jitter J           \"XY Jitter\" value\n"
            "  --size S             \"Base Stroke Size\" value\n"
            "  --growth G           \"Stroke Growth\" value\n"
@@ -109,8 +111,8 @@ bool parse_bench_options(int argc, char** argv, BenchOptions& options, std::stri
             options.runs = static_cast<int>(n);
         } else if (std::strcmp(arg, "--orient") == 0) {
             options.orient = true;
-        } else if (std::strcmp(arg, "--literal") == 0) {
-            options.literal = true;
+        } else if (std::strcmp(arg, "--reference") == 0) {
+            options.reference = true;
         } else if (std::strcmp(arg, "--plain") == 0) {
             options.plain = true;
         } else if (std::strcmp(arg, "--tinyobj") == 0) {

@@ -9,10 +9,10 @@ struct BenchOptions {
     int frames = 10;            // --frames K: timed frames after one untimed warm-up; 0 = none
     int runs = 5;               // --runs R: timed loads and seedings
     bool orient = false;        // --orient: "Orient Along Edges" ticked
-    bool literal = false;       // --literal: the literal algorithms and immediate-mode mesh drawing
+    bool reference = false;     // --reference: the reference algorithms and immediate-mode mesh drawing
     bool plain = false;         // --plain: time the plain view instead of painterly frames
     bool tinyobj = false;       // --tinyobj: also load the model with tinyobjloader
-    bool check = false;         // --check: compare the fast paths with the literal ones in this run
+    bool check = false;         // --check: compare the fast paths with the reference ones in this run
     // Panel values; a negative value keeps the panel's initial one.
     float jitter = -1.0f;       // --jitter J: "XY Jitter"
     float size = -1.0f;         // --size S: "Base Stroke Size"

@@ -21,17 +21,18 @@ std::unique_ptr<MeshModel> time_load(const std::string& path, int runs);
 bool time_tinyobj_load(const std::string& path, int runs);
 
 // Seeds `mesh` with options.strokes anchors options.runs times, each from
-// the generator's initial state (srand(1)), with the literal scan when
-// options.literal, and prints "seed".  With options.check it then seeds once
-// with the other algorithm from the same state and prints "check_anchors"
-// with "identical" or the number that differ; the anchors of the chosen
-// algorithm are in place afterwards.  Returns false when the check fails.
+// the generator's initial state (srand(1)), with the full scan of
+// reference/face_scan.h when options.reference, and prints "seed".  With
+// options.check it then seeds once with the other algorithm from the same
+// state and prints "check_anchors" with "identical" or the number that
+// differ; the anchors of the chosen algorithm are in place afterwards.  Returns false when the check fails.
 bool time_seeding(MeshModel& mesh, const BenchOptions& options);
 
 // options.frames frames after one warm-up: painterly frames with their
 // stage lines (capture, smooth, edges, order, orientation, strokes,
-// attributes, frame), or with options.plain the plain view ("plain", then
-// "frame").  With options.check one extra pair of frames, fast and literal
+// attributes, frame; the stages of a frame made stage by stage, "frame" of
+// a whole frame as the program makes it), or with options.plain the plain view ("plain", then
+// "frame").  With options.check one extra pair of frames, fast and reference
 // at the same angles and random state, is compared pixel for pixel
 // ("check_plain_pixels" / "check_painterly_pixels").  False when the plain
 // check finds a differing pixel.

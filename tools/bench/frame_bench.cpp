@@ -1,5 +1,7 @@
-// Frames timed as the frame loop draws them, each stage ending with glFinish
-// so that GL work is counted where it is issued.
+// Frames timed as the frame loop draws them.  The stages are timed on a
+// frame that the benchmark makes itself from the same stage functions, each
+// GL stage ending with glFinish so that GL work is counted where it is
+// issued; the whole frame is then timed as the program makes it.
 #include <GL/gl.h>
 
 #include <cstdio>
@@ -7,13 +9,21 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/render_painterly.h"
 #include "model/mesh_draw.h"
 #include "model/mesh_model.h"
 #include "model/split_draw.h"
-#include "painterly/render_painterly.h"
+#include "painterly/edge_field.h"
+#include "painterly/smoothing.h"
 #include "painterly/stroke_attributes.h"
 #include "painterly/stroke_batch.h"
 #include "painterly/stroke_orientation.h"
+#include "painterly_gl/reference_images.h"
+#include "painterly_gl/stroke_projection.h"
+#include "painterly_gl/stroke_submission.h"
+#include "reference/reference_frame.h"
+#include "reference/stroke_quads.h"
+#include "reference/window_orientation.h"
 #include "tools/bench/bench_options.h"
 #include "tools/bench/bench_runs.h"
 #include "tools/bench/bench_window.h"
@@ -21,95 +31,149 @@
 
 namespace {
 
-void use_literal_frame_algorithms(bool literal) {
-    painterly_options.literal_sort = literal;
-    painterly_options.literal_orientation = literal;
-    painterly_options.literal_submission = literal;
-}
-
-// The CPU share of the strokes stage, which PainterlyTimings counts together
-// with the submission: every drawn stroke's attributes and the four corners
-// of the batch (turned by the stroke's own angle when orientation is on),
-// for the anchors and pictures of the current transform.  Draws into the
-// back buffer and consumes two rand values per drawn stroke.
-double stroke_cpu_ms(MeshModel& mesh) {
-    FrameImages images;
-    capture_reference_images(mesh, images);
-    smooth_color_image(images);
-    const StrokeControls controls = read_stroke_controls();
-    const ProjectionState projection = read_projection_state();
-    StrokeOrder order;
-    order_strokes(mesh, projection, order);
-    // Timed: choosing the drawn strokes with their random values, then the
-    // batch; the angles in between are the orientation stage's.
-    const BenchClock::time_point plan_start = BenchClock::now();
-    const std::vector<PlannedStroke> planned = plan_strokes(order, images);
-    const double plan_ms = elapsed_ms(plan_start, BenchClock::now());
-    std::vector<int32_t> xs, ys;
-    for (const PlannedStroke& p : planned) {
-        xs.push_back(p.px);
-        ys.push_back(p.py);
-    }
-    std::vector<float> angles(planned.size(), 0.0f);
-    if (controls.orient) {
-        build_edge_field(images, controls.gradient_threshold);
-        OrientationField field;
-        build_orientation_field(images, field);
-        stroke_angles_fast(field, xs.data(), ys.data(), planned.size(), angles.data());
-    }
-    StrokeFrameTransform transform;
-    make_stroke_frame_transform(projection.modelview, angle_x, angle_y, angle_z, transform);
-    std::vector<StrokeVertex> batch;
-
-    const BenchClock::time_point start = BenchClock::now();
-    build_stroke_batch(images, controls, mesh.extent(), mesh.anchors, transform, planned, angles.data(), batch);
-    const double ms = plan_ms + elapsed_ms(start, BenchClock::now());
-    release_frame_images(images);
-    return ms;
-}
-
 struct PainterlySamples {
     std::vector<double> capture, smooth, edges, order, orientation, strokes, attributes, frame;
 };
 
-void painterly_frame(MeshModel& mesh, PainterlySamples* samples) {
-    begin_frame_transform();
-    const double attributes_ms = samples ? stroke_cpu_ms(mesh) : 0.0;
-    PainterlyTimings timings;
-    painterly_timings = &timings;
-    glFinish();
+// Milliseconds since the last call (or since construction).
+struct Lap {
+    BenchClock::time_point mark = BenchClock::now();
+    double operator()() {
+        const BenchClock::time_point now = BenchClock::now();
+        const double ms = elapsed_ms(mark, now);
+        mark = now;
+        return ms;
+    }
+};
+
+// The reference strokes' angles are taken inside each stroke's drawing; to
+// tell them apart they are also computed alone, for the same strokes.
+double reference_angles_ms(const StrokeOrder& order, const FrameImages& images) {
     const BenchClock::time_point start = BenchClock::now();
-    render_painterly(mesh, brush_texture, angle_x, angle_y, angle_z);
-    glFinish();
-    const double frame_ms = elapsed_ms(start, BenchClock::now());
-    painterly_timings = nullptr;
-    end_frame(true);
-    if (!samples) return;
-    samples->capture.push_back(timings.capture_ms);
-    samples->smooth.push_back(timings.smooth_ms);
-    samples->edges.push_back(timings.edges_ms);
-    samples->order.push_back(timings.order_ms);
-    samples->orientation.push_back(timings.orientation_ms);
-    samples->strokes.push_back(timings.strokes_ms);
-    samples->attributes.push_back(attributes_ms);
-    samples->frame.push_back(frame_ms);
+    float sum = 0.0f;
+    for (const int32_t anchor : order.stroke_order) {
+        int px, py;
+        if (!stroke_pixel(order.window_x[anchor], order.window_y[anchor], images.width, images.height, &px, &py))
+            continue;
+        sum += stroke_angle_at(px, py, images.gradient_x.data(), images.gradient_y.data(), images.edge_mask.data(),
+                               images.width, images.height);
+    }
+    // Kept, so that the loop is not optimised away.
+    volatile float keep = sum;
+    (void)keep;
+    return elapsed_ms(start, BenchClock::now());
 }
 
-void draw_plain(MeshModel& mesh, bool literal) {
+DrawingArea drawing_area() {
+    DrawingArea area;
+    get_viewport_area(&area.x, &area.y, &area.width, &area.height);
+    return area;
+}
+
+// One frame made stage by stage, fast (as paint_frame makes it) or by
+// reference (as paint_frame_reference does), in the program's drawing area
+// and with its mesh drawing, into `samples`.  Draws into the back buffer
+// and consumes the frame's random values.
+void staged_frame(MeshModel& mesh, const StrokeControls& controls, bool reference, PainterlySamples& samples) {
+    glFinish();
+    Lap lap;
+    FrameImages images;
+    capture_reference_images(mesh, drawing_area(), draw_after_clear, images);
+    glFinish();
+    samples.capture.push_back(lap());
+    smooth_color_image(images);
+    samples.smooth.push_back(lap());
+
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    OrientationField field;
+    if (controls.orient) build_edge_field(images, controls.gradient_threshold);
+    samples.edges.push_back(lap());
+    if (controls.orient && !reference) build_orientation_field(images, field);
+    double orientation_ms = lap();
+
+    StrokeOrder order;
+    const ProjectionState projection = read_projection_state();
+    if (reference)
+        order_strokes_by_exchange(mesh, projection, order);
+    else if (images.width > 0 && images.height > 0)
+        order_strokes(mesh, projection, order);
+    samples.order.push_back(lap());
+    bind_brush(brush_texture);
+
+    if (reference) {
+        const double angles_ms = controls.orient ? reference_angles_ms(order, images) : 0.0;
+        lap();
+        for (const int32_t anchor : order.stroke_order)
+            draw_stroke(mesh, anchor, images, projection, controls, angle_x, angle_y, angle_z);
+        glFinish();
+        samples.strokes.push_back(lap() - angles_ms);
+        orientation_ms += angles_ms;
+    } else {
+        const std::vector<PlannedStroke> planned = plan_strokes(order, images);
+        const double plan_ms = lap();
+        const std::vector<float> angles = planned_stroke_angles(controls.orient ? &field : nullptr, planned);
+        orientation_ms += lap();
+        StrokeFrameTransform transform;
+        make_stroke_frame_transform(projection.modelview, angle_x, angle_y, angle_z, transform);
+        std::vector<StrokeVertex> batch;
+        build_stroke_batch(images, controls, mesh.extent(), mesh.anchors, transform, planned, angles.data(), batch);
+        const double attributes_ms = plan_ms + lap();
+        submit_stroke_batch(batch);
+        glFinish();
+        samples.attributes.push_back(attributes_ms);
+        samples.strokes.push_back(attributes_ms + lap());
+    }
+    samples.orientation.push_back(orientation_ms);
+    release_frame_images(images);
+}
+
+void whole_frame(MeshModel& mesh, const StrokeControls& controls, bool reference) {
+    if (reference)
+        paint_frame_reference(mesh, brush_texture, angle_x, angle_y, angle_z, controls, drawing_area(),
+                              draw_after_clear);
+    else
+        render_painterly(mesh, brush_texture, angle_x, angle_y, angle_z);
+}
+
+// A staged frame for the stage samples, then a whole one at the same
+// angles, swapped, for the frame sample; without `samples` one untimed
+// whole frame.  The angles advance once, as in the frame loop.
+void painterly_frame(MeshModel& mesh, bool reference, PainterlySamples* samples) {
+    const StrokeControls controls = read_stroke_controls();
+    if (samples) {
+        const float saved_x = angle_x, saved_y = angle_y, saved_z = angle_z;
+        begin_frame_transform();
+        staged_frame(mesh, controls, reference, *samples);
+        end_frame(false);
+        angle_x = saved_x;
+        angle_y = saved_y;
+        angle_z = saved_z;
+    }
+    begin_frame_transform();
+    glFinish();
+    const BenchClock::time_point start = BenchClock::now();
+    whole_frame(mesh, controls, reference);
+    glFinish();
+    const double frame_ms = elapsed_ms(start, BenchClock::now());
+    end_frame(true);
+    if (samples) samples->frame.push_back(frame_ms);
+}
+
+void draw_plain(MeshModel& mesh, bool reference) {
     glEnable(GL_LIGHTING);
     mesh.set_textured(true);
-    if (literal)
+    if (reference)
         draw_immediate(mesh);
     else
         draw_after_clear(mesh);
 }
 
-void plain_frame(MeshModel& mesh, bool literal, std::vector<double>* plain, std::vector<double>* frame) {
+void plain_frame(MeshModel& mesh, bool reference, std::vector<double>* plain, std::vector<double>* frame) {
     glFinish();
     const BenchClock::time_point start = BenchClock::now();
     begin_frame_transform();
     const BenchClock::time_point drawing = BenchClock::now();
-    draw_plain(mesh, literal);
+    draw_plain(mesh, reference);
     glFinish();
     const BenchClock::time_point done = BenchClock::now();
     end_frame(true);
@@ -117,7 +181,7 @@ void plain_frame(MeshModel& mesh, bool literal, std::vector<double>* plain, std:
     if (frame) frame->push_back(elapsed_ms(start, done));
 }
 
-// One picture of the fast and one of the literal path at the same angles
+// One picture of the fast and one of the reference path at the same angles
 // (and, for strokes, the same random state); the number of pixels that
 // differ, of `total`.
 template <typename Draw>
@@ -125,14 +189,14 @@ size_t differing_pixels(Draw draw, size_t* total) {
     const float saved_x = angle_x, saved_y = angle_y, saved_z = angle_z;
     std::vector<uint8_t> pictures[2];
     int width = 0, height = 0;
-    for (int literal = 0; literal < 2; ++literal) {
+    for (int reference = 0; reference < 2; ++reference) {
         angle_x = saved_x;
         angle_y = saved_y;
         angle_z = saved_z;
         std::srand(12345);
         begin_frame_transform();
-        draw(literal == 1);
-        pictures[literal] = read_drawing_area(&width, &height);
+        draw(reference == 1);
+        pictures[reference] = read_drawing_area(&width, &height);
         end_frame(false);
     }
     *total = static_cast<size_t>(width) * static_cast<size_t>(height);
@@ -148,7 +212,7 @@ size_t differing_pixels(Draw draw, size_t* total) {
 
 bool check_plain_pixels(MeshModel& mesh) {
     size_t total = 0;
-    const size_t differing = differing_pixels([&mesh](bool literal) { draw_plain(mesh, literal); }, &total);
+    const size_t differing = differing_pixels([&mesh](bool reference) { draw_plain(mesh, reference); }, &total);
     if (differing == 0)
         std::printf("check_plain_pixels identical %zu\n", total);
     else
@@ -156,15 +220,11 @@ bool check_plain_pixels(MeshModel& mesh) {
     return differing == 0;
 }
 
-void check_painterly_pixels(MeshModel& mesh, bool literal_run) {
+void check_painterly_pixels(MeshModel& mesh) {
     size_t total = 0;
+    const StrokeControls controls = read_stroke_controls();
     const size_t differing = differing_pixels(
-        [&mesh](bool literal) {
-            use_literal_frame_algorithms(literal);
-            render_painterly(mesh, brush_texture, angle_x, angle_y, angle_z);
-        },
-        &total);
-    use_literal_frame_algorithms(literal_run);
+        [&mesh, &controls](bool reference) { whole_frame(mesh, controls, reference); }, &total);
     const double share = total ? 100.0 * static_cast<double>(total - differing) / static_cast<double>(total) : 100.0;
     std::printf("check_painterly_pixels %.3f%% identical (%zu of %zu differ)\n", share, differing, total);
 }
@@ -173,30 +233,29 @@ void check_painterly_pixels(MeshModel& mesh, bool literal_run) {
 
 bool time_frames(MeshModel& mesh, const BenchOptions& options) {
     if (options.frames <= 0) return true;
-    use_literal_frame_algorithms(options.literal);
     bool same = true;
     if (options.plain) {
-        plain_frame(mesh, options.literal, nullptr, nullptr);
+        plain_frame(mesh, options.reference, nullptr, nullptr);
         std::vector<double> plain, frame;
-        for (int k = 0; k < options.frames; ++k) plain_frame(mesh, options.literal, &plain, &frame);
+        for (int k = 0; k < options.frames; ++k) plain_frame(mesh, options.reference, &plain, &frame);
         print_stage("plain", plain);
-        if (!options.literal)
+        if (!options.reference)
             std::printf("# plain view drawn %s\n", last_draw_was_split() ? "split across threads" : "in one pass");
         print_stage("frame", frame);
         if (options.check) same = check_plain_pixels(mesh);
     } else {
-        painterly_frame(mesh, nullptr);
+        painterly_frame(mesh, options.reference, nullptr);
         PainterlySamples s;
-        for (int k = 0; k < options.frames; ++k) painterly_frame(mesh, &s);
+        for (int k = 0; k < options.frames; ++k) painterly_frame(mesh, options.reference, &s);
         print_stage("capture", s.capture);
         print_stage("smooth", s.smooth);
         print_stage("edges", s.edges);
         print_stage("order", s.order);
         print_stage("orientation", s.orientation);
         print_stage("strokes", s.strokes);
-        print_stage("attributes", s.attributes);
+        if (!options.reference) print_stage("attributes", s.attributes);
         print_stage("frame", s.frame);
-        if (options.check) check_painterly_pixels(mesh, options.literal);
+        if (options.check) check_painterly_pixels(mesh);
     }
     std::fflush(stdout);
     return same;

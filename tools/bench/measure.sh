@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Measures the performance table of the README with brushlume-bench: the
 # painterly frame (sample ball, 20000 strokes, orientation on) fast against
-# literal and the share of its CPU stages; seeding 20000 anchors on a sphere
-# of about 10^6 faces fast against literal (same anchors checked); the plain
+# reference and the share of its CPU stages; seeding 20000 anchors on a sphere
+# of about 10^6 faces fast against reference (same anchors checked); the plain
 # view of that sphere from arrays against immediate mode (same pixels
 # checked); loading it against tinyobjloader.
 #
 # Usage: tools/bench/measure.sh [SESSIONS]   (default 5)
-# Each session runs every frame measurement once, fast and literal one after
+# Each session runs every frame measurement once, fast and reference one after
 # the other; each figure is the median over the sessions of each run's own
 # median.  Needs build/brushlume-bench (BRUSHLUME_BENCH names another).
 set -euo pipefail
@@ -35,14 +35,14 @@ run() {
 
 for _ in $(seq "$sessions"); do
   run painterly_fast --model "$ball" --strokes 20000 --orient --frames 9 --runs 1
-  run painterly_literal --model "$ball" --strokes 20000 --orient --frames 9 --runs 1 --literal
+  run painterly_reference --model "$ball" --strokes 20000 --orient --frames 9 --runs 1 --reference
   run plain_fast --model "$sphere" --strokes 50 --plain --frames 5 --runs 1
-  run plain_literal --model "$sphere" --strokes 50 --plain --frames 5 --runs 1 --literal
+  run plain_reference --model "$sphere" --strokes 50 --plain --frames 5 --runs 1 --reference
 done
 run painterly_check --model "$ball" --strokes 20000 --orient --jitter 0 --frames 1 --runs 1 --check
 run plain_check --model "$sphere" --strokes 50 --plain --frames 1 --runs 1 --check
 run big_fast --model "$sphere" --strokes 20000 --frames 0 --runs 5 --tinyobj --check
-run big_literal --model "$sphere" --strokes 20000 --frames 0 --runs 5 --literal
+run big_reference --model "$sphere" --strokes 20000 --frames 0 --runs 5 --reference
 
 echo "cores (nproc): $(nproc); load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "${GLIBC_TUNABLES:+GLIBC_TUNABLES=$GLIBC_TUNABLES}"
@@ -56,10 +56,10 @@ awk '
     return m % 2 ? a[(m + 1) / 2] : (a[m / 2] + a[m / 2 + 1]) / 2
   }
   END {
-    ff = median("painterly_fast frame"); lf = median("painterly_literal frame")
+    ff = median("painterly_fast frame"); lf = median("painterly_reference frame")
     cpu = median("painterly_fast smooth") + median("painterly_fast edges") + median("painterly_fast order") \
         + median("painterly_fast orientation") + median("painterly_fast attributes")
-    printf "| measurement | fast ms | literal / reference ms | ratio | target |\n"
+    printf "| measurement | fast ms | reference ms | ratio | target |\n"
     printf "|---|---|---|---|---|\n"
     printf "| painterly frame, ball, 20000 strokes, orientation on | %.1f | %.1f | %.2fx | >= 5x |\n", ff, lf, lf / ff
     printf "| CPU stages of the fast frame (smooth %.1f, edges %.1f, order %.1f, orientation %.1f, attributes %.1f) | %.1f | | %.1f%% of the frame | <= 15%% |\n", \
@@ -68,9 +68,9 @@ awk '
     printf "| GL stages of the fast frame (capture %.1f, strokes less attributes %.1f) | %.1f | | | |\n", \
       median("painterly_fast capture"), median("painterly_fast strokes") - median("painterly_fast attributes"), \
       median("painterly_fast capture") + median("painterly_fast strokes") - median("painterly_fast attributes")
-    fs = median("big_fast seed"); ls = median("big_literal seed")
+    fs = median("big_fast seed"); ls = median("big_reference seed")
     printf "| seeding 20000 anchors, 10^6-face sphere | %.1f | %.1f | %.0fx | >= 100x |\n", fs, ls, ls / fs
-    fp = median("plain_fast plain"); lp = median("plain_literal plain")
+    fp = median("plain_fast plain"); lp = median("plain_reference plain")
     printf "| plain view, 10^6-face sphere, as the program draws it / immediate mode | %.1f | %.1f | %.2fx | >= 2x |\n", fp, lp, lp / fp
     fl = median("big_fast load"); tl = median("big_fast tinyobj_load")
     printf "| loading the 10^6-face OBJ, load_obj / tinyobjloader | %.1f | %.1f | %.2fx | >= 1x |\n", fl, tl, tl / fl

@@ -1,24 +1,27 @@
 // Seeding timed from the generator's initial state, so that every run, fast
-// or literal, places the same anchors and the two can be compared bit for bit.
+// or by reference, places the same anchors and the two can be compared bit
+// for bit.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "model/mesh_model.h"
-#include "painterly/painterly_options.h"
+#include "reference/face_scan.h"
 #include "tools/bench/bench_options.h"
 #include "tools/bench/bench_runs.h"
 #include "tools/bench/stage_samples.h"
 
 namespace {
 
-double seed_once(MeshModel& mesh, int count, bool literal) {
-    painterly_options.literal_seeding = literal;
+double seed_once(MeshModel& mesh, int count, bool reference) {
     // The state rand starts in when a program never seeds it.
     std::srand(1);
     const BenchClock::time_point start = BenchClock::now();
-    mesh.seed_strokes(count);
+    if (reference)
+        seed_strokes_by_scan(mesh, count);
+    else
+        mesh.seed_strokes(count);
     return elapsed_ms(start, BenchClock::now());
 }
 
@@ -35,19 +38,19 @@ size_t differing_anchors(const std::vector<Vector3>& a, const std::vector<Vector
 
 bool time_seeding(MeshModel& mesh, const BenchOptions& options) {
     std::vector<double> samples;
-    for (int run = 0; run < options.runs; ++run) samples.push_back(seed_once(mesh, options.strokes, options.literal));
+    for (int run = 0; run < options.runs; ++run) samples.push_back(seed_once(mesh, options.strokes, options.reference));
     print_stage("seed", samples);
     if (!options.check) return true;
 
     const std::vector<Vector3> chosen = mesh.anchors;
-    const double other_ms = seed_once(mesh, options.strokes, !options.literal);
+    const double other_ms = seed_once(mesh, options.strokes, !options.reference);
     const size_t differing = differing_anchors(chosen, mesh.anchors);
-    std::printf("# check: %s seeding took %.3f ms once\n", options.literal ? "fast" : "literal", other_ms);
+    std::printf("# check: %s seeding took %.3f ms once\n", options.reference ? "fast" : "reference", other_ms);
     if (differing == 0)
         std::printf("check_anchors identical %zu\n", chosen.size());
     else
         std::printf("check_anchors differ %zu of %zu\n", differing, chosen.size());
     std::fflush(stdout);
-    seed_once(mesh, options.strokes, options.literal);
+    seed_once(mesh, options.strokes, options.reference);
     return differing == 0;
 }

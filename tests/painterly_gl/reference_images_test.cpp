@@ -2,9 +2,11 @@
 
 #include <GL/gl.h>
 
-#include "app/app_state.h"
-#include "gl_fixture.h"
+#include "painterly/edge_field.h"
 #include "painterly/frame_images.h"
+#include "painterly/smoothing.h"
+#include "painterly_gl/reference_images.h"
+#include "tests/painterly_gl/gl_fixture.h"
 
 namespace {
 
@@ -16,11 +18,11 @@ bool is_black(const std::vector<uint8_t>& image, int x, int y) {
 class CaptureReferenceImages : public ::testing::Test {
 protected:
     void SetUp() override { open_gl_window(); }
-    // Both pictures of `m` seen from 3 units away, unturned.
-    static FrameImages capture(MeshModel& m) {
+    // Both pictures of `m` seen from 3 units away, unturned, read from `area`.
+    static FrameImages capture(MeshModel& m, const DrawingArea& area = test_area()) {
         set_frame_modelview(3.0f, 0.0f, 0.0f, 0.0f);
         FrameImages images;
-        capture_reference_images(m, images);
+        capture_reference_images(m, area, nullptr, images);
         return images;
     }
 };
@@ -69,9 +71,10 @@ TEST_F(CaptureReferenceImages, ColourImageIsTheTextureTimesTheShading) {
 }
 
 TEST_F(CaptureReferenceImages, EmptyDrawingAreaGivesEmptyImages) {
-    panel->window_width = panel->width;
+    DrawingArea empty = test_area();
+    empty.width = 0;
     auto quad = make_quad_model(-1.0f, -1.0f, 1.0f, 1.0f, 0.0f);
-    FrameImages images = capture(*quad);
+    FrameImages images = capture(*quad, empty);
     EXPECT_EQ(images.width, 0);
     EXPECT_TRUE(images.lit_image.empty());
     EXPECT_TRUE(images.color_image.empty());
@@ -79,6 +82,33 @@ TEST_F(CaptureReferenceImages, EmptyDrawingAreaGivesEmptyImages) {
     build_edge_field(images, 5.0f);
     EXPECT_TRUE(images.smoothed_image.empty());
     EXPECT_TRUE(images.edge_mask.empty());
+}
+
+// A drawing area whose rows are not a multiple of 4 pixels, off the
+// window's origin: each image row is the matching row of the window's
+// picture, whatever the pack state the image library left.
+TEST_F(CaptureReferenceImages, OddSizedAreaOffTheOriginReadsBackRowForRow) {
+    auto quad = make_quad_model(-2.5f, -2.5f, 0.3f, 0.2f, 0.0f);
+    quad->texture = make_texture(2, 1, {255, 0, 0, 255, 0, 0, 255, 255});
+    const std::vector<uint8_t> whole = capture(*quad).color_image;
+    DrawingArea odd;
+    odd.x = 3;
+    odd.y = 5;
+    odd.width = 97;
+    odd.height = 61;
+    const FrameImages images = capture(*quad, odd);
+    ASSERT_EQ(images.width, 97);
+    ASSERT_EQ(images.height, 61);
+    ASSERT_EQ(images.color_image.size(), 4u * 97 * 61);
+    int drawn = 0;
+    for (int y = 0; y < odd.height; ++y)
+        for (int x = 0; x < odd.width; ++x) {
+            const uint8_t* got = &images.color_image[4 * (static_cast<size_t>(y) * odd.width + x)];
+            const uint8_t* want = pixel_at(whole, x + odd.x, y + odd.y);
+            ASSERT_EQ(std::vector<uint8_t>(got, got + 4), std::vector<uint8_t>(want, want + 4)) << x << "," << y;
+            drawn += got[0] != 0 || got[2] != 0;
+        }
+    EXPECT_GT(drawn, 97 * 61 / 4);
 }
 
 }  // namespace

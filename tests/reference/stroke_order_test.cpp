@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "painterly/stroke_order.h"
-#include "float_bits.h"
+#include "reference/exchange_sort.h"
+#include "tests/painterly/float_bits.h"
 
 namespace {
 
@@ -91,16 +92,16 @@ TEST(StrokeOrderSameness, FastSortGivesTheExchangeSortsOrderOnRandomDepths) {
     for (int pattern = 0; pattern < 7; ++pattern) {
         for (int count : counts) {
             for (int trial = 0; trial < 3; ++trial) {
-                std::vector<float> literal_depth = random_depths(random, count, pattern);
-                std::vector<float> fast_depth = literal_depth;
-                std::vector<int32_t> literal_order(static_cast<size_t>(count)), fast_order;
+                std::vector<float> reference_depth = random_depths(random, count, pattern);
+                std::vector<float> fast_depth = reference_depth;
+                std::vector<int32_t> reference_order(static_cast<size_t>(count)), fast_order;
                 // The orders need not start as 0 .. n-1.
-                for (int i = 0; i < count; ++i) literal_order[i] = 3 * i + 1;
-                fast_order = literal_order;
-                exchange_sort_strokes(literal_depth.data(), literal_order.data(), count);
+                for (int i = 0; i < count; ++i) reference_order[i] = 3 * i + 1;
+                fast_order = reference_order;
+                exchange_sort_strokes(reference_depth.data(), reference_order.data(), count);
                 sort_strokes_fast(fast_depth.data(), fast_order.data(), count);
-                ASSERT_EQ(fast_order, literal_order) << "pattern " << pattern << " count " << count;
-                for (int i = 0; i < count; ++i) ASSERT_EQ(float_bits(fast_depth[i]), float_bits(literal_depth[i]));
+                ASSERT_EQ(fast_order, reference_order) << "pattern " << pattern << " count " << count;
+                for (int i = 0; i < count; ++i) ASSERT_EQ(float_bits(fast_depth[i]), float_bits(reference_depth[i]));
             }
         }
     }

@@ -1,56 +1,47 @@
-#include "gl_fixture.h"
+#include "tests/painterly_gl/gl_fixture.h"
 
 #define ILUT_USE_OPENGL
-#include <GL/freeglut.h>
+#include <GL/gl.h>
 #include <IL/il.h>
 #include <IL/ilu.h>
 #include <IL/ilut.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "app/app_state.h"
-#include "app/gl_state.h"
+#include "app/render_painterly.h"
+#include "tests/support/gl_window.h"
 
 namespace {
 
 void ignore_control(int) {}
 
+// Room beside the drawing area, where the panel would be: an odd width, so
+// that reading the area is not reading the whole window.
+constexpr int room_beside = 45;
+
 }  // namespace
 
 void open_gl_window() {
-    static bool opened = false;
-    if (!opened) {
-        opened = true;
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-        int argc = 1;
-        char name[] = "painterly_tests";
-        char* argv[] = {name, nullptr};
-        glutInit(&argc, argv);
-        glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
-        glutInitWindowSize(Panel().width + gl_area, gl_area);
-        main_window = glutCreateWindow("painterly tests");
-        ilInit();
-        iluInit();
-        ilutRenderer(ILUT_OPENGL);
-    }
-    glutSetWindow(main_window);
-    // A fresh panel puts every control back at its initial value.
-    delete panel;
-    panel = new Panel;
-    build_panel_controls(*panel, ignore_control, ignore_control);
-    panel->window_width = panel->width + gl_area;
-    panel->window_height = gl_area;
+    open_test_window(gl_area + room_beside, gl_area);
+    set_program_gl_state(gl_area, gl_area);
+}
 
-    // What start-up fixes, on the drawing area beside the panel.
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glViewport(0, 0, gl_area, gl_area);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glFrustum(-1.0, 1.0, -1.0, 1.0, 1.0, 100.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    set_fixed_gl_state();
+DrawingArea test_area() {
+    DrawingArea area;
+    area.width = gl_area;
+    area.height = gl_area;
+    return area;
+}
+
+StrokeControls initial_stroke_controls() {
+    // Built once and never changed: the control handles point into it.
+    static Panel* initial = nullptr;
+    if (!initial) {
+        initial = new Panel;
+        build_panel_controls(*initial, ignore_control, ignore_control);
+    }
+    return read_stroke_controls();
 }
 
 void set_frame_modelview(float distance, float ax, float ay, float az) {

@@ -1,6 +1,6 @@
-// GL test support: one GLUT window per test process with the program's
-// panel beside its drawing area and the GL state that start-up fixes, and a
-// few small models and textures to paint.
+// The painterly GL tests' window (tests/support/gl_window.h) with a square
+// drawing area at its origin and room beside it, as the panel leaves it, and
+// a few small models and textures to paint.
 #pragma once
 
 #include <cstdint>
@@ -8,14 +8,22 @@
 #include <vector>
 
 #include "model/mesh_model.h"
+#include "painterly/frame_images.h"
+#include "painterly/stroke_attributes.h"
 
 // Side of the square drawing area of every GL test, pixels.
 constexpr int gl_area = 128;
 
-// Opens the window and initialises the image library on the first call; on
-// every call builds a new panel (every control at its initial value) and
-// sets the GL state as start-up does.
+// Opens the window (wider than the drawing area) on the first call, and on
+// every call sets the program's GL state for the drawing area.
 void open_gl_window();
+
+// The drawing area: gl_area x gl_area at the window's origin.
+DrawingArea test_area();
+
+// The stroke controls as the window's frame reads them from a panel whose
+// every control is at its initial value.
+StrokeControls initial_stroke_controls();
 
 // The frame loop's modelview: T(0, 0, -distance) Rx Ry Rz, angles in degrees.
 void set_frame_modelview(float distance, float ax, float ay, float az);

@@ -2,14 +2,13 @@
 // and read back: the model lit without its texture (brightness) and lit with
 // it (colour).  Lighting is on for both and switched off only afterwards, for
 // the strokes that follow.
+#include "painterly_gl/reference_images.h"
+
 #include <GL/gl.h>
 
 #include <cstddef>
 
-#include "app/app_state.h"
 #include "model/mesh_model.h"
-#include "model/split_draw.h"
-#include "painterly/frame_images.h"
 
 namespace {
 
@@ -22,26 +21,31 @@ void read_back(int x, int y, int width, int height, std::vector<uint8_t>& out) {
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
 }
 
+void draw_with(MeshDrawer draw_mesh, MeshModel& model) {
+    if (draw_mesh)
+        draw_mesh(model);
+    else
+        model.draw();
+}
+
 }  // namespace
 
-void capture_reference_images(MeshModel& mesh, FrameImages& images) {
+void capture_reference_images(MeshModel& model, const DrawingArea& area, MeshDrawer draw_mesh, FrameImages& images) {
     glDrawBuffer(GL_BACK);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_LIGHTING);
-    mesh.set_textured(false);
-    draw_after_clear(mesh);
+    model.set_textured(false);
+    draw_with(draw_mesh, model);
     glFlush();
 
-    int x, y, width, height;
-    get_viewport_area(&x, &y, &width, &height);
-    images.width = width > 0 ? width : 0;
-    images.height = height > 0 ? height : 0;
-    read_back(x, y, images.width, images.height, images.lit_image);
+    images.width = area.width > 0 ? area.width : 0;
+    images.height = area.height > 0 ? area.height : 0;
+    read_back(area.x, area.y, images.width, images.height, images.lit_image);
 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    mesh.set_textured(true);
-    draw_after_clear(mesh);
+    model.set_textured(true);
+    draw_with(draw_mesh, model);
     glFlush();
     glDisable(GL_LIGHTING);
-    read_back(x, y, images.width, images.height, images.color_image);
+    read_back(area.x, area.y, images.width, images.height, images.color_image);
 }

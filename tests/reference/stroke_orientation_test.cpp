@@ -6,10 +6,10 @@
 #include <ostream>
 #include <random>
 
-#include "app/app_state.h"
 #include "painterly/frame_images.h"
 #include "painterly/stroke_orientation.h"
-#include "float_bits.h"
+#include "reference/window_orientation.h"
+#include "tests/painterly/float_bits.h"
 
 namespace {
 
@@ -27,8 +27,20 @@ struct Field {
         gy[i] = gradient_y;
         mask[i] = 1;
     }
+    // The angle of the per-stroke window, checked bit for bit against the
+    // shared tables' at the same pixel.
     float angle(int x, int y) const {
-        return stroke_angle_at(x, y, gx.data(), gy.data(), mask.data(), width, height);
+        const float window = stroke_angle_at(x, y, gx.data(), gy.data(), mask.data(), width, height);
+        FrameImages images;
+        images.width = width;
+        images.height = height;
+        images.gradient_x = gx;
+        images.gradient_y = gy;
+        images.edge_mask = mask;
+        OrientationField field;
+        build_orientation_field(images, field);
+        EXPECT_EQ(float_bits(stroke_angle_fast(field, x, y)), float_bits(window)) << "at " << x << "," << y;
+        return window;
     }
 };
 
@@ -137,23 +149,19 @@ TEST(StrokeAngle, CornerPixelUsesThePartOfTheWindowInsideTheImage) {
     EXPECT_NEAR(g.angle(49, 29), 90.0 + counted_degrees(pi / 2), 1e-4);
 }
 
-// The form without a size asks the drawing area: the window less the panel.
-TEST(StrokeAngle, AsksTheDrawingAreaForTheSize) {
-    Panel p;
-    panel = &p;
-    p.window_width = p.width + 24;  // r = 1
-    p.window_height = 24;
+// The window follows the width of the drawing area: an edge pixel at offset
+// (1, 0) lies outside the r = 1 window of a 24-pixel width, inside the
+// r = 2 window of a 26-pixel one.
+TEST(StrokeAngle, WindowFollowsTheWidthOfTheDrawingArea) {
     Field f(24, 24);
-    f.edge(11, 10, 0.0f, 2.0f);  // offset (1, 0): outside the r = 1 window
-    EXPECT_EQ(stroke_angle_at(10, 10, f.gx.data(), f.gy.data(), f.mask.data()), 90.0f);
-    p.window_width = p.width + 26;  // r = 2: now inside
+    f.edge(11, 10, 0.0f, 2.0f);
+    EXPECT_EQ(f.angle(10, 10), 90.0f);
     Field g(26, 24);
     g.edge(11, 10, 0.0f, 2.0f);
-    EXPECT_NE(stroke_angle_at(10, 10, g.gx.data(), g.gy.data(), g.mask.data()), 90.0f);
-    panel = nullptr;
+    EXPECT_NE(g.angle(10, 10), 90.0f);
 }
 
-// Random edge fields, the shared-table form against the literal one, bit
+// Random edge fields, the shared tables against the per-stroke window, bit
 // for bit, at every pixel and a margin around the image.
 TEST(StrokeAngleSameness, SharedTablesGiveBitIdenticalAngles) {
     std::mt19937 random(11);
@@ -179,12 +187,12 @@ TEST(StrokeAngleSameness, SharedTablesGiveBitIdenticalAngles) {
             OrientationField field;
             build_orientation_field(images, field);
             std::vector<int32_t> xs, ys;
-            std::vector<float> literal;
+            std::vector<float> window;
             for (int y = -3; y < size[1] + 3; ++y) {
                 for (int x = -3; x < size[0] + 3; ++x) {
-                    literal.push_back(stroke_angle_at(x, y, images.gradient_x.data(), images.gradient_y.data(),
+                    window.push_back(stroke_angle_at(x, y, images.gradient_x.data(), images.gradient_y.data(),
                                                       images.edge_mask.data(), size[0], size[1]));
-                    ASSERT_EQ(float_bits(stroke_angle_fast(field, x, y)), float_bits(literal.back()))
+                    ASSERT_EQ(float_bits(stroke_angle_fast(field, x, y)), float_bits(window.back()))
                         << size[0] << "x" << size[1] << " density " << density << " at " << x << "," << y;
                     xs.push_back(x);
                     ys.push_back(y);
@@ -202,7 +210,7 @@ TEST(StrokeAngleSameness, SharedTablesGiveBitIdenticalAngles) {
             std::vector<float> batch(bx.size());
             stroke_angles_fast(field, bx.data(), by.data(), bx.size(), batch.data());
             for (size_t k = 0; k < shuffled.size(); ++k)
-                ASSERT_EQ(float_bits(batch[k]), float_bits(literal[shuffled[k]])) << "batch at " << bx[k] << "," << by[k];
+                ASSERT_EQ(float_bits(batch[k]), float_bits(window[shuffled[k]])) << "batch at " << bx[k] << "," << by[k];
         }
     }
 }

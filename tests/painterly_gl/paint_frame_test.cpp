@@ -8,36 +8,50 @@
 #include <set>
 #include <tuple>
 
-#include "app/app_state.h"
-#include "gl_fixture.h"
-#include "painterly/render_painterly.h"
+#include "painterly_gl/paint_frame.h"
+#include "painterly_gl/reference_images.h"
+#include "painterly/smoothing.h"
+#include "reference/face_scan.h"
+#include "reference/reference_frame.h"
+#include "tests/painterly_gl/gl_fixture.h"
 
 namespace {
+
+// Whether the frames and seedings below take the reference algorithms
+// (reference/) instead of the program's.
+bool by_reference = false;
+// The stroke controls and drawing area of the frames below.
+StrokeControls controls;
+DrawingArea area;
 
 class Painterly : public ::testing::Test {
 protected:
     void SetUp() override {
         open_gl_window();
-        painterly_options = PainterlyOptions();
-        painterly_timings = nullptr;
+        by_reference = false;
+        controls = initial_stroke_controls();
+        area = test_area();
     }
-    void TearDown() override {
-        painterly_options = PainterlyOptions();
-        painterly_timings = nullptr;
-    }
+    void TearDown() override { by_reference = false; }
 };
 
-void use_literal_algorithms(bool literal) {
-    painterly_options.literal_seeding = literal;
-    painterly_options.literal_sort = literal;
-    painterly_options.literal_orientation = literal;
-    painterly_options.literal_submission = literal;
+void seed(MeshModel& m, int count) {
+    if (by_reference)
+        seed_strokes_by_scan(m, count);
+    else
+        m.seed_strokes(count);
+}
+
+// One frame under the current modelview; the strokes drawn.
+int paint_once(MeshModel& m, unsigned brush, float ax, float ay, float az) {
+    if (by_reference) return paint_frame_reference(m, brush, ax, ay, az, controls, area);
+    return paint_frame(m, brush, ax, ay, az, controls, area);
 }
 
 // One frame as the frame loop makes it, read back.
 std::vector<uint8_t> paint(MeshModel& m, unsigned brush, float distance, float ax = 0, float ay = 0, float az = 0) {
     set_frame_modelview(distance, ax, ay, az);
-    render_painterly(m, brush, ax, ay, az);
+    paint_once(m, brush, ax, ay, az);
     return read_area();
 }
 
@@ -105,7 +119,7 @@ TEST_F(Painterly, SampleBallShowsStrokesInTheTexturesColoursOnBlack) {
     ball->seed_strokes(1250);
     set_frame_modelview(2.5f, 10, 20, 0);
     FrameImages reference;
-    capture_reference_images(*ball, reference);
+    capture_reference_images(*ball, area, nullptr, reference);
     smooth_color_image(reference);
     std::set<int> colours;
     for (size_t i = 0; i < reference.smoothed_image.size(); i += 4) colours.insert(packed(&reference.smoothed_image[i]));
@@ -136,7 +150,7 @@ TEST_F(Painterly, ZeroJitterMakesTwoFramesWithTheSameAnglesIdentical) {
     // With the default jitter the strokes shimmer from frame to frame.
     const std::vector<uint8_t> first = paint(*ball, brush, 2.5f, 10, 20, 0);
     EXPECT_NE(paint(*ball, brush, 2.5f, 10, 20, 0), first);
-    set_float_val(xy_jitter_spinner, 0.0f);
+    controls.jitter = 0.0f;
     const std::vector<uint8_t> still = paint(*ball, brush, 2.5f, 10, 20, 0);
     EXPECT_EQ(paint(*ball, brush, 2.5f, 10, 20, 0), still);
     EXPECT_GT(non_black_count(still), gl_area * gl_area / 8);
@@ -145,7 +159,7 @@ TEST_F(Painterly, ZeroJitterMakesTwoFramesWithTheSameAnglesIdentical) {
 TEST_F(Painterly, ZeroBaseStrokeSizeGivesABlackPicture) {
     auto ball = load_sample_ball();
     ball->seed_strokes(1250);
-    set_float_val(base_stroke_size_spinner, 0.0f);
+    controls.base_size = 0.0f;
     EXPECT_EQ(non_black_count(paint(*ball, load_sample_brush(), 2.5f, 10, 20, 0)), 0);
     EXPECT_EQ(non_black_count(paint(*ball, 0, 2.5f, 10, 20, 0)), 0);
 }
@@ -164,17 +178,17 @@ TEST_F(Painterly, GrowthTwoTriplesAStrokeOnAFullyLitPixel) {
     glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, white);
     quad->anchors = {Vector3(0, 0, 0)};
     quad->anchor_count = 1;
-    set_float_val(xy_jitter_spinner, 0.0f);
-    set_float_val(base_stroke_size_spinner, 0.2f);  // 0.4 units: 8.5 pixels at distance 3
+    controls.jitter = 0.0f;
+    controls.base_size = 0.2f;  // 0.4 units: 8.5 pixels at distance 3
 
     set_frame_modelview(3.0f, 0, 0, 0);
     FrameImages reference;
-    capture_reference_images(*quad, reference);
+    capture_reference_images(*quad, area, nullptr, reference);
     ASSERT_EQ(pixel_at(reference.lit_image, gl_area / 2, gl_area / 2)[0], 255);
 
-    set_float_val(stroke_growth_spinner, 0.0f);
+    controls.growth = 0.0f;
     const int base = centre_run(paint(*quad, 0, 3.0f));
-    set_float_val(stroke_growth_spinner, 2.0f);
+    controls.growth = 2.0f;
     const int grown = centre_run(paint(*quad, 0, 3.0f));
     EXPECT_NEAR(base, 0.4 * gl_area / 2 / 3.0, 1.0);
     EXPECT_NEAR(grown, 3 * 0.4 * gl_area / 2 / 3.0, 1.0);
@@ -185,17 +199,17 @@ TEST_F(Painterly, GrowthTwoTriplesAStrokeOnAFullyLitPixel) {
 class Overlap : public Painterly, public ::testing::WithParamInterface<std::tuple<bool, bool, bool>> {};
 
 TEST_P(Overlap, NearerStrokeCoversTheFartherOne) {
-    const auto [red_nearer, red_first, literal] = GetParam();
-    use_literal_algorithms(literal);
+    const auto [red_nearer, red_first, reference] = GetParam();
+    by_reference = reference;
     auto quad = make_quad_model(-1, -1, 1, 1, 0);
     quad->texture = make_texture(2, 1, {255, 0, 0, 255, 0, 0, 255, 255});
     const Vector3 red(-0.1f, 0.0f, red_nearer ? 0.5f : -0.5f);
     const Vector3 blue(0.1f, 0.0f, red_nearer ? -0.5f : 0.5f);
     quad->anchors = red_first ? std::vector<Vector3>{red, blue} : std::vector<Vector3>{blue, red};
     quad->anchor_count = 2;
-    set_float_val(xy_jitter_spinner, 0.0f);
-    set_float_val(stroke_growth_spinner, 0.0f);
-    set_float_val(base_stroke_size_spinner, 0.3f);
+    controls.jitter = 0.0f;
+    controls.growth = 0.0f;
+    controls.base_size = 0.3f;
     const std::vector<uint8_t> frame = paint(*quad, 0, 3.0f);
     const uint8_t* centre = pixel_at(frame, gl_area / 2, gl_area / 2);
     if (red_nearer) {
@@ -217,9 +231,9 @@ TEST_F(Painterly, WithoutOrientationTheBrushKeepsItsScreenOrientation) {
     ball->anchors = {Vector3(0, 0, 0)};
     ball->anchor_count = 1;
     const unsigned brush = quarter_brush();
-    set_float_val(xy_jitter_spinner, 0.0f);
-    set_float_val(stroke_growth_spinner, 0.0f);
-    set_float_val(base_stroke_size_spinner, 0.4f);
+    controls.jitter = 0.0f;
+    controls.growth = 0.0f;
+    controls.base_size = 0.4f;
     std::vector<uint8_t> first_mask;
     const float poses[][3] = {{0, 0, 0}, {0, 90, 0}, {45, 30, 120}, {-70, 200, 10}};
     for (const auto& pose : poses) {
@@ -243,16 +257,16 @@ TEST_F(Painterly, WithoutOrientationTheBrushKeepsItsScreenOrientation) {
 class EdgeOrientation : public Painterly, public ::testing::WithParamInterface<std::tuple<bool, bool>> {};
 
 TEST_P(EdgeOrientation, StrokeTurnsAlongTheEdgeOnlyWhenOriented) {
-    const auto [orient, literal] = GetParam();
-    use_literal_algorithms(literal);
+    const auto [orient, reference] = GetParam();
+    by_reference = reference;
     auto quad = make_quad_model(-1, -1, 1, 1, 0);
     quad->texture = make_texture(2, 1, {0, 0, 0, 255, 255, 255, 255, 255});
     quad->anchors = {Vector3(0.05f, 0.0f, 0.0f)};
     quad->anchor_count = 1;
-    set_int_val(orient_checkbox, orient ? 1 : 0);
-    set_float_val(xy_jitter_spinner, 0.0f);
-    set_float_val(stroke_growth_spinner, 0.0f);
-    set_float_val(base_stroke_size_spinner, 0.5f);
+    controls.orient = orient;
+    controls.jitter = 0.0f;
+    controls.growth = 0.0f;
+    controls.base_size = 0.5f;
     // The anchor lands at x = 64 + 0.05 * 64 / 3.
     const Spread s = spread_about(paint(*quad, quarter_brush(), 3.0f), gl_area / 2.0 * (1 + 0.05 / 3), gl_area / 2.0);
     EXPECT_GT(s.count, 50);
@@ -267,29 +281,29 @@ class RandomAccounting : public Painterly, public ::testing::WithParamInterface<
 // Two values per drawn stroke and none for a skipped one: anchors far
 // outside the picture and one in the eye plane, where gluProject fails.
 TEST_P(RandomAccounting, TwoValuesPerDrawnStrokeNoneForASkippedOne) {
-    use_literal_algorithms(GetParam());
+    by_reference = GetParam();
     auto ball = load_sample_ball();
-    ball->seed_strokes(400);
+    seed(*ball, 400);
     ball->anchors.push_back(Vector3(100, 0, 0));
     ball->anchors.push_back(Vector3(0, -100, 0));
     ball->anchors.push_back(Vector3(0, 0, 2.5f));  // eye plane at distance 2.5
     ball->anchor_count = static_cast<int32_t>(ball->anchors.size());
-    set_int_val(orient_checkbox, 1);
+    controls.orient = true;
     const int drawn = anchors_inside(*ball, 2.5f);
     ASSERT_GT(drawn, 100);
     ASSERT_LT(drawn, ball->anchor_count);
 
-    PainterlyTimings timings;
-    painterly_timings = &timings;
+    const unsigned brush = load_sample_brush();
+    set_frame_modelview(2.5f, 0, 0, 0);
     std::srand(1);
-    paint(*ball, load_sample_brush(), 2.5f);
+    const int painted = paint_once(*ball, brush, 0, 0, 0);
     const int next = std::rand();
     EXPECT_EQ(next, value_after(2 * drawn));
-    EXPECT_EQ(timings.strokes_drawn, drawn);
+    EXPECT_EQ(painted, drawn);
 }
 
 TEST_P(RandomAccounting, AnchorInTheEyePlaneIsSkippedNotDrawnFromStaleValues) {
-    use_literal_algorithms(GetParam());
+    by_reference = GetParam();
     auto quad = make_quad_model(-1, -1, 1, 1, 0);
     quad->anchors = {Vector3(0, 0, 0.5f), Vector3(0, 0, 3.0f)};  // the second in the eye plane
     quad->anchor_count = 2;
@@ -301,43 +315,42 @@ TEST_P(RandomAccounting, AnchorInTheEyePlaneIsSkippedNotDrawnFromStaleValues) {
 }
 
 TEST_P(RandomAccounting, EmptyDrawingAreaDrawsNothingAndConsumesNoRandomValue) {
-    use_literal_algorithms(GetParam());
+    by_reference = GetParam();
     auto ball = load_sample_ball();
-    ball->seed_strokes(300);
-    panel->window_width = panel->width;
+    seed(*ball, 300);
+    area.width = 0;
     std::srand(1);
     set_frame_modelview(2.5f, 0, 0, 0);
-    render_painterly(*ball, 0, 0, 0, 0);
+    EXPECT_EQ(paint_once(*ball, 0, 0, 0, 0), 0);
     const int next = std::rand();
     EXPECT_EQ(next, value_after(0));
-    panel->window_width = panel->width + gl_area;
     EXPECT_EQ(non_black_count(read_area()), 0);
 }
 
 TEST_P(RandomAccounting, NoAnchorsGiveABlackPicture) {
-    use_literal_algorithms(GetParam());
+    by_reference = GetParam();
     auto ball = load_sample_ball();
-    ball->seed_strokes(0);
+    seed(*ball, 0);
     std::srand(1);
     EXPECT_EQ(non_black_count(paint(*ball, 0, 2.5f)), 0);
     const int next = std::rand();
     EXPECT_EQ(next, value_after(0));
 }
 
-INSTANTIATE_TEST_SUITE_P(LiteralAndFast, RandomAccounting, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(FastAndReference, RandomAccounting, ::testing::Bool());
 
 class LeftState : public Painterly, public ::testing::WithParamInterface<std::tuple<bool, bool>> {};
 
 TEST_P(LeftState, ModelviewKeptLightingOffTextureAsTheBrushSays) {
-    const auto [with_brush, literal] = GetParam();
-    use_literal_algorithms(literal);
+    const auto [with_brush, reference] = GetParam();
+    by_reference = reference;
     auto ball = load_sample_ball();
-    ball->seed_strokes(200);
+    seed(*ball, 200);
     const unsigned brush = with_brush ? load_sample_brush() : 0;
     set_frame_modelview(2.5f, 10, 20, 30);
     double before[16], after[16];
     glGetDoublev(GL_MODELVIEW_MATRIX, before);
-    render_painterly(*ball, brush, 10, 20, 30);
+    paint_once(*ball, brush, 10, 20, 30);
     glGetDoublev(GL_MODELVIEW_MATRIX, after);
     for (int k = 0; k < 16; ++k) EXPECT_EQ(after[k], before[k]);
     EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
@@ -359,24 +372,7 @@ TEST_P(LeftState, ModelviewKeptLightingOffTextureAsTheBrushSays) {
 
 INSTANTIATE_TEST_SUITE_P(BrushAndPath, LeftState, ::testing::Combine(::testing::Bool(), ::testing::Bool()));
 
-TEST_F(Painterly, TimingsAreFilledWhenAsked) {
-    auto ball = load_sample_ball();
-    ball->seed_strokes(500);
-    set_int_val(orient_checkbox, 1);
-    PainterlyTimings timings;
-    timings.strokes_drawn = -1;
-    painterly_timings = &timings;
-    paint(*ball, load_sample_brush(), 2.5f, 10, 20, 0);
-    EXPECT_GT(timings.strokes_drawn, 0);
-    EXPECT_GT(timings.capture_ms, 0.0);
-    EXPECT_GT(timings.orientation_ms, 0.0);
-    EXPECT_GT(timings.strokes_ms, 0.0);
-    EXPECT_GE(timings.smooth_ms, 0.0);
-    EXPECT_GE(timings.edges_ms, 0.0);
-    EXPECT_GE(timings.order_ms, 0.0);
-}
-
-// The literal algorithms against the fast ones at the panel's 20000
+// The reference algorithms against the fast ones at the panel's 20000
 // strokes, with no jitter: the same order, angles and colours, so the
 // pictures differ only where rounding moves a stroke's edge across a pixel.
 class Sameness : public Painterly, public ::testing::WithParamInterface<bool> {};
@@ -406,26 +402,26 @@ bool uniform_around(const std::vector<uint8_t>& image, int x, int y) {
     return true;
 }
 
-TEST_P(Sameness, LiteralAndFastFramesDifferOnlyAtStrokeEdges) {
+TEST_P(Sameness, ReferenceAndFastFramesDifferOnlyAtStrokeEdges) {
     const bool orient = GetParam();
     auto ball = load_sample_ball();
     ball->seed_strokes(20000);
     const unsigned brush = hard_disc_brush();
-    set_int_val(orient_checkbox, orient ? 1 : 0);
-    set_float_val(xy_jitter_spinner, 0.0f);
-    use_literal_algorithms(true);
-    const std::vector<uint8_t> literal = paint(*ball, brush, 2.5f, 10, 20, 0);
-    use_literal_algorithms(false);
+    controls.orient = orient;
+    controls.jitter = 0.0f;
+    by_reference = true;
+    const std::vector<uint8_t> reference = paint(*ball, brush, 2.5f, 10, 20, 0);
+    by_reference = false;
     const std::vector<uint8_t> fast = paint(*ball, brush, 2.5f, 10, 20, 0);
 
     int differing = 0, inside_a_stroke = 0;
     for (int y = 0; y < gl_area; ++y)
         for (int x = 0; x < gl_area; ++x) {
-            if (packed(pixel_at(literal, x, y)) == packed(pixel_at(fast, x, y))) continue;
+            if (packed(pixel_at(reference, x, y)) == packed(pixel_at(fast, x, y))) continue;
             ++differing;
-            if (uniform_around(literal, x, y) && uniform_around(fast, x, y)) ++inside_a_stroke;
+            if (uniform_around(reference, x, y) && uniform_around(fast, x, y)) ++inside_a_stroke;
         }
-    EXPECT_GT(non_black_count(literal), gl_area * gl_area / 8);
+    EXPECT_GT(non_black_count(reference), gl_area * gl_area / 8);
     EXPECT_LE(differing, gl_area * gl_area / 100);
     EXPECT_EQ(inside_a_stroke, 0);
 }

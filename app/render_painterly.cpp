@@ -1,0 +1,22 @@
+#include "app/render_painterly.h"
+
+#include "app/app_state.h"
+#include "model/split_draw.h"
+#include "painterly_gl/paint_frame.h"
+
+StrokeControls read_stroke_controls() {
+    StrokeControls c;
+    c.orient = get_int_val(orient_checkbox) == 1;
+    c.gradient_threshold = get_float_val(gradient_threshold_spinner);
+    c.jitter = get_float_val(xy_jitter_spinner);
+    c.base_size = get_float_val(base_stroke_size_spinner);
+    c.growth = get_float_val(stroke_growth_spinner);
+    return c;
+}
+
+int render_painterly(MeshModel& model, unsigned brush_texture, float angle_x, float angle_y, float angle_z) {
+    DrawingArea area;
+    get_viewport_area(&area.x, &area.y, &area.width, &area.height);
+    return paint_frame(model, brush_texture, angle_x, angle_y, angle_z, read_stroke_controls(), area,
+                       draw_after_clear);
+}

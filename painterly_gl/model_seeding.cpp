@@ -1,0 +1,9 @@
+// Seeding as an operation of the model record, on its own arrays.
+#include "model/mesh_model.h"
+#include "painterly/stroke_seeding.h"
+
+float MeshModel::triangle_weight(Vector3 p0, Vector3 p1, Vector3 p2) { return ::triangle_weight(p0, p1, p2); }
+
+void MeshModel::seed_strokes(int count) {
+    anchor_count = seed_anchors(vertices, vertex_indices, face_count, count, pick_faces_fast, face_weights, anchors);
+}

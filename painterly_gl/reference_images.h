@@ -1,0 +1,19 @@
+// The two reference pictures of a painterly frame (painterly/frame_images.h):
+// the model drawn into the back buffer lit without its texture (brightness)
+// and lit with it (colour), each read back.
+#pragma once
+
+#include "painterly/frame_images.h"
+
+class MeshModel;
+
+// How the frame draws the mesh: as MeshModel::draw does, into a drawing area
+// whose colour and depth were just cleared.  Null: MeshModel::draw itself.
+using MeshDrawer = void (*)(MeshModel& model);
+
+// GL: draws `model` lit and untextured, then lit and textured, into the back
+// buffer under the current modelview, and reads the drawing area `area`
+// back into lit_image and color_image; width and height are the area's
+// (0 when negative).  Leaves the colour picture in the back buffer,
+// GL_LIGHTING disabled and the model's textured flag set.
+void capture_reference_images(MeshModel& model, const DrawingArea& area, MeshDrawer draw_mesh, FrameImages& images);

@@ -1,0 +1,35 @@
+#include "reference/reference_frame.h"
+
+#include <GL/gl.h>
+
+#include "painterly/edge_field.h"
+#include "painterly/frame_images.h"
+#include "painterly/smoothing.h"
+#include "painterly_gl/stroke_projection.h"
+#include "painterly_gl/stroke_submission.h"
+#include "reference/exchange_sort.h"
+#include "reference/stroke_quads.h"
+
+void order_strokes_by_exchange(const MeshModel& model, const ProjectionState& projection, StrokeOrder& order) {
+    project_anchors(model, projection, order);
+    exchange_sort_strokes(order.stroke_depth.data(), order.stroke_order.data(),
+                          static_cast<int32_t>(order.stroke_order.size()));
+}
+
+int paint_frame_reference(MeshModel& model, unsigned brush_texture, float angle_x, float angle_y, float angle_z,
+                          const StrokeControls& controls, const DrawingArea& area, MeshDrawer draw_mesh) {
+    FrameImages images;
+    capture_reference_images(model, area, draw_mesh, images);
+    smooth_color_image(images);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (controls.orient) build_edge_field(images, controls.gradient_threshold);
+    StrokeOrder order;
+    const ProjectionState projection = read_projection_state();
+    order_strokes_by_exchange(model, projection, order);
+    bind_brush(brush_texture);
+    int drawn = 0;
+    for (const int32_t anchor : order.stroke_order)
+        if (draw_stroke(model, anchor, images, projection, controls, angle_x, angle_y, angle_z)) ++drawn;
+    release_frame_images(images);
+    return drawn;
+}
