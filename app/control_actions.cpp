@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "app/control_limits.h"
 #include "base/report.h"
 #include "model/disk_files.h"
 #include "model/mesh_model.h"
@@ -33,9 +34,9 @@ void stop_rotating() {
 }  // namespace
 
 void fit_translate_z(float extent) {
-    set_float_limits(translate_z_spinner, 0.0f, 2.0f * extent);
-    set_float_val(translate_z_spinner, 1.25f * extent);
-    set_speed(translate_z_spinner, 0.5f);
+    set_float_limits(translate_z_spinner, translate_z_per_extent.low * extent, translate_z_per_extent.high * extent);
+    set_float_val(translate_z_spinner, translate_z_per_extent.initial * extent);
+    set_speed(translate_z_spinner, translate_z_per_extent.speed);
 }
 
 void on_control(int id) {

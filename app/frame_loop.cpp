@@ -3,6 +3,7 @@
 #include <GL/freeglut.h>
 
 #include "app/app_state.h"
+#include "app/gl_state.h"
 #include "app/panel_view.h"
 #include "app/render_painterly.h"
 #include "model/mesh_model.h"
@@ -10,15 +11,10 @@
 #include "movie/recording.h"
 
 void begin_model_transform() {
-    glColor3f(1.0f, 1.0f, 1.0f);
-    glPushMatrix();
-    glTranslatef(0.0f, 0.0f, -get_float_val(translate_z_spinner));
     angle_x += get_float_val(rotation_speed_x_spinner);
     angle_y += get_float_val(rotation_speed_y_spinner);
     angle_z += get_float_val(rotation_speed_z_spinner);
-    glRotatef(angle_x, 1.0f, 0.0f, 0.0f);
-    glRotatef(angle_y, 0.0f, 1.0f, 0.0f);
-    glRotatef(angle_z, 0.0f, 0.0f, 1.0f);
+    push_model_transform(get_float_val(translate_z_spinner), angle_x, angle_y, angle_z);
 }
 
 void on_display() {

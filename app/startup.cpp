@@ -11,6 +11,7 @@
 
 #include "app/app_state.h"
 #include "app/control_actions.h"
+#include "app/control_limits.h"
 #include "app/frame_loop.h"
 #include "app/gl_state.h"
 #include "app/panel_view.h"
@@ -90,7 +91,7 @@ void open_main_window(int argc, char** argv) {
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
     glutInitWindowPosition(50, 50);
-    glutInitWindowSize(800, 600);
+    glutInitWindowSize(initial_window_width, initial_window_height);
     main_window = glutCreateWindow("Brushlume");
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
 
@@ -108,7 +109,7 @@ void open_main_window(int argc, char** argv) {
     iluInit();
     ilutRenderer(ILUT_OPENGL);
 
-    create_panel_view(main_window, 800, 600);
+    create_panel_view(main_window, initial_window_width, initial_window_height);
     recording = false;
     glutIdleFunc(on_idle);
 
@@ -119,6 +120,6 @@ void open_main_window(int argc, char** argv) {
     glutSetWindow(main_window);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    on_reshape(800, 600);
+    on_reshape(initial_window_width, initial_window_height);
     set_fixed_gl_state();
 }

@@ -10,8 +10,7 @@
 
 #include "batch/frame_names.h"
 #include "batch/render_options.h"
-
-class MovieWriter;
+#include "movie/movie_writer.h"
 
 struct FrameOutput {
     OutputKind kind = OutputKind::movie;
