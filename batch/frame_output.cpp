@@ -2,16 +2,64 @@
 
 #include <GL/gl.h>
 
-#include <cstdint>
-#include <vector>
+#include <utility>
 
 #include "batch/png_frame.h"
 #include "movie/frame_layout.h"
-#include "movie/movie_writer.h"
+
+namespace {
+
+// Movie rows are padded to 4 bytes, as GL packs them with that alignment;
+// frame files take packed rows.
+int row_alignment(OutputKind kind) { return kind == OutputKind::movie ? 4 : 1; }
+
+// Writes one frame in the output's layout; the failure's line, or empty.
+// Runs on the writer thread, the only one that touches the movie.
+std::string write_one(FrameOutput& output, std::vector<uint8_t>& frame, int index) {
+    if (output.kind == OutputKind::movie) {
+        // Bottom row first with 4-byte rows: the movie's own layout, once
+        // red and blue change places.
+        swap_red_blue(frame.data(), output.width, output.height);
+        if (output.movie->append_frame(output.width, output.height, frame.data(), 24) == S_OK) return std::string();
+        return "writing frame " + std::to_string(index) + " to " + output.path +
+               " failed: " + output.movie->last_error();
+    }
+    const std::string name = frame_file_name(output.pattern, index);
+    std::string why;
+    if (write_png_frame(name, output.width, output.height, frame.data(), why)) return std::string();
+    return "writing frame " + std::to_string(index) + " to " + name + " failed: " + why;
+}
+
+void writer_loop(FrameOutput* output) {
+    std::unique_lock<std::mutex> lock(output->mutex);
+    for (;;) {
+        output->changed.wait(lock, [output] { return output->has_pending || output->stopping; });
+        if (!output->has_pending) return;
+        std::vector<uint8_t> frame = std::move(output->pending);
+        const int index = output->frames_written;
+        lock.unlock();
+        const std::string failure = write_one(*output, frame, index);
+        lock.lock();
+        if (failure.empty())
+            output->frames_written++;
+        else
+            output->error = failure;
+        output->has_pending = false;
+        // The buffer goes back, for a later read-back.
+        output->pending = std::move(frame);
+        output->changed.notify_all();
+    }
+}
+
+}  // namespace
 
 void read_back_rgb(int width, int height, int row_alignment, std::vector<uint8_t>& rgb) {
     const size_t row_bytes = (3 * static_cast<size_t>(width) + row_alignment - 1) / row_alignment * row_alignment;
-    rgb.assign(row_bytes * static_cast<size_t>(height), 0);
+    // GL skips the filler bytes at the end of each row: they are zeroed when
+    // the buffer is made and stay so, as nothing writes them afterwards
+    // (the movie's red-blue swap leaves them alone), so that two runs write
+    // the same bytes.
+    if (rgb.size() != row_bytes * static_cast<size_t>(height)) rgb.assign(row_bytes * static_cast<size_t>(height), 0);
     if (rgb.empty()) return;
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_PACK_ALIGNMENT, row_alignment);
@@ -26,40 +74,45 @@ void read_back_rgb(int width, int height, int row_alignment, std::vector<uint8_t
 }
 
 void open_frame_output(const RenderOptions& options, FrameOutput& output) {
-    output = FrameOutput();
     output.kind = options.output_kind;
     output.path = options.output_path;
+    output.width = options.width;
+    output.height = options.height;
     if (output.kind == OutputKind::movie) {
         output.movie = std::make_unique<MovieWriter>(options.output_path.c_str(), 0, options.fps);
     } else {
         std::string why;
         parse_frame_name_pattern(options.output_path, output.pattern, why);
     }
+    output.writer = std::thread(writer_loop, &output);
 }
 
-bool write_frame(FrameOutput& output, int width, int height, std::string& error) {
-    std::vector<uint8_t> rgb;
-    if (output.kind == OutputKind::movie) {
-        // Rows padded to 4 bytes, bottom row first: the movie's own layout,
-        // once red and blue change places.
-        read_back_rgb(width, height, 4, rgb);
-        swap_red_blue(rgb.data(), width, height);
-        if (!output.movie || output.movie->append_frame(width, height, rgb.data(), 24) != S_OK) {
-            error = "writing frame " + std::to_string(output.frames_written) + " to " + output.path +
-                    " failed: " + (output.movie ? output.movie->last_error() : "no movie");
-            return false;
-        }
-    } else {
-        read_back_rgb(width, height, 1, rgb);
-        const std::string name = frame_file_name(output.pattern, output.frames_written);
-        std::string why;
-        if (!write_png_frame(name, width, height, rgb.data(), why)) {
-            error = "writing frame " + std::to_string(output.frames_written) + " to " + name + " failed: " + why;
-            return false;
-        }
+bool write_frame(FrameOutput& output, std::string& error) {
+    read_back_rgb(output.width, output.height, row_alignment(output.kind), output.spare);
+    std::unique_lock<std::mutex> lock(output.mutex);
+    output.changed.wait(lock, [&output] { return !output.has_pending; });
+    if (!output.error.empty()) {
+        error = output.error;
+        return false;
     }
-    output.frames_written++;
+    // The writer's last buffer comes back as the spare one.
+    std::swap(output.pending, output.spare);
+    output.has_pending = true;
+    output.changed.notify_all();
     return true;
 }
 
-void finish_frame_output(FrameOutput& output) { output.movie.reset(); }
+bool finish_frame_output(FrameOutput& output, std::string& error) {
+    if (output.writer.joinable()) {
+        {
+            std::unique_lock<std::mutex> lock(output.mutex);
+            output.stopping = true;
+            output.changed.notify_all();
+        }
+        output.writer.join();
+    }
+    output.movie.reset();
+    if (output.error.empty()) return true;
+    error = output.error;
+    return false;
+}

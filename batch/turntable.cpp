@@ -121,18 +121,20 @@ TurntableResult render_frames(const RenderOptions& options, const TurntableProgr
     for (int k = 0; k < options.frame_count; ++k) {
         draw_frame(*model, brush, options, translate_z, angles);
         std::string error;
-        if (!write_frame(output, options.width, options.height, error)) {
+        if (!write_frame(output, error)) {
             // The movie keeps every frame written before.
-            finish_frame_output(output);
+            finish_frame_output(output, error);
             return failure(exit_output_failed, error);
         }
-        result.frames_written = output.frames_written;
-        result.frame_seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        if (progress) progress(result.frames_written, options.frame_count, result.frame_seconds);
+        if (progress)
+            progress(k + 1, options.frame_count, std::chrono::duration<double>(Clock::now() - start).count());
         // As the frame loop advances them, one 32-bit sum per frame.
         for (int axis = 0; axis < 3; ++axis) angles[axis] += options.speed[axis];
     }
-    finish_frame_output(output);
+    std::string error;
+    if (!finish_frame_output(output, error)) return failure(exit_output_failed, error);
+    result.frames_written = output.frames_written;
+    result.frame_seconds = std::chrono::duration<double>(Clock::now() - start).count();
     return result;
 }
 

@@ -120,7 +120,7 @@ class Render(unittest.TestCase):
         self.assertEqual(frame[:3], b"\0\0\0")                 # the background in the corner
 
     def test_two_runs_write_identical_files_and_strokes_change_them(self):
-        args = [BALL, *PAINTED[:-6], "--frames", "3", "--frame-size", "160", "120"]
+        args = [BALL, *PAINTED[:-6], "--frames", "3", "--frame-size", "161", "120"]  # rows with filler bytes
         names = {}
         for run, strokes in (("a", "1250"), ("b", "1250"), ("c", "1300")):
             movie = self.path(f"{run}.avi")
