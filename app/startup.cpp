@@ -7,7 +7,6 @@
 #include <GL/freeglut.h>
 
 #include <cstdlib>
-#include <malloc.h>
 
 #include "app/app_state.h"
 #include "app/control_actions.h"
@@ -15,6 +14,7 @@
 #include "app/frame_loop.h"
 #include "app/gl_state.h"
 #include "app/panel_view.h"
+#include "base/frame_memory.h"
 #include "base/report.h"
 #include "model/mesh_model.h"
 #include "movie/recording.h"
@@ -81,13 +81,7 @@ void start_up(int argc, char** argv) {
 }
 
 void open_main_window(int argc, char** argv) {
-    // Every painterly frame allocates and frees megabytes of images and
-    // stroke buffers, and Mesa its per-frame vertex and scene memory; left to
-    // its defaults glibc hands that back to the kernel after each frame and
-    // page-faults it in again on the next (some 20 ms a painterly frame,
-    // 140 ms a plain frame of a 10^6-face mesh).  Keep freed memory for reuse.
-    mallopt(M_MMAP_THRESHOLD, 256 << 20);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    keep_freed_frame_memory();
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
     glutInitWindowPosition(50, 50);

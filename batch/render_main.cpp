@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/frame_memory.h"
 #include "base/report.h"
 #include "batch/progress_text.h"
 #include "batch/render_options.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
         return exit_usage;
     }
     const RenderOptions& options = parsed.options;
+    keep_freed_frame_memory();
 
     ProgressLine line;
     const bool show_progress = !options.quiet && isatty(STDERR_FILENO);

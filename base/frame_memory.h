@@ -1,0 +1,10 @@
+// How the process keeps the memory its frames free.
+#pragma once
+
+// Every painterly frame allocates and frees megabytes of images and stroke
+// buffers, and Mesa its per-frame vertex and scene memory; left to its
+// defaults glibc hands that back to the kernel after each frame and
+// page-faults it in again on the next (some 20 ms a painterly frame, 140 ms
+// a plain frame of a 10^6-face mesh).  This keeps freed memory for reuse;
+// call it once at start, before the first frame.
+void keep_freed_frame_memory();
