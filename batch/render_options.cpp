@@ -42,28 +42,28 @@ struct Parser {
         return true;
     }
 
-    bool take_float(const char* name, float* out) {
+    // The number after option `name`, read whole by `convert` (strtof or
+    // strtol); `refusal` ends the error line when it is no such number.
+    template <typename T, typename Convert>
+    bool take_number(const char* name, const char* refusal, Convert convert, T* out) {
         const char* text;
         if (!take(name, &text)) return false;
         char* end = nullptr;
         errno = 0;
-        const float value = std::strtof(text, &end);
-        if (end == text || *end != '\0' || !std::isfinite(value) || errno == ERANGE)
-            return fail(std::string(name) + ": \"" + text + "\" is not a number");
+        const T value = convert(text, &end);
+        if (end == text || *end != '\0' || errno == ERANGE || !std::isfinite(static_cast<double>(value)))
+            return fail(std::string(name) + ": \"" + text + "\" " + refusal);
         *out = value;
         return true;
     }
 
+    bool take_float(const char* name, float* out) {
+        return take_number(name, "is not a number", [](const char* t, char** e) { return std::strtof(t, e); }, out);
+    }
+
     bool take_whole(const char* name, long* out) {
-        const char* text;
-        if (!take(name, &text)) return false;
-        char* end = nullptr;
-        errno = 0;
-        const long value = std::strtol(text, &end, 10);
-        if (end == text || *end != '\0' || errno == ERANGE)
-            return fail(std::string(name) + ": \"" + text + "\" is not a whole number");
-        *out = value;
-        return true;
+        return take_number(name, "is not a whole number", [](const char* t, char** e) { return std::strtol(t, e, 10); },
+                           out);
     }
 
     bool take_limited(const char* name, const ControlLimits& limits, float* out) {
