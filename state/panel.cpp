@@ -1,4 +1,4 @@
-#include "app/panel.h"
+#include "state/panel.h"
 
 #include <algorithm>
 #include <cmath>
