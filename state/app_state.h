@@ -18,8 +18,8 @@ constexpr int ID_RESET_ROTATIONS = 105;
 // "Quit"'s id, which its callback uses as the exit status.
 constexpr int ID_QUIT = 0;
 
-// Handles of the panel's controls, named after their labels; null until
-// build_panel_controls fills them.
+// Handles of the panel's controls, named after their labels, as
+// build_panel_controls returns them.
 struct PanelControls {
     Control* brush_filename_text = nullptr;        // "Brush Image Filename: "
     Control* obj_filename_text = nullptr;          // "OBJ Filename: "
@@ -56,10 +56,10 @@ struct AppState {
 
 extern AppState app;
 
-// Adds every control to `target` in panel order with its initial value,
+// Adds every control to `panel` in panel order with its initial value,
 // limits and speed, and returns their handles.  Buttons and "Num Strokes"
 // call `dispatch` with their id; "Quit" calls `quit` with ID_QUIT.
-PanelControls build_panel_controls(Panel& target, ControlCallback dispatch, ControlCallback quit);
+PanelControls build_panel_controls(Panel& panel, ControlCallback dispatch, ControlCallback quit);
 
 // The drawing area of the main window (the window less the panel), from
 // app.panel; all 0 without a panel.
