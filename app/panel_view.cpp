@@ -18,6 +18,8 @@
 
 namespace {
 
+// ---- Windows and the callbacks queued for the main window -------------------
+
 int main_id = 0;
 int panel_id = 0;
 bool takes_keys = false;
@@ -62,6 +64,8 @@ void run_pending_callbacks() {
     });
 }
 
+// ---- Where the controls were drawn ------------------------------------------
+
 void record_area(std::vector<ItemArea>& layout, const Control& c, ImVec2 lo, ImVec2 size) {
     layout.push_back({&c, static_cast<int>(lo.x), static_cast<int>(lo.y), static_cast<int>(size.x),
                       static_cast<int>(size.y)});
@@ -95,6 +99,8 @@ void write_layout_if_changed(const std::vector<ItemArea>& layout) {
     std::rename(tmp.c_str(), path);
 }
 
+// ---- Drawing the controls and taking the user's edits -----------------------
+
 // A spinner opened for typing gets its value written back by ImGui at every
 // keystroke; the program takes it once, when the field is left, so typing
 // "3000" into "Num Strokes" seeds once rather than with 50, 300 and 3000.
@@ -123,8 +129,8 @@ void spinner_row(Control& c, std::vector<ItemArea>& layout, float right) {
         changed = ImGui::DragInt("##v", &v, c.speed, lo, hi, "%d", flags);
         value = static_cast<float>(v);
     } else {
-        // The toolkit's float spinners move by a hundredth of their speed per
-        // pixel; a whole unit per pixel would make 0..1 ranges undraggable.
+        // Float spinners move by a hundredth of their speed per pixel; a
+        // whole unit per pixel would make 0..1 ranges undraggable.
         float lo = c.has_limits ? c.limit_low : 0.0f;
         float hi = c.has_limits ? c.limit_high : 0.0f;
         changed = ImGui::DragFloat("##v", &value, c.speed * 0.01f, lo, hi, "%.3f", flags);
@@ -199,6 +205,8 @@ void build_controls(std::vector<ItemArea>& layout) {
     }
     if (in_group) ImGui::EndChild();
 }
+
+// ---- The panel's frames and its window's handlers ---------------------------
 
 // One ImGui frame.  Run after every input event so that a press and a
 // release arriving together are still seen as a click.
@@ -276,6 +284,8 @@ void panel_input(Fn feed) {
 }
 
 }  // namespace
+
+// ---- What the rest of the program calls -------------------------------------
 
 void create_panel_view(int main_window_id, int width, int height) {
     main_id = main_window_id;

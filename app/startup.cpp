@@ -21,9 +21,9 @@
 
 namespace {
 
-// The panel's handlers come first, as the toolkit's would: the subwindow is
-// docked before the picture is reshaped, and keys go to an active panel
-// control instead of the picture.
+// The panel's handlers come first: the subwindow is docked before the
+// picture is reshaped, and keys go to an active panel control instead of
+// the picture.
 void main_reshape(int width, int height) {
     dock_panel_view(width, height);
     on_reshape(width, height);
