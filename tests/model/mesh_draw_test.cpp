@@ -16,7 +16,7 @@
 #include "model/mesh_model.h"
 #include "model/obj_reader.h"
 #include "tests/model/draw_fixtures.h"
-#include "tests/model/fake_disk.h"
+#include "tests/model/text_model.h"
 #include "tests/model/gl_context.h"
 #include "tools/mesh_generator.h"
 
