@@ -15,7 +15,7 @@
 
 #include "model/depth_merge.h"
 #include "model/image_texture.h"
-#include "model/mesh_draw.h"
+#include "reference/immediate_mesh.h"
 #include "model/mesh_model.h"
 #include "model/split_draw.h"
 #include "tests/model/draw_fixtures.h"
