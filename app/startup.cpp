@@ -113,7 +113,6 @@ void open_main_window(int argc, char** argv) {
     glutIdleFunc(on_idle);
 
     set_screen_size(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
-    before_fatal_exit = finish_recording;
     set_before_fatal_exit(finish_recording);
 
     glutSetWindow(app.main_window);
