@@ -2,7 +2,7 @@
 
 #include <GL/freeglut.h>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "app/gl_state.h"
 #include "app/panel_view.h"
 #include "app/render_painterly.h"
@@ -11,26 +11,26 @@
 #include "movie/recording.h"
 
 void begin_model_transform() {
-    angle_x += get_float_val(rotation_speed_x_spinner);
-    angle_y += get_float_val(rotation_speed_y_spinner);
-    angle_z += get_float_val(rotation_speed_z_spinner);
-    push_model_transform(get_float_val(translate_z_spinner), angle_x, angle_y, angle_z);
+    app.angle_x += get_float_val(app.controls.rotation_speed_x_spinner);
+    app.angle_y += get_float_val(app.controls.rotation_speed_y_spinner);
+    app.angle_z += get_float_val(app.controls.rotation_speed_z_spinner);
+    push_model_transform(get_float_val(app.controls.translate_z_spinner), app.angle_x, app.angle_y, app.angle_z);
 }
 
 void on_display() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (model) {
+    if (app.model) {
         begin_model_transform();
-        if (get_int_val(render_painterly_checkbox) == 1) {
-            render_painterly(*model, brush_texture, angle_x, angle_y, angle_z);
+        if (get_int_val(app.controls.render_painterly_checkbox) == 1) {
+            render_painterly(*app.model, app.brush_texture, app.angle_x, app.angle_y, app.angle_z);
         } else {
             glEnable(GL_LIGHTING);
-            model->set_textured(true);
-            draw_after_clear(*model);
+            app.model->set_textured(true);
+            draw_after_clear(*app.model);
         }
         // Sees frame_counter before this frame is counted.
-        if (recording) recording_step();
-        frame_counter++;
+        if (app.recording) recording_step();
+        app.frame_counter++;
         glPopMatrix();
     }
     glutSwapBuffers();
@@ -38,7 +38,7 @@ void on_display() {
 }
 
 void on_idle() {
-    if (glutGetWindow() != main_window) glutSetWindow(main_window);
+    if (glutGetWindow() != app.main_window) glutSetWindow(app.main_window);
     panel_view_refresh_if_changed();
     glutPostRedisplay();
 }

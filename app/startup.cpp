@@ -8,9 +8,9 @@
 
 #include <cstdlib>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
+#include "state/control_limits.h"
 #include "app/control_actions.h"
-#include "app/control_limits.h"
 #include "app/frame_loop.h"
 #include "app/gl_state.h"
 #include "app/panel_view.h"
@@ -22,9 +22,9 @@
 
 namespace {
 
-// The panel's handlers come first, as the toolkit's would: the subwindow is
-// docked before the picture is reshaped, and keys go to an active panel
-// control instead of the picture.
+// The panel's handlers come first: the subwindow is docked before the
+// picture is reshaped, and keys go to an active panel control instead of
+// the picture.
 void main_reshape(int width, int height) {
     dock_panel_view(width, height);
     on_reshape(width, height);
@@ -86,7 +86,7 @@ void open_main_window(int argc, char** argv) {
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
     glutInitWindowPosition(50, 50);
     glutInitWindowSize(initial_window_width, initial_window_height);
-    main_window = glutCreateWindow("Brushlume");
+    app.main_window = glutCreateWindow("Brushlume");
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
 
     glutDisplayFunc(on_display);
@@ -103,15 +103,14 @@ void open_main_window(int argc, char** argv) {
     iluInit();
     ilutRenderer(ILUT_OPENGL);
 
-    create_panel_view(main_window, initial_window_width, initial_window_height);
-    recording = false;
+    create_panel_view(app.main_window, initial_window_width, initial_window_height);
+    app.recording = false;
     glutIdleFunc(on_idle);
 
     set_screen_size(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
-    before_fatal_exit = finish_recording;
     set_before_fatal_exit(finish_recording);
 
-    glutSetWindow(main_window);
+    glutSetWindow(app.main_window);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     on_reshape(initial_window_width, initial_window_height);

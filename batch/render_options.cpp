@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-#include "app/control_limits.h"
+#include "state/control_limits.h"
 #include "batch/frame_names.h"
 
 namespace {

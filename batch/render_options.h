@@ -1,6 +1,6 @@
 // The command line of brushlume-render: one record of what to paint and
 // where to write it, with the panel's initial values as defaults and its
-// limits as the range of each value (app/control_limits.h).  No GL, no disk.
+// limits as the range of each value (state/control_limits.h).  No GL, no disk.
 #pragma once
 
 #include <string>

@@ -8,15 +8,15 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/gl_state.h"
 #include "base/report.h"
 #include "batch/frame_output.h"
 #include "batch/offscreen_context.h"
-#include "model/disk_files.h"
-#include "model/mesh_arrays.h"
+#include "model/image_texture.h"
 #include "model/mesh_model.h"
-#include "model/obj_reader.h"
 #include "model/split_draw.h"
 #include "painterly_gl/paint_frame.h"
 
@@ -31,34 +31,24 @@ TurntableResult failure(int status, const std::string& error) {
     return r;
 }
 
-// The loader's report on the console: its counts are the window's
-// business, but a line that says what went wrong with the file is shown.
-void report_reader_line(const std::string& line, bool* too_large) {
-    const bool counts = line.rfind("Found ", 0) == 0 || line.rfind("File length: ", 0) == 0;
-    if (counts) return;
-    if (line.find(" is too large to load.") != std::string::npos) *too_large = true;
-    std::string text = line;
-    if (!text.empty() && text.back() == '\n') text.pop_back();
-    report_error_line("brushlume-render: %s", text.c_str());
-}
-
 // Reads the OBJ file at `path` into `model` as the window's "Load OBJ Model"
 // does, with the folder that holds it as the folder its material library
-// and texture are looked up in.  Unlike the window, a file that cannot be
-// opened is an error returned here, not the end of the process.
-bool load_model(const std::string& path, MeshModel& model) {
-    std::string bytes;
-    if (!read_whole_file(path, bytes)) return false;
+// and texture are looked up in.  What the loader finds wrong with the file
+// is shown (its counts are the window's business).  Unlike the window, a
+// file that cannot be opened, or is too large to load (the record is then
+// empty), is an error line returned here, not the end of the process.
+std::string load_model(const std::string& path, MeshModel& model) {
     const size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    ObjFiles files = disk_files();
-    bool too_large = false;
-    files.print = [&too_large](const std::string& line) { report_reader_line(line, &too_large); };
-    read_obj(model, bytes.data(), bytes.size(), folder, name, files);
-    bytes = std::string();
-    build_mesh_arrays(model, model.draw_arrays);
-    return !too_large;
+    std::vector<std::string> report;
+    if (!model.read_obj_file(folder.c_str(), name.c_str(), report)) return "cannot open the model " + path;
+    for (const std::string& line : report) {
+        if (line.find(" is too large to load.") != std::string::npos) return "the model " + path + " is too large to load";
+        if (line.rfind("Found ", 0) == 0 || line.rfind("File length: ", 0) == 0) continue;
+        report_error_line("brushlume-render: %s", line.c_str());
+    }
+    return std::string();
 }
 
 // One frame, as on_display draws it once the angles are advanced.
@@ -104,8 +94,8 @@ TurntableResult render_frames(const RenderOptions& options, const TurntableProgr
         if (brush == 0) return failure(exit_brush_failed, "cannot load the brush image " + options.brush_path);
     }
     auto model = std::make_unique<MeshModel>();
-    if (!load_model(options.model_path, *model))
-        return failure(exit_model_failed, "cannot open the model " + options.model_path);
+    const std::string model_error = load_model(options.model_path, *model);
+    if (!model_error.empty()) return failure(exit_model_failed, model_error);
     const std::string translate_error = check_translate(options, model->extent());
     if (!translate_error.empty()) return failure(exit_usage, translate_error);
     const float translate_z = translate_for(options, model->extent());

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "app/control_actions.h"
 #include "app/frame_loop.h"
 #include "app/startup.h"
@@ -40,7 +40,7 @@ int shown_width = 0, shown_height = 0;
 // picture is read from the back buffer first, exactly as the window then
 // shows it (after a swap the back buffer's content is undefined).
 extern "C" void glutSwapBuffers() {
-    if (glutGetWindow() == main_window && shown_width > 0) read_back_rgb(shown_width, shown_height, 1, last_shown);
+    if (glutGetWindow() == app.main_window && shown_width > 0) read_back_rgb(shown_width, shown_height, 1, last_shown);
     static const auto swap = reinterpret_cast<void (*)()>(dlsym(RTLD_NEXT, "glutSwapBuffers"));
     swap();
 }
@@ -135,26 +135,26 @@ protected:
     // renderer takes the window's new size at a swap, and until then draws
     // into buffers of the old one, whose height moves edge pixels.
     void size_window(int width, int height) {
-        glutSetWindow(main_window);
-        glutReshapeWindow(width + panel->width, height);
-        for (int i = 0; i < 200 && (panel->window_width != width + panel->width || panel->window_height != height);
+        glutSetWindow(app.main_window);
+        glutReshapeWindow(width + app.panel->width, height);
+        for (int i = 0; i < 200 && (app.panel->window_width != width + app.panel->width || app.panel->window_height != height);
              ++i) {
             glutMainLoopEvent();
             usleep(5000);
         }
         glutMainLoopEvent();
-        glutSetWindow(main_window);
+        glutSetWindow(app.main_window);
         int x, y, w, h;
         get_viewport_area(&x, &y, &w, &h);
         ASSERT_EQ(w, width);
         ASSERT_EQ(h, height);
-        ASSERT_EQ(model, nullptr);
+        ASSERT_EQ(app.model, nullptr);
         for (int i = 0; i < 3; ++i) {
-            glutSetWindow(main_window);
+            glutSetWindow(app.main_window);
             on_display();
             glutMainLoopEvent();
         }
-        glutSetWindow(main_window);
+        glutSetWindow(app.main_window);
     }
 
     std::string out_dir;
@@ -176,35 +176,35 @@ TEST_P(WindowMatch, FramesOfTheBatchAreTheWindowsPictures) {
 
     // The window, from the state a new process starts in: the panel at its
     // initial values, the generator as never seeded (seed 1), nothing loaded.
-    delete model;
-    model = nullptr;
+    delete app.model;
+    app.model = nullptr;
     size_window(c.width, c.height);
-    panel->controls.clear();
-    build_panel_controls(*panel, on_control, quit_program);
+    app.panel->controls.clear();
+    app.controls = build_panel_controls(*app.panel, on_control, quit_program);
     std::srand(1);
-    set_text(brush_filename_text, c.brush ? brush.c_str() : "no-brush.tga");
+    set_text(app.controls.brush_filename_text, c.brush ? brush.c_str() : "no-brush.tga");
     on_control(ID_LOAD_BRUSH);
-    ASSERT_EQ(brush_texture != 0, c.brush);
-    set_int_val(num_strokes_spinner, c.strokes);
-    set_float_val(xy_jitter_spinner, c.jitter);
-    set_float_val(stroke_growth_spinner, c.growth);
-    set_int_val(render_painterly_checkbox, c.painterly ? 1 : 0);
-    set_int_val(orient_checkbox, c.orient ? 1 : 0);
-    set_text(obj_filename_text, "beachball.obj");
+    ASSERT_EQ(app.brush_texture != 0, c.brush);
+    set_int_val(app.controls.num_strokes_spinner, c.strokes);
+    set_float_val(app.controls.xy_jitter_spinner, c.jitter);
+    set_float_val(app.controls.stroke_growth_spinner, c.growth);
+    set_int_val(app.controls.render_painterly_checkbox, c.painterly ? 1 : 0);
+    set_int_val(app.controls.orient_checkbox, c.orient ? 1 : 0);
+    set_text(app.controls.obj_filename_text, "beachball.obj");
     on_control(ID_LOAD_MODEL);
-    ASSERT_NE(model, nullptr);
+    ASSERT_NE(app.model, nullptr);
 
     // Frame 0 at the start pose (the speeds at 0 for it), then frame 1 one
     // step of the speeds on, as the frame loop advances the angles.
-    Control* speeds[] = {rotation_speed_x_spinner, rotation_speed_y_spinner, rotation_speed_z_spinner};
+    Control* speeds[] = {app.controls.rotation_speed_x_spinner, app.controls.rotation_speed_y_spinner, app.controls.rotation_speed_z_spinner};
     for (Control* s : speeds) set_float_val(s, 0.0f);
-    angle_x = c.angles[0];
-    angle_y = c.angles[1];
-    angle_z = c.angles[2];
+    app.angle_x = c.angles[0];
+    app.angle_y = c.angles[1];
+    app.angle_z = c.angles[2];
     for (int k = 0; k < 2; ++k) {
         if (k == 1)
             for (int axis = 0; axis < 3; ++axis) set_float_val(speeds[axis], c.speed[axis]);
-        glutSetWindow(main_window);
+        glutSetWindow(app.main_window);
         shown_width = c.width;
         shown_height = c.height;
         last_shown.clear();

@@ -2,7 +2,7 @@
 
 #include <GL/freeglut.h>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "app/frame_loop.h"
 #include "app/startup.h"
 #include "tools/bench/bench_options.h"
@@ -12,17 +12,17 @@ void open_bench_window(int argc, char** argv, void (*display)()) {
     glutDisplayFunc(display);
     // Maps the windows and delivers their first reshape before any timing.
     glutMainLoopEvent();
-    glutSetWindow(main_window);
+    glutSetWindow(app.main_window);
 }
 
 void apply_panel_values(const BenchOptions& options) {
-    set_int_val(num_strokes_spinner, options.strokes);
-    set_int_val(orient_checkbox, options.orient ? 1 : 0);
-    set_int_val(render_painterly_checkbox, 1);
-    if (options.jitter >= 0.0f) set_float_val(xy_jitter_spinner, options.jitter);
-    if (options.size >= 0.0f) set_float_val(base_stroke_size_spinner, options.size);
-    if (options.growth >= 0.0f) set_float_val(stroke_growth_spinner, options.growth);
-    if (options.threshold >= 0.0f) set_float_val(gradient_threshold_spinner, options.threshold);
+    set_int_val(app.controls.num_strokes_spinner, options.strokes);
+    set_int_val(app.controls.orient_checkbox, options.orient ? 1 : 0);
+    set_int_val(app.controls.render_painterly_checkbox, 1);
+    if (options.jitter >= 0.0f) set_float_val(app.controls.xy_jitter_spinner, options.jitter);
+    if (options.size >= 0.0f) set_float_val(app.controls.base_stroke_size_spinner, options.size);
+    if (options.growth >= 0.0f) set_float_val(app.controls.stroke_growth_spinner, options.growth);
+    if (options.threshold >= 0.0f) set_float_val(app.controls.gradient_threshold_spinner, options.threshold);
 }
 
 void begin_frame_transform() {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "app/frame_loop.h"
 #include "app/render_painterly.h"
 #include "batch/render_options.h"
@@ -28,8 +28,8 @@ constexpr int render_rounds = 3;
 // it, finished before the clock is read.
 void window_frames(MeshModel& mesh, int frames, std::vector<double>& samples) {
     // The frame loop draws the program's model; the benchmark owns its mesh.
-    MeshModel* const kept = model;
-    model = &mesh;
+    MeshModel* const kept = app.model;
+    app.model = &mesh;
     on_display();
     glFinish();
     for (int k = 0; k < frames; ++k) {
@@ -38,14 +38,14 @@ void window_frames(MeshModel& mesh, int frames, std::vector<double>& samples) {
         glFinish();
         samples.push_back(elapsed_ms(start, BenchClock::now()));
     }
-    model = kept;
+    app.model = kept;
 }
 
 // The same frames as brushlume-render makes them, from the panel's values.
 RenderOptions batch_options(const BenchOptions& options, const std::string& movie) {
     RenderOptions o = default_render_options();
     o.model_path = options.model_path;
-    o.brush_path = get_text(brush_filename_text);
+    o.brush_path = get_text(app.controls.brush_filename_text);
     o.output_path = movie;
     o.output_kind = OutputKind::movie;
     o.painterly = true;
@@ -55,12 +55,12 @@ RenderOptions batch_options(const BenchOptions& options, const std::string& movi
     o.jitter = controls.jitter;
     o.stroke_size = controls.base_size;
     o.growth = controls.growth;
-    o.strokes = get_int_val(num_strokes_spinner);
+    o.strokes = get_int_val(app.controls.num_strokes_spinner);
     o.has_translate = true;
-    o.translate_z = get_float_val(translate_z_spinner);
-    o.speed[0] = get_float_val(rotation_speed_x_spinner);
-    o.speed[1] = get_float_val(rotation_speed_y_spinner);
-    o.speed[2] = get_float_val(rotation_speed_z_spinner);
+    o.translate_z = get_float_val(app.controls.translate_z_spinner);
+    o.speed[0] = get_float_val(app.controls.rotation_speed_x_spinner);
+    o.speed[1] = get_float_val(app.controls.rotation_speed_y_spinner);
+    o.speed[2] = get_float_val(app.controls.rotation_speed_z_spinner);
     int x, y;
     get_viewport_area(&x, &y, &o.width, &o.height);
     o.frame_count = options.frames + 1;  // the first is the warm-up

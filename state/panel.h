@@ -5,7 +5,7 @@
 // controls through the get_/set_ calls, by handle.  No GL here.
 #pragma once
 
-#include "app/control_limits.h"
+#include "state/control_limits.h"
 
 #include <memory>
 #include <string>
@@ -88,7 +88,7 @@ void get_panel_area(const Panel& panel, int* x, int* y, int* width, int* height)
 
 // What the view calls for the user's edits: values are clamped, and the
 // control's callback fires when there is one (a spinner's only when its value
-// really changed), as the toolkit would.
+// really changed).
 void user_set_int(Control* control, int value);
 void user_set_float(Control* control, float value);
 void user_set_text(Control* control, const char* text);
