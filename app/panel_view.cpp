@@ -25,6 +25,8 @@ int panel_id = 0;
 bool takes_keys = false;
 unsigned drawn_revision = ~0u;
 std::vector<int> pending_callbacks;
+// Frames of the panel still to draw after a resize (panel_reshape).
+int frames_after_resize = 0;
 
 // Label column for spinners: the longest label, "AVI Record Length (sec): ",
 // fits in it with the default font.
@@ -247,10 +249,20 @@ void panel_display() {
     glClear(GL_COLOR_BUFFER_BIT);
     ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
     glutSwapBuffers();
+    if (frames_after_resize > 0 && --frames_after_resize > 0) glutPostRedisplay();
     run_pending_callbacks();
 }
 
-void panel_reshape(int w, int h) { ImGui_ImplGLUT_ReshapeFunc(w, h); }
+void panel_reshape(int w, int h) {
+    ImGui_ImplGLUT_ReshapeFunc(w, h);
+    // Mesa's software GLX takes a window's new size at the buffer swap that
+    // follows the resize, so the first frame after it is drawn into a buffer
+    // of the old size: cut or shifted, and left on the screen until the next
+    // event, while clicks go to the controls where they really are.  A
+    // second frame draws the panel at its size.
+    frames_after_resize = 2;
+    glutPostRedisplay();
+}
 
 void panel_motion(int x, int y) {
     ImGui_ImplGLUT_MotionFunc(x, y);
