@@ -10,11 +10,24 @@
 #include "model/split_draw.h"
 #include "movie/recording.h"
 
+void set_window_view() {
+    int x, y, w, h;
+    get_viewport_area(&x, &y, &w, &h);
+    if (app.model)
+        set_view_projection(w, h, get_float_val(app.controls.translate_z_spinner), app.model->box.radius);
+    else
+        set_view_projection(w, h);
+}
+
 void begin_model_transform() {
     app.angle_x += get_float_val(app.controls.rotation_speed_x_spinner);
     app.angle_y += get_float_val(app.controls.rotation_speed_y_spinner);
     app.angle_z += get_float_val(app.controls.rotation_speed_z_spinner);
-    push_model_transform(get_float_val(app.controls.translate_z_spinner), app.angle_x, app.angle_y, app.angle_z);
+    // "Translate (Z)" may have moved since the last frame: the clipping
+    // distances follow it.
+    set_window_view();
+    push_model_transform(get_float_val(app.controls.translate_z_spinner), app.angle_x, app.angle_y, app.angle_z,
+                         app.model->box.centre);
 }
 
 void on_display() {

@@ -4,7 +4,15 @@
 void on_display();
 void on_idle();
 
-// The model's part of a frame up to its drawing: white, the modelview
-// pushed, the "Translate (Z)" distance, the angles advanced by the rotation
-// speeds and applied.  The caller draws, then pops the modelview.
+// The model's part of a frame up to its drawing (a model is loaded): the
+// angles advanced by the rotation speeds, the view for the model at the
+// "Translate (Z)" distance (set_window_view), then white, the modelview
+// pushed and the model's transform (push_model_transform).  The caller
+// draws, then pops the modelview.
 void begin_model_transform();
+
+// The viewport over the drawing area and the projection for the loaded model
+// at the current "Translate (Z)", or for no model (app/gl_state.h,
+// set_view_projection); the modelview selected, at identity.  On every
+// reshape and every frame.
+void set_window_view();

@@ -69,9 +69,7 @@ void main_close() {
 void on_reshape(int, int) {
     // The drawing area starts at the window's origin: the panel is docked at
     // its right.
-    int x, y, w, h;
-    get_viewport_area(&x, &y, &w, &h);
-    set_view_projection(w, h);
+    set_window_view();
 }
 
 void start_up(int argc, char** argv) {

@@ -11,5 +11,6 @@
 void open_main_window(int argc, char** argv);
 
 // Reshape handler of the main window: viewport = the drawing area, and the
-// fixed square frustum stretched over it.  Ignores its arguments.
+// frustum of its shape for the loaded model (set_window_view).  Ignores its
+// arguments.
 void on_reshape(int width, int height);

@@ -55,7 +55,8 @@ std::string load_model(const std::string& path, MeshModel& model) {
 void draw_frame(MeshModel& model, unsigned brush, const RenderOptions& options, float translate_z,
                 const float angles[3]) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    push_model_transform(translate_z, angles[0], angles[1], angles[2]);
+    set_view_projection(options.width, options.height, translate_z, model.box.radius);
+    push_model_transform(translate_z, angles[0], angles[1], angles[2], model.box.centre);
     if (options.painterly) {
         StrokeControls controls;
         controls.orient = options.orient;

@@ -1,4 +1,4 @@
-// The scalar bounds of a mesh's coordinates, on plain arrays.  No GL.
+// The bounds of a mesh's coordinates, on plain arrays.  No GL.
 #pragma once
 
 #include <cstddef>
@@ -10,3 +10,18 @@
 // which start where they are.  Coordinates that are not finite are passed
 // over.
 void fold_coordinate_bounds(const Vector3* vertices, size_t count, float& min_coord, float& max_coord);
+
+// Where a model stands: the box of its coordinates axis by axis, the centre
+// of that box (the point it turns about) and the radius of the box's
+// bounding sphere about that centre, which holds the whole box, and so every
+// vertex, at any rotation.
+struct ModelBox {
+    Vector3 box_min;  // smallest finite x, y, z; 0 on an axis with none
+    Vector3 box_max;  // largest finite x, y, z; 0 on an axis with none
+    Vector3 centre;   // (box_min + box_max) / 2, per axis
+    float radius = 0.0f;  // half the box's diagonal, rounded up
+};
+
+// The box of the count vertices; coordinates that are not finite are
+// passed over.
+ModelBox model_box(const Vector3* vertices, size_t count);

@@ -69,6 +69,7 @@ void MeshModel::set_mesh(ObjMesh&& mesh) {
 
 void MeshModel::compute_bounds() {
     fold_coordinate_bounds(vertices.data(), static_cast<size_t>(vertex_count), min_coord, max_coord);
+    box = model_box(vertices.data(), static_cast<size_t>(vertex_count));
 }
 
 float MeshModel::extent() const { return max_coord - min_coord; }

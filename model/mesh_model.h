@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "math/vector3.h"
+#include "model/coordinate_bounds.h"
 #include "model/mesh_arrays.h"
 
 class MovieWriter;
@@ -45,6 +46,10 @@ public:
 
     float min_coord = 0.0f;  // smallest of 0 and every vertex coordinate
     float max_coord = 0.0f;  // largest of 0 and every vertex coordinate
+    // The per-axis box of the coordinates, its centre (which the frame
+    // loop turns the model about) and the radius that the clipping
+    // distances keep inside the view.
+    ModelBox box;
 
     std::vector<float> face_weights;  // face_count seeding weights; empty before seeding
     std::vector<Vector3> anchors;     // anchor_count stroke anchors, model coordinates
@@ -81,7 +86,8 @@ public:
     // from 0 and raises generation; texture and textured stay as they are.
     void set_mesh(ObjMesh&& mesh);
     // Folds every finite vertex coordinate into min_coord and max_coord
-    // (which start where they are: load_obj sets both to 0 first).
+    // (which start where they are: load_obj sets both to 0 first), and
+    // makes box anew from the vertices.
     void compute_bounds();
     // max_coord - min_coord, in model units.
     float extent() const;
