@@ -1,6 +1,8 @@
 // Stroke seeding: anchors handed out among the faces by the highest-averages
 // (D'Hondt) rule on a weight that grows with each face's size, each placed at
-// a random point of its face's triangle of corners 0, 1, 2.
+// a random point of its face's triangle of corners 0, 1, 2; or, where that
+// rule would paint the surface unevenly, spread over it by area
+// (painterly/surface_spread.h).
 //
 // The picks never depend on the random sequence, so they are made first and
 // the points drawn afterwards; the random values are consumed in the same
@@ -13,6 +15,9 @@
 #include <cstddef>
 #include <cstdlib>
 #include <utility>
+
+#include "base/parallel_for.h"
+#include "painterly/surface_spread.h"
 
 namespace {
 
@@ -96,32 +101,123 @@ void pick_faces_fast(const float* weights, int32_t face_count, int32_t count, in
     }
 }
 
-int32_t seed_anchors(const std::vector<Vector3>& vertices, const std::vector<int32_t>& vertex_indices,
-                     int32_t face_count, int count, FacePicker pick, std::vector<float>& face_weights,
-                     std::vector<Vector3>& anchors) {
-    const int32_t faces = std::max(face_count, 0);
-    std::vector<float>(static_cast<size_t>(faces)).swap(face_weights);
-    Vector3 p0, p1, p2;
-    for (int32_t f = 0; f < faces; ++f)
-        face_weights[f] = face_triangle(vertices, vertex_indices, f, p0, p1, p2) ? triangle_weight(p0, p1, p2) : 0.0f;
+const AnchorPickers fast_anchor_pickers = {pick_faces_fast, pick_surface_fast};
 
+bool seeds_by_face_weight(const std::vector<uint8_t>& is_triangle, int32_t face_count, int count) {
+    if (count < face_count) return false;
+    for (int32_t f = 0; f < face_count && static_cast<size_t>(f) < is_triangle.size(); ++f)
+        if (is_triangle[static_cast<size_t>(f)] != 1) return false;
+    return true;
+}
+
+namespace {
+
+// The point of edge parameters (u, v) drawn from the generator, u scaling
+// the edge p0 -> p1 and v the edge p0 -> p2.
+Vector3 random_point(const Vector3& p0, const Vector3& p1, const Vector3& p2) {
+    float u, v;
+    do {
+        u = unit_fraction();
+        v = unit_fraction();
+    } while (!accept_triangle_point(u, v));
+    Vector3 along1 = p1 - p0;
+    Vector3 along2 = p2 - p0;
+    return (p0 + along1.scale(u, u, u)) + along2.scale(v, v, v);
+}
+
+void seed_by_face_weight(const std::vector<Vector3>& vertices, const std::vector<int32_t>& vertex_indices,
+                         const std::vector<float>& face_weights, FacePicker pick, std::vector<Vector3>& anchors) {
+    const int32_t n = static_cast<int32_t>(anchors.size());
+    std::vector<int32_t> picks(static_cast<size_t>(n));
+    pick(face_weights.data(), static_cast<int32_t>(face_weights.size()), n, picks.data());
+    Vector3 p0, p1, p2;
+    for (int32_t k = 0; k < n; ++k) {
+        // A face whose corners name no vertex keeps its anchor at the
+        // origin, its two values drawn all the same.
+        if (face_triangle(vertices, vertex_indices, picks[k], p0, p1, p2))
+            anchors[k] = random_point(p0, p1, p2);
+        else
+            random_point(Vector3(), Vector3(), Vector3());
+    }
+}
+
+// False, placing nothing, when the surface has no area to spread over.
+bool seed_over_surface(const std::vector<Vector3>& vertices, const std::vector<int32_t>& vertex_indices,
+                       const std::vector<float>& areas, SurfacePicker pick, std::vector<Vector3>& anchors) {
+    const int32_t slots = static_cast<int32_t>(areas.size());
+    const double total = surface_total(areas.data(), slots);
+    if (!(total > 0.0) || !std::isfinite(total)) return false;
+    const int32_t n = static_cast<int32_t>(anchors.size());
+    std::vector<int32_t> picks(static_cast<size_t>(n));
+    pick(areas.data(), slots, n, picks.data());
+    Vector3 p0, p1, p2;
+    for (int32_t k = 0; k < n; ++k) {
+        // A picked triangle has an area, so its corners name vertices.
+        surface_triangle_corners(vertices, vertex_indices, picks[k], p0, p1, p2);
+        anchors[k] = random_point(p0, p1, p2);
+    }
+    return true;
+}
+
+}  // namespace
+
+void face_weights_and_areas(const std::vector<Vector3>& vertices, const std::vector<int32_t>& vertex_indices,
+                            const std::vector<uint8_t>& is_triangle, int32_t face_count, bool by_area,
+                            std::vector<float>& face_weights, std::vector<float>& areas) {
+    const size_t faces = face_count > 0 ? static_cast<size_t>(face_count) : 0;
+    std::vector<float>(faces).swap(face_weights);
+    std::vector<float>(by_area ? 2 * faces : 0).swap(areas);
+    // Plain pointers, so that the stores cannot be taken to change the
+    // arrays read.
+    const Vector3* const positions = vertices.data();
+    const size_t position_count = vertices.size();
+    const int32_t* const slots = vertex_indices.data();
+    const size_t slot_count = vertex_indices.size();
+    const uint8_t* const triangle_flags = is_triangle.data();
+    const size_t flag_count = is_triangle.size();
+    float* const weights = face_weights.data();
+    float* const surface = areas.data();
+    const auto corner = [&](size_t slot) -> const Vector3* {
+        if (slot >= slot_count) return nullptr;
+        const int32_t index = slots[slot];
+        return index >= 0 && static_cast<size_t>(index) < position_count ? positions + index : nullptr;
+    };
+    parallel_for(faces, 4096, [&](size_t begin, size_t end) {
+        for (size_t f = begin; f < end; ++f) {
+            const Vector3* p0 = corner(4 * f);
+            const Vector3* p1 = corner(4 * f + 1);
+            const Vector3* p2 = corner(4 * f + 2);
+            if (!p0 || !p1 || !p2) continue;
+            if (!by_area) {
+                weights[f] = triangle_weight(*p0, *p1, *p2);
+                continue;
+            }
+            surface[2 * f] = triangle_area(*p0, *p1, *p2);
+            // A quad's other triangle, corners 0, 2, 3, as
+            // surface_triangle_corners gives them.
+            if (f < flag_count && triangle_flags[f] != 1)
+                if (const Vector3* p3 = corner(4 * f + 3)) surface[2 * f + 1] = triangle_area(*p0, *p2, *p3);
+            weights[f] = surface[2 * f] + surface[2 * f + 1];
+        }
+    });
+}
+
+int32_t seed_anchors(const std::vector<Vector3>& vertices, const std::vector<int32_t>& vertex_indices,
+                     const std::vector<uint8_t>& is_triangle, int32_t face_count, int count,
+                     const AnchorPickers& pickers, std::vector<float>& face_weights, std::vector<Vector3>& anchors) {
+    const int32_t faces = std::max(face_count, 0);
     // Without faces there is no face 0 to fall back on: no anchors.
     const int32_t n = (count >= 1 && faces >= 1) ? count : 0;
-    std::vector<Vector3>(static_cast<size_t>(n)).swap(anchors);
-    std::vector<int32_t> picks(static_cast<size_t>(n));
-    if (n > 0) pick(face_weights.data(), faces, n, picks.data());
+    const bool by_weight = n == 0 || seeds_by_face_weight(is_triangle, faces, n);
+    std::vector<float> areas;
+    face_weights_and_areas(vertices, vertex_indices, is_triangle, faces, !by_weight, face_weights, areas);
 
-    for (int32_t k = 0; k < n; ++k) {
-        float u, v;
-        do {
-            u = unit_fraction();
-            v = unit_fraction();
-        } while (!accept_triangle_point(u, v));
-        // A face whose corners name no vertex keeps its anchor at the origin.
-        if (!face_triangle(vertices, vertex_indices, picks[k], p0, p1, p2)) continue;
-        Vector3 along1 = p1 - p0;
-        Vector3 along2 = p2 - p0;
-        anchors[k] = (p0 + along1.scale(u, u, u)) + along2.scale(v, v, v);
-    }
+    std::vector<Vector3>(static_cast<size_t>(n)).swap(anchors);
+    if (n == 0) return 0;
+    if (!by_weight && seed_over_surface(vertices, vertex_indices, areas, pickers.surface, anchors)) return n;
+    // A surface without area has nothing to spread over: the faces' own
+    // weights decide, as where they always did.
+    if (!by_weight) face_weights_and_areas(vertices, vertex_indices, is_triangle, faces, false, face_weights, areas);
+    seed_by_face_weight(vertices, vertex_indices, face_weights, pickers.faces, anchors);
     return n;
 }

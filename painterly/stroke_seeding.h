@@ -1,8 +1,8 @@
-// Stroke seeding on plain buffers: a weight for every face, the anchors
-// handed out among the faces by the highest-averages rule on those weights,
-// each at a random point of its face's triangle of corners 0, 1, 2.
-// MeshModel::seed_strokes and MeshModel::triangle_weight run these on the
-// model's own arrays.  No GL.
+// Stroke seeding on plain buffers: a weight for every face, and the anchors
+// handed out by one of two rules -- among the faces by the highest-averages
+// rule on those weights, or over the whole surface by area -- each at a
+// random point of a triangle.  MeshModel::seed_strokes and
+// MeshModel::triangle_weight run these on the model's own arrays.  No GL.
 #pragma once
 
 #include <cstdint>
@@ -33,14 +33,45 @@ bool accept_triangle_point(float u, float v);
 
 // Same arguments and results as pick_faces_fast.
 using FacePicker = void (*)(const float* weights, int32_t face_count, int32_t count, int32_t* picks);
+// Same arguments and results as pick_surface_fast (painterly/surface_spread.h).
+using SurfacePicker = void (*)(const float* areas, int32_t triangle_count, int32_t count, int32_t* picks);
+
+// The two rules' picks, fast or by their definitions (reference/face_scan.h).
+struct AnchorPickers {
+    FacePicker faces;
+    SurfacePicker surface;
+};
+extern const AnchorPickers fast_anchor_pickers;
+
+// Which rule hands out `count` anchors: true when every face is a triangle
+// and there are at least as many anchors as faces, where the
+// highest-averages picks among faces reach every face of any size; then
+// seeding places the anchors it always placed.  Otherwise they are spread
+// over the surface by area (painterly/surface_spread.h).
+bool seeds_by_face_weight(const std::vector<uint8_t>& is_triangle, int32_t face_count, int count);
+
+// The weights of the faces for the rule that seeds them, in one pass over
+// the faces shared among the kept threads.  By face weight (by_area false):
+// face_weights[f] = triangle_weight of face f's corners 0, 1, 2, and areas
+// left empty.  By area: areas holds the surface's triangles, 2 x face_count
+// slots as painterly/surface_spread.h lays them out, and face_weights[f] the
+// face's area, areas[2 f] + areas[2 f + 1].  A face whose corners name no
+// vertex weighs 0.  Arguments as for seed_anchors.
+void face_weights_and_areas(const std::vector<Vector3>& vertices, const std::vector<int32_t>& vertex_indices,
+                            const std::vector<uint8_t>& is_triangle, int32_t face_count, bool by_area,
+                            std::vector<float>& face_weights, std::vector<float>& areas);
 
 // The whole seeding of a mesh: `vertex_indices` holds 4 corner slots per
-// face for `face_count` faces, indices into `vertices`.  Replaces
-// face_weights (face_count entries; 0 for a face whose corners name no
-// vertex) and anchors (the returned count of them, in pick order), picking
-// with `pick`.  Returns `count`, or 0 when count is below 1 or there are no
+// face for `face_count` faces, indices into `vertices`; is_triangle[f] == 1
+// marks a triangle, any other value a quad.  Replaces face_weights (the
+// weights of face_weights_and_areas for the rule used) and anchors (the
+// returned count of them, in pick order).  By face weight
+// (seeds_by_face_weight, or a surface of no area): each anchor at a random
+// point of its face's triangle of corners 0, 1, 2.  Spread by area: at a
+// random point of its surface triangle, whose first corner is corner 0 of
+// the face.  Returns `count`, or 0 when count is below 1 or there are no
 // faces.  Draws two values of the process-wide rand per point tried, u
-// first; none without anchors.
+// first, in anchor order; none without anchors.
 int32_t seed_anchors(const std::vector<Vector3>& vertices, const std::vector<int32_t>& vertex_indices,
-                     int32_t face_count, int count, FacePicker pick, std::vector<float>& face_weights,
-                     std::vector<Vector3>& anchors);
+                     const std::vector<uint8_t>& is_triangle, int32_t face_count, int count,
+                     const AnchorPickers& pickers, std::vector<float>& face_weights, std::vector<Vector3>& anchors);

@@ -19,8 +19,9 @@ struct SeedingMesh {
     std::vector<Vector3> anchors;
     int32_t anchor_count = 0;
 
-    void seed_strokes(int count, FacePicker pick = pick_faces_fast) {
-        anchor_count = seed_anchors(vertices, vertex_indices, face_count, count, pick, face_weights, anchors);
+    void seed_strokes(int count, const AnchorPickers& pickers = fast_anchor_pickers) {
+        anchor_count = seed_anchors(vertices, vertex_indices, is_triangle, face_count, count, pickers, face_weights,
+                                    anchors);
     }
 };
 

@@ -164,22 +164,30 @@ TEST(Seeding, AllFacesDegenerateSendsEveryAnchorToFaceZero) {
     }
 }
 
-// A quad weighs and receives anchors as the triangle of its corners 0, 1, 2;
-// corner 3, far away, plays no part.
-TEST(Seeding, QuadsUseCornersZeroOneTwo) {
+// A quad's anchors fall anywhere on it: its triangles of corners 0, 1, 2
+// and 0, 2, 3 share them by area (here 3 to 1), none outside the quad; the
+// face weighs its area.
+TEST(Seeding, QuadAnchorsCoverBothOfItsTrianglesByArea) {
     SeedingMesh m;
-    m.vertices = {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(50, 50, 0)};
+    m.vertices = {Vector3(0, 0, 0), Vector3(3, 0, 0), Vector3(1, 1, 0), Vector3(0, 1, 0)};
     m.vertex_count = 4;
     m.face_count = 1;
     m.vertex_indices = {0, 1, 2, 3};
     m.is_triangle = {0};
     m.seed_strokes(200);
-    EXPECT_FLOAT_EQ(m.face_weights[0], static_cast<float>(pi / 4));
+    ASSERT_EQ(m.anchor_count, 200);
+    EXPECT_EQ(m.face_weights[0], 2.0f);
+    int first = 0, second = 0;
     for (const Vector3& a : m.anchors) {
-        EXPECT_GE(a.x, 0.0f);
         EXPECT_GE(a.y, 0.0f);
-        EXPECT_LE(static_cast<double>(a.x) + a.y, 1.0);
+        EXPECT_LE(a.y, 1.0f);
+        EXPECT_GE(a.x, 0.0f);
+        EXPECT_LE(a.x + 2.0f * a.y, 3.0f + 1e-5f) << "inside the quad's slanted side";
+        // The diagonal from corner 0 to corner 2 is the line x = y.
+        (a.x >= a.y ? first : second)++;
     }
+    EXPECT_EQ(first, 150);
+    EXPECT_EQ(second, 50);
 }
 
 // Indices that name no vertex (or a face list shorter than face_count) are

@@ -49,8 +49,8 @@ TEST(ModelSeeding, SeedsTheRecordsOwnArraysLikeTheCoreAndTheScan) {
         std::vector<float> weights;
         std::vector<Vector3> anchors;
         std::srand(1);
-        const int32_t n = seed_anchors(m.vertices, m.vertex_indices, m.face_count, count, pick_faces_fast, weights,
-                                       anchors);
+        const int32_t n = seed_anchors(m.vertices, m.vertex_indices, m.is_triangle, m.face_count, count,
+                                       fast_anchor_pickers, weights, anchors);
         const int after_core = std::rand();
 
         std::srand(1);

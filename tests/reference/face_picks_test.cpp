@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "painterly/stroke_seeding.h"
+#include "painterly/surface_spread.h"
 #include "reference/face_scan.h"
 #include "tests/painterly/float_bits.h"
 #include "tests/painterly/seeding_mesh.h"
@@ -82,7 +83,7 @@ TEST(Seeding, FastPicksAndAnchorsEqualTheScans) {
         ASSERT_EQ(fast, scan) << "trial " << trial;
 
         std::srand(1);
-        m.seed_strokes(count, pick_faces_scan);
+        m.seed_strokes(count, scan_anchor_pickers);
         const std::vector<Vector3> scanned = m.anchors;
         std::srand(1);
         m.seed_strokes(count);
@@ -92,6 +93,28 @@ TEST(Seeding, FastPicksAndAnchorsEqualTheScans) {
             ASSERT_EQ(float_bits(m.anchors[k].y), float_bits(scanned[k].y));
             ASSERT_EQ(float_bits(m.anchors[k].z), float_bits(scanned[k].z));
         }
+    }
+}
+
+// Random surfaces with runs of zero areas, tiny and huge ones, fewer and
+// more anchors than triangles: the walk picks what the scan from the first
+// triangle picks, for every anchor.
+TEST(Seeding, SurfaceWalkPicksWhatTheScanPicks) {
+    std::mt19937 random(77);
+    for (int trial = 0; trial < 200; ++trial) {
+        const int triangles = 1 + static_cast<int>(random() % 400);
+        std::vector<float> areas(static_cast<size_t>(triangles));
+        for (float& a : areas) {
+            const unsigned kind = random() % 5;
+            a = kind == 0 ? 0.0f : kind == 1 ? 1e-12f * (random() % 7) : kind == 2 ? 1e6f : 1.0f + random() % 10;
+        }
+        areas[random() % areas.size()] = 0.5f;  // never all zero
+        const int count = 1 + static_cast<int>(random() % 900);
+        std::vector<int32_t> fast(static_cast<size_t>(count)), scan(static_cast<size_t>(count));
+        pick_surface_fast(areas.data(), triangles, count, fast.data());
+        pick_surface_scan(areas.data(), triangles, count, scan.data());
+        ASSERT_EQ(fast, scan) << "trial " << trial;
+        for (int32_t t : fast) ASSERT_GT(areas[static_cast<size_t>(t)], 0.0f);
     }
 }
 
