@@ -99,3 +99,39 @@ bool write_sphere_obj(const std::string& path, long faces) {
     const bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
     return std::fclose(file) == 0 && ok;
 }
+
+void sphere_arrays(int segments, int stacks, std::vector<Vector3>& positions, std::vector<int32_t>& vertex_indices,
+                   std::vector<uint8_t>& is_triangle) {
+    const double pi = 3.14159265358979323846;
+    positions.clear();
+    for (int ring = 1; ring < stacks; ++ring) {
+        const double lat = -pi / 2 + pi * ring / stacks;
+        for (int s = 0; s < segments; ++s) {
+            const double lon = 2 * pi * s / segments;
+            positions.emplace_back(static_cast<float>(std::cos(lat) * std::cos(lon)), static_cast<float>(std::sin(lat)),
+                                   static_cast<float>(-std::cos(lat) * std::sin(lon)));
+        }
+    }
+    const int32_t south = static_cast<int32_t>(positions.size());
+    const int32_t north = south + 1;
+    positions.emplace_back(0.0f, -1.0f, 0.0f);
+    positions.emplace_back(0.0f, 1.0f, 0.0f);
+    const auto at = [segments](int ring, int s) { return (ring - 1) * segments + s % segments; };
+    vertex_indices.clear();
+    is_triangle.clear();
+    // Counter-clockwise seen from outside, as sphere_obj.
+    for (int s = 0; s < segments; ++s) {
+        vertex_indices.insert(vertex_indices.end(), {south, at(1, s + 1), at(1, s), 0});
+        is_triangle.push_back(1);
+    }
+    for (int ring = 1; ring + 1 < stacks; ++ring)
+        for (int s = 0; s < segments; ++s) {
+            vertex_indices.insert(vertex_indices.end(),
+                                  {at(ring, s), at(ring, s + 1), at(ring + 1, s + 1), at(ring + 1, s)});
+            is_triangle.push_back(0);
+        }
+    for (int s = 0; s < segments; ++s) {
+        vertex_indices.insert(vertex_indices.end(), {at(stacks - 1, s), at(stacks - 1, s + 1), north, 0});
+        is_triangle.push_back(1);
+    }
+}

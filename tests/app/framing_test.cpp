@@ -21,6 +21,7 @@
 #include "model/mesh_model.h"
 #include "model/split_draw.h"
 #include "tests/app/app_window.h"
+#include "tests/app/frame_pictures.h"
 #include "tools/mesh_generator.h"
 #include "tools/shape_generator.h"
 
@@ -68,23 +69,6 @@ std::vector<Pose> turntable_poses() {
     return poses;
 }
 
-// Resizes the program's window and lets the reshape run.  The software GL
-// takes a window's new size at a buffer swap, so two swaps follow.
-void resize_window(int width, int height) {
-    glutSetWindow(app.main_window);
-    glutReshapeWindow(width, height);
-    for (int i = 0; i < 200; ++i) {
-        glutMainLoopEvent();
-        if (glutGet(GLUT_WINDOW_WIDTH) == width && glutGet(GLUT_WINDOW_HEIGHT) == height) break;
-    }
-    glutSetWindow(app.main_window);
-    for (int i = 0; i < 2; ++i) {
-        glutSwapBuffers();
-        glutMainLoopEvent();
-    }
-    glutSetWindow(app.main_window);
-}
-
 struct Framing : ::testing::Test {
     void SetUp() override {
         reset_panel(on_control);
@@ -94,7 +78,7 @@ struct Framing : ::testing::Test {
             set_float_val(c, 0.0f);
     }
     void TearDown() override {
-        resize_window(800, 600);
+        resize_main_window(800, 600);
         delete app.model;
         app.model = nullptr;
     }
@@ -142,48 +126,7 @@ struct Framing : ::testing::Test {
         return corners;
     }
 
-    // The plain view as the frame loop draws it, read back: RGBA, bottom row
-    // first, the drawing area's size.
-    std::vector<uint8_t> plain_picture(int* width, int* height) {
-        int x, y;
-        get_viewport_area(&x, &y, width, height);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        begin_model_transform();
-        glEnable(GL_LIGHTING);
-        app.model->set_textured(true);
-        draw_after_clear(*app.model);
-        glPopMatrix();
-        std::vector<uint8_t> rgba(4 * static_cast<size_t>(*width) * static_cast<size_t>(*height));
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, *width, *height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        return rgba;
-    }
 };
-
-bool lit(const std::vector<uint8_t>& rgba, size_t pixel) {
-    return rgba[4 * pixel] != 0 || rgba[4 * pixel + 1] != 0 || rgba[4 * pixel + 2] != 0;
-}
-
-// The smallest rectangle holding every lit pixel: x0, y0, x1, y1 inclusive;
-// x1 < x0 when nothing is lit.
-std::array<int, 4> lit_bounds(const std::vector<uint8_t>& rgba, int width, int height) {
-    std::array<int, 4> b = {width, height, -1, -1};
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if (lit(rgba, static_cast<size_t>(y) * width + x)) {
-                b[0] = std::min(b[0], x);
-                b[1] = std::min(b[1], y);
-                b[2] = std::max(b[2], x);
-                b[3] = std::max(b[3], y);
-            }
-    return b;
-}
-
-size_t lit_count(const std::vector<uint8_t>& rgba) {
-    size_t n = 0;
-    for (size_t i = 0; i < rgba.size() / 4; ++i) n += lit(rgba, i) ? 1 : 0;
-    return n;
-}
 
 void expect_box_in_view(Framing& f, const std::vector<Pose>& poses, bool sideways_too) {
     int x, y, w, h;
@@ -216,9 +159,9 @@ TEST_F(Framing, EveryModelsBoxLiesInTheViewAtTheInitialTranslate) {
         // vertical axis stays inside, and no turn leaves the vertical extent.
         expect_box_in_view(*this, turntable_poses(), true);
         expect_box_in_view(*this, every_pose(), false);
-        resize_window(1200, 500);
+        resize_main_window(1200, 500);
         expect_box_in_view(*this, every_pose(), true);
-        resize_window(800, 600);
+        resize_main_window(800, 600);
         if (HasFailure()) return;
     }
 }
@@ -249,7 +192,7 @@ TEST_F(Framing, EveryModelIsSeenWholeOnLoad) {
         for (const Pose& p : {Pose{0, 0, 0}, Pose{0, 40, 0}, Pose{15, 120, 0}}) {
             set_pose(p);
             int w, h;
-            const std::vector<uint8_t> rgba = plain_picture(&w, &h);
+            const std::vector<uint8_t> rgba = plain_frame_picture(&w, &h);
             const std::array<int, 4> b = lit_bounds(rgba, w, h);
             EXPECT_GT(lit_count(rgba), 50u) << "the model shows";
             EXPECT_GT(b[0], 0);
@@ -264,12 +207,12 @@ TEST_F(Framing, ASphereIsRoundInAnyWindowShape) {
     const std::string sphere = moved_obj(sphere_obj(96, 48, ""), 3.0, 0.5, 2, -1);
     for (const auto& size : {std::array<int, 2>{800, 600}, std::array<int, 2>{1200, 500}}) {
         SCOPED_TRACE(::testing::Message() << size[0] << " x " << size[1]);
-        resize_window(size[0], size[1]);
+        resize_main_window(size[0], size[1]);
         load("round.obj", sphere);
         for (const Pose& p : {Pose{0, 0, 0}, Pose{35, 70, 10}}) {
             set_pose(p);
             int w, h;
-            const std::vector<uint8_t> rgba = plain_picture(&w, &h);
+            const std::vector<uint8_t> rgba = plain_frame_picture(&w, &h);
             const std::array<int, 4> b = lit_bounds(rgba, w, h);
             const int across = b[2] - b[0] + 1, up = b[3] - b[1] + 1;
             EXPECT_GT(up, h / 4) << "the sphere shows large";
@@ -287,7 +230,7 @@ TEST_F(Framing, AModelFillsTheSameShareWhateverItsUnits) {
         load("unit.obj", box_obj(side, side, side, -side / 2, -side / 2, -side / 2));
         set_pose({20, 35, 0});
         int w, h;
-        counts.push_back(lit_count(plain_picture(&w, &h)));
+        counts.push_back(lit_count(plain_frame_picture(&w, &h)));
     }
     EXPECT_GT(counts[0], 20000u);
     for (size_t n : counts) EXPECT_NEAR(static_cast<double>(n), static_cast<double>(counts[0]), counts[0] * 0.002);
@@ -324,7 +267,7 @@ TEST_F(Framing, TheBallsClippingDistancesBringNoDepthFighting) {
     for (const Pose& p : {Pose{0, 0, 0}, Pose{20, 100, 0}, Pose{-35, 250, 40}}) {
         set_pose(p);
         int pw, ph;
-        const std::vector<uint8_t> framed = plain_picture(&pw, &ph);
+        const std::vector<uint8_t> framed = plain_frame_picture(&pw, &ph);
         ASSERT_GT(lit_count(framed), 40000u);
         // The same view with the clipping distances 1 and 100 the window had
         // before they followed the model.
