@@ -17,6 +17,7 @@
 #include <new>
 #include <vector>
 
+#include "model/polygon_triangulation.h"
 
 namespace {
 
@@ -245,6 +246,7 @@ private:
     void read_face(const char* p, const char* end);
     void add_face(const Corner* c, int corner_count);
     void read_material_library(const std::string& name);
+    void cut_concave_polygons();
     void finish_faces();
 
     ObjMesh& mesh_;
@@ -253,6 +255,16 @@ private:
     const ObjFiles& files_;
     ObjCounts counts_;
     std::vector<Corner> corners_;  // scratch of one face line
+    // Faces of five or more corners, read as fans: their corners and first
+    // face, cut again once every position is read (a face may name
+    // vertices that come after it).
+    struct Polygon {
+        int32_t first_face;
+        size_t first_corner;
+        size_t corner_count;
+    };
+    std::vector<Polygon> polygons_;
+    std::vector<Corner> polygon_corners_;
     int64_t short_faces_ = 0;
     int64_t invalid_faces_ = 0;
     int64_t nonfinite_faces_ = 0;
@@ -304,6 +316,8 @@ void Reader::run(const char* data, size_t size, const std::string& obj_path) {
     if (nonfinite_faces_ > 0)
         m.report.push_back(format_line("Skipped %i faces with non-finite vertex coordinates.",
                                        static_cast<int>(nonfinite_faces_)));
+    // Otherwise nothing would tell a user why the picture stays black.
+    if (m.face_count == 0) m.report.push_back(format_line("Model %s has no faces.", obj_path.c_str()));
 }
 
 void Reader::read_line(LineKind kind, const char* p, const char* end) {
@@ -354,12 +368,42 @@ void Reader::read_face(const char* p, const char* end) {
     } else if (n <= 4) {
         add_face(corners_.data(), static_cast<int>(n));
     } else {
-        // A fan from corner 0 keeps every corner of a larger polygon.
+        // A fan from corner 0 keeps every corner of a larger polygon; a
+        // concave one is cut again when its positions are known.
+        const int32_t first_face = mesh_.face_count;
         for (size_t i = 1; i + 1 < n; ++i) {
             const Corner tri[3] = {corners_[0], corners_[i], corners_[i + 1]};
             add_face(tri, 3);
         }
+        if (static_cast<size_t>(mesh_.face_count - first_face) == n - 2) {
+            polygons_.push_back({first_face, polygon_corners_.size(), n});
+            polygon_corners_.insert(polygon_corners_.end(), corners_.begin(), corners_.end());
+        }
     }
+}
+
+void Reader::cut_concave_polygons() {
+    ObjMesh& m = mesh_;
+    std::vector<Vector3> positions;
+    std::vector<int32_t> triangles;
+    for (const Polygon& polygon : polygons_) {
+        const Corner* corners = &polygon_corners_[polygon.first_corner];
+        positions.resize(polygon.corner_count);
+        for (size_t k = 0; k < polygon.corner_count; ++k)
+            positions[k] = m.vertices[static_cast<size_t>(corners[k].v)];
+        if (triangulate_polygon(positions.data(), polygon.corner_count, triangles)) continue;
+        for (size_t t = 0; t + 2 < polygon.corner_count; ++t) {
+            const size_t f = static_cast<size_t>(polygon.first_face) + t;
+            for (size_t k = 0; k < 3; ++k) {
+                const Corner& c = corners[triangles[3 * t + k]];
+                m.vertex_indices[4 * f + k] = c.v;
+                m.tex_coord_indices[4 * f + k] = c.vt;
+                m.normal_indices[4 * f + k] = c.vn;
+            }
+        }
+    }
+    polygons_.clear();
+    polygon_corners_.clear();
 }
 
 void Reader::add_face(const Corner* c, int corner_count) {
@@ -420,6 +464,7 @@ Vector3 face_normal(const Vector3& p0, const Vector3& p1, const Vector3& p2) {
 }
 
 void Reader::finish_faces() {
+    cut_concave_polygons();
     ObjMesh& m = mesh_;
     int32_t kept = 0;
     for (int32_t f = 0; f < m.face_count; ++f) {

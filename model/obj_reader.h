@@ -6,8 +6,9 @@
 //
 // Subset read: "v", "vt", "vn", "f" (corners "v", "v/vt", "v//vn",
 // "v/vt/vn", negative indices relative to the items read so far, polygons of
-// any size as a fan), "mtllib"; of the MTL only the first "map_Kd" with an
-// optional "-o u [v [w]]".  Every index stored in the record names an
+// any size as triangles -- the fan from corner 0 when convex, ear clipping
+// when concave, model/polygon_triangulation.h), "mtllib"; of the MTL only
+// the first "map_Kd" with an optional "-o u [v [w]]".  Every index stored in the record names an
 // existing item; faces that cannot satisfy this are dropped and counted.
 #pragma once
 
@@ -50,8 +51,9 @@ struct ObjMesh {
     std::string texture_path;
     // The console report, one line each, without line feeds: "Found
     // vertices: %i %i %i", "Found faces: %i", "File length: %i", then any
-    // "Could not open material library %s" and "Skipped ..." lines; or only
-    // "Model %s is too large to load." (the record then empty).
+    // "Could not open material library %s" and "Skipped ..." lines, and
+    // "Model %s has no faces." when none is left; or only "Model %s is too
+    // large to load." (the record then empty).
     std::vector<std::string> report;
 };
 

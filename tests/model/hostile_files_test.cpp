@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                         return s;
                     },
                     nullptr, -1},
-        HostileCase{"utf16_file", [] { return utf16le(triangle); }, "", 0},
+        HostileCase{"utf16_file", [] { return utf16le(triangle); }, "Model ./m.obj has no faces.\n", 0},
         HostileCase{"nul_bytes_inside_lines",
                     [] { return std::string("v 0\0 0 0\nv 1 0\0 0\nv 0 1 0\nf 1 2\0 3\n", 35); }, "", 1},
         HostileCase{"line_of_a_million_bytes", [] { return "# " + std::string(1000000, 'x') + "\n" + triangle; },
@@ -119,8 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "Skipped 1 faces with fewer than three corners.\nSkipped 1 faces with invalid indices.\n", 1},
         HostileCase{"blank_keyword_lines", [] { return std::string("v \nvt \nvn \nf \n") + triangle; },
                     "Skipped 1 faces with fewer than three corners.\n", 1},
-        HostileCase{"only_line_feeds", [] { return std::string(100000, '\n'); }, "", 0},
-        HostileCase{"carriage_returns_only", [] { return "v 0 0 0\rv 1 0 0\rf 1 1 1\r"; }, "", 0},
+        HostileCase{"only_line_feeds", [] { return std::string(100000, '\n'); }, "Model ./m.obj has no faces.\n", 0},
+        HostileCase{"carriage_returns_only", [] { return "v 0 0 0\rv 1 0 0\rf 1 1 1\r"; }, "Model ./m.obj has no faces.\n", 0},
         HostileCase{"mtllib_missing", [] { return "mtllib none.mtl\n" + triangle; },
                     "Could not open material library ./none.mtl\n", 1}),
     [](const ::testing::TestParamInfo<HostileCase>& p) { return std::string(p.param.name); });

@@ -91,10 +91,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "Skipped 1 faces with invalid indices.\n", 2, {0, 1, 2, 0}, {1}}),
     [](const ::testing::TestParamInfo<MeshCase>& p) { return std::string(p.param.name); });
 
-TEST(Reader, EmptyFileReportsZeros) {
+// The three report lines stay as they were; the last one says why the
+// picture will stay black.
+TEST(Reader, EmptyFileReportsZerosAndThatItHasNoFaces) {
     Read r;
     read_into(r, "");
-    EXPECT_EQ(r.console, "Found vertices: 0 0 0\nFound faces: 0\nFile length: 0\n");
+    EXPECT_EQ(r.console, "Found vertices: 0 0 0\nFound faces: 0\nFile length: 0\nModel ./m.obj has no faces.\n");
     EXPECT_EQ(r.mesh.vertex_count, 0);
     EXPECT_EQ(r.mesh.tex_coord_count, 0);
     EXPECT_EQ(r.mesh.normal_count, 0);
@@ -247,7 +249,9 @@ TEST_P(Materials, FindsTextureAndOffsets) {
     Read r;
     r.disk.files = c.files;
     read_into(r, c.obj, ".", c.file_name);
-    EXPECT_EQ(r.console, report(0, 0, 0, 0, c.obj.size()) + c.extra_console);
+    // These files name materials and hold no face.
+    EXPECT_EQ(r.console,
+              report(0, 0, 0, 0, c.obj.size()) + c.extra_console + "Model ./" + c.file_name + " has no faces.\n");
     EXPECT_EQ(r.mesh.texture_path, c.texture_path);
     EXPECT_EQ(r.mesh.tex_offset_u, c.offset_u);
     EXPECT_EQ(r.mesh.tex_offset_v, c.offset_v);
