@@ -6,7 +6,7 @@
 #include "app/panel_view.h"
 #include "app/render_painterly.h"
 #include "model/mesh_model.h"
-#include "model/split_draw.h"
+#include "split_draw/split_draw.h"
 #include "movie/recording.h"
 
 void begin_model_transform() {
