@@ -1,6 +1,7 @@
 #include "app/control_actions.h"
 
 #include <GL/gl.h>
+#include <malloc.h>
 
 #include <cstdlib>
 #include <string>
@@ -22,6 +23,10 @@ void load_model() {
     model->load_obj(".", get_text(obj_filename_text));
     model->seed_strokes(get_int_val(num_strokes_spinner));
     fit_translate_z(model->extent());
+    // A load frees the old mesh and builds a new one, tens of megabytes in
+    // blocks of every size; the kept-memory setting of start-up would hold
+    // the gaps this leaves in the heap for good, growing with every reload.
+    malloc_trim(0);
 }
 
 void stop_rotating() {
