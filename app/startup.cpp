@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <malloc.h>
 
-#include "state/app_state.h"
 #include "app/control_actions.h"
 #include "app/frame_loop.h"
 #include "app/gl_state.h"
@@ -18,6 +17,7 @@
 #include "model/mesh_model.h"
 #include "movie/recording.h"
 #include "movie/system_services.h"
+#include "state/app_state.h"
 
 namespace {
 
