@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/app_state.h"
 #include "base/report.h"
 #include "model/image_texture.h"
 #include "model/mesh_model.h"
 #include "movie/recording.h"
+#include "state/app_state.h"
 
 namespace {
 
@@ -18,11 +18,11 @@ void load_model() {
     // The old record's movie ends here, with the button back to "Record AVI",
     // rather than being left running on a record nothing draws any more.
     finish_recording();
-    delete model;
-    model = new MeshModel();
-    model->load_obj(".", get_text(obj_filename_text));
-    model->seed_strokes(get_int_val(num_strokes_spinner));
-    fit_translate_z(model->extent());
+    delete app.model;
+    app.model = new MeshModel();
+    app.model->load_obj(".", get_text(app.controls.obj_filename_text));
+    app.model->seed_strokes(get_int_val(app.controls.num_strokes_spinner));
+    fit_translate_z(app.model->extent());
     // A load frees the old mesh and builds a new one, tens of megabytes in
     // blocks of every size; the kept-memory setting of start-up would hold
     // the gaps this leaves in the heap for good, growing with every reload.
@@ -30,17 +30,17 @@ void load_model() {
 }
 
 void stop_rotating() {
-    set_float_val(rotation_speed_x_spinner, 0.0f);
-    set_float_val(rotation_speed_y_spinner, 0.0f);
-    set_float_val(rotation_speed_z_spinner, 0.0f);
+    set_float_val(app.controls.rotation_speed_x_spinner, 0.0f);
+    set_float_val(app.controls.rotation_speed_y_spinner, 0.0f);
+    set_float_val(app.controls.rotation_speed_z_spinner, 0.0f);
 }
 
 }  // namespace
 
 void fit_translate_z(float extent) {
-    set_float_limits(translate_z_spinner, 0.0f, 2.0f * extent);
-    set_float_val(translate_z_spinner, 1.25f * extent);
-    set_speed(translate_z_spinner, 0.5f);
+    set_float_limits(app.controls.translate_z_spinner, 0.0f, 2.0f * extent);
+    set_float_val(app.controls.translate_z_spinner, 1.25f * extent);
+    set_speed(app.controls.translate_z_spinner, 0.5f);
 }
 
 void on_control(int id) {
@@ -52,7 +52,7 @@ void on_control(int id) {
         load_model();
         break;
     case ID_NUM_STROKES:
-        if (model) model->seed_strokes(get_int_val(num_strokes_spinner));
+        if (app.model) app.model->seed_strokes(get_int_val(app.controls.num_strokes_spinner));
         break;
     case ID_STOP_ROTATING:
         stop_rotating();
@@ -61,7 +61,7 @@ void on_control(int id) {
         on_record_button();
         break;
     case ID_RESET_ROTATIONS:
-        angle_x = angle_y = angle_z = 0.0f;
+        app.angle_x = app.angle_y = app.angle_z = 0.0f;
         break;
     default:
         break;
@@ -69,14 +69,14 @@ void on_control(int id) {
 }
 
 void load_brush_image() {
-    const std::string name = get_text(brush_filename_text);
+    const std::string name = get_text(app.controls.brush_filename_text);
     // The replaced brush is deleted whatever the outcome: a failed load
     // leaves no brush at all, not the previous one.
-    if (brush_texture != 0) glDeleteTextures(1, &brush_texture);
+    if (app.brush_texture != 0) glDeleteTextures(1, &app.brush_texture);
     // Through the checked load: a truncated or absurdly sized image file is
     // refused before the image library can hang or crash on it.
-    brush_texture = load_image_texture(name);
-    if (brush_texture != 0)
+    app.brush_texture = load_image_texture(name);
+    if (app.brush_texture != 0)
         report_line("Image %s loaded.", name.c_str());
     else
         report_line("Could not load image %s!", name.c_str());
@@ -88,16 +88,16 @@ void on_keyboard(unsigned char key, int, int) {
     case 'q':
         quit_program(0);
     case 'd':
-        angle_x += 1.0f;
+        app.angle_x += 1.0f;
         break;
     case 'f':
-        angle_x -= 1.0f;
+        app.angle_x -= 1.0f;
         break;
     case 'e':
-        angle_y += 1.0f;
+        app.angle_y += 1.0f;
         break;
     case 'g':
-        angle_y -= 1.0f;
+        app.angle_y -= 1.0f;
         break;
     default:
         break;

@@ -2,39 +2,39 @@
 
 #include <GL/freeglut.h>
 
-#include "app/app_state.h"
 #include "app/panel_view.h"
 #include "app/render_painterly.h"
 #include "model/mesh_model.h"
-#include "split_draw/split_draw.h"
 #include "movie/recording.h"
+#include "split_draw/split_draw.h"
+#include "state/app_state.h"
 
 void begin_model_transform() {
     glColor3f(1.0f, 1.0f, 1.0f);
     glPushMatrix();
-    glTranslatef(0.0f, 0.0f, -get_float_val(translate_z_spinner));
-    angle_x += get_float_val(rotation_speed_x_spinner);
-    angle_y += get_float_val(rotation_speed_y_spinner);
-    angle_z += get_float_val(rotation_speed_z_spinner);
-    glRotatef(angle_x, 1.0f, 0.0f, 0.0f);
-    glRotatef(angle_y, 0.0f, 1.0f, 0.0f);
-    glRotatef(angle_z, 0.0f, 0.0f, 1.0f);
+    glTranslatef(0.0f, 0.0f, -get_float_val(app.controls.translate_z_spinner));
+    app.angle_x += get_float_val(app.controls.rotation_speed_x_spinner);
+    app.angle_y += get_float_val(app.controls.rotation_speed_y_spinner);
+    app.angle_z += get_float_val(app.controls.rotation_speed_z_spinner);
+    glRotatef(app.angle_x, 1.0f, 0.0f, 0.0f);
+    glRotatef(app.angle_y, 0.0f, 1.0f, 0.0f);
+    glRotatef(app.angle_z, 0.0f, 0.0f, 1.0f);
 }
 
 void on_display() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (model) {
+    if (app.model) {
         begin_model_transform();
-        if (get_int_val(render_painterly_checkbox) == 1) {
-            render_painterly(*model, brush_texture, angle_x, angle_y, angle_z);
+        if (get_int_val(app.controls.render_painterly_checkbox) == 1) {
+            render_painterly(*app.model, app.brush_texture, app.angle_x, app.angle_y, app.angle_z);
         } else {
             glEnable(GL_LIGHTING);
-            model->set_textured(true);
-            draw_after_clear(*model);
+            app.model->set_textured(true);
+            draw_after_clear(*app.model);
         }
         // Sees frame_counter before this frame is counted.
-        if (recording) recording_step();
-        frame_counter++;
+        if (app.recording) recording_step();
+        app.frame_counter++;
         glPopMatrix();
     }
     glutSwapBuffers();
@@ -42,7 +42,7 @@ void on_display() {
 }
 
 void on_idle() {
-    if (glutGetWindow() != main_window) glutSetWindow(main_window);
+    if (glutGetWindow() != app.main_window) glutSetWindow(app.main_window);
     panel_view_refresh_if_changed();
     glutPostRedisplay();
 }

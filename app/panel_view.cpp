@@ -13,10 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
 #include "app/control_actions.h"
+#include "state/app_state.h"
 
 namespace {
+
+// ---- Windows and the callbacks queued for the main window -------------------
 
 int main_id = 0;
 int panel_id = 0;
@@ -62,6 +64,8 @@ void run_pending_callbacks() {
     });
 }
 
+// ---- Where the controls were drawn ------------------------------------------
+
 void record_area(std::vector<ItemArea>& layout, const Control& c, ImVec2 lo, ImVec2 size) {
     layout.push_back({&c, static_cast<int>(lo.x), static_cast<int>(lo.y), static_cast<int>(size.x),
                       static_cast<int>(size.y)});
@@ -95,6 +99,8 @@ void write_layout_if_changed(const std::vector<ItemArea>& layout) {
     std::rename(tmp.c_str(), path);
 }
 
+// ---- Drawing the controls and taking the user's edits -----------------------
+
 // A spinner opened for typing gets its value written back by ImGui at every
 // keystroke; the program takes it once, when the field is left, so typing
 // "3000" into "Num Strokes" seeds once rather than with 50, 300 and 3000.
@@ -123,8 +129,8 @@ void spinner_row(Control& c, std::vector<ItemArea>& layout, float right) {
         changed = ImGui::DragInt("##v", &v, c.speed, lo, hi, "%d", flags);
         value = static_cast<float>(v);
     } else {
-        // The toolkit's float spinners move by a hundredth of their speed per
-        // pixel; a whole unit per pixel would make 0..1 ranges undraggable.
+        // Float spinners move by a hundredth of their speed per pixel; a
+        // whole unit per pixel would make 0..1 ranges undraggable.
         float lo = c.has_limits ? c.limit_low : 0.0f;
         float hi = c.has_limits ? c.limit_high : 0.0f;
         changed = ImGui::DragFloat("##v", &value, c.speed * 0.01f, lo, hi, "%.3f", flags);
@@ -146,7 +152,7 @@ void spinner_row(Control& c, std::vector<ItemArea>& layout, float right) {
 // A bordered box sized for the controls that follow it in the group.
 void begin_group(const Control& c, size_t index, std::vector<ItemArea>& layout) {
     float rows = 0;
-    for (size_t j = index + 1; j < panel->controls.size() && panel->controls[j]->group == &c; j++) rows++;
+    for (size_t j = index + 1; j < app.panel->controls.size() && app.panel->controls[j]->group == &c; j++) rows++;
     float height = ImGui::GetFrameHeightWithSpacing() * (rows + 1) + ImGui::GetStyle().WindowPadding.y * 2;
     ImGui::BeginChild(static_cast<ImGuiID>(1000 + index), ImVec2(0.0f, height), true);
     ImGui::TextUnformatted(c.label.c_str());
@@ -156,8 +162,8 @@ void begin_group(const Control& c, size_t index, std::vector<ItemArea>& layout) 
 void build_controls(std::vector<ItemArea>& layout) {
     const float right = ImGui::GetWindowContentRegionMax().x;
     bool in_group = false;
-    for (size_t i = 0; i < panel->controls.size(); i++) {
-        Control& c = *panel->controls[i];
+    for (size_t i = 0; i < app.panel->controls.size(); i++) {
+        Control& c = *app.panel->controls[i];
         if (in_group && c.group == nullptr) {
             ImGui::EndChild();
             in_group = false;
@@ -200,6 +206,8 @@ void build_controls(std::vector<ItemArea>& layout) {
     if (in_group) ImGui::EndChild();
 }
 
+// ---- The panel's frames and its window's handlers ---------------------------
+
 // One ImGui frame.  Run after every input event so that a press and a
 // release arriving together are still seen as a click.
 void panel_frame() {
@@ -213,7 +221,7 @@ void panel_frame() {
                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
                      ImGuiWindowFlags_NoBringToFrontOnFocus);
     std::vector<ItemArea> layout;
-    drawn_revision = panel->revision;
+    drawn_revision = app.panel->revision;
     build_controls(layout);
     ImGui::End();
     ImGui::Render();
@@ -277,15 +285,17 @@ void panel_input(Fn feed) {
 
 }  // namespace
 
+// ---- What the rest of the program calls -------------------------------------
+
 void create_panel_view(int main_window_id, int width, int height) {
     main_id = main_window_id;
-    panel = new Panel();
-    panel->window_width = width;
-    panel->window_height = height;
-    build_panel_controls(*panel, queue_callback, queue_callback);
+    app.panel = new Panel();
+    app.panel->window_width = width;
+    app.panel->window_height = height;
+    app.controls = build_panel_controls(*app.panel, queue_callback, queue_callback);
 
     int x, y, w, h;
-    get_panel_area(*panel, &x, &y, &w, &h);
+    get_panel_area(*app.panel, &x, &y, &w, &h);
     panel_id = glutCreateSubWindow(main_window_id, x, 0, w, h);
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -315,10 +325,10 @@ void create_panel_view(int main_window_id, int width, int height) {
 }
 
 void dock_panel_view(int width, int height) {
-    panel->window_width = width;
-    panel->window_height = height;
+    app.panel->window_width = width;
+    app.panel->window_height = height;
     int x, y, w, h;
-    get_panel_area(*panel, &x, &y, &w, &h);
+    get_panel_area(*app.panel, &x, &y, &w, &h);
     // A window narrower than the panel leaves the picture no width; the
     // panel then takes what there is.
     in_window(panel_id, [&] {
@@ -362,5 +372,5 @@ void panel_view_release_focus() {
 }
 
 void panel_view_refresh_if_changed() {
-    if (panel && panel->revision != drawn_revision) glutPostWindowRedisplay(panel_id);
+    if (app.panel && app.panel->revision != drawn_revision) glutPostWindowRedisplay(panel_id);
 }

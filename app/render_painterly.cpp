@@ -1,16 +1,16 @@
 #include "app/render_painterly.h"
 
-#include "app/app_state.h"
 #include "painterly_gl/paint_frame.h"
 #include "split_draw/split_draw.h"
+#include "state/app_state.h"
 
 StrokeControls read_stroke_controls() {
     StrokeControls c;
-    c.orient = get_int_val(orient_checkbox) == 1;
-    c.gradient_threshold = get_float_val(gradient_threshold_spinner);
-    c.jitter = get_float_val(xy_jitter_spinner);
-    c.base_size = get_float_val(base_stroke_size_spinner);
-    c.growth = get_float_val(stroke_growth_spinner);
+    c.orient = get_int_val(app.controls.orient_checkbox) == 1;
+    c.gradient_threshold = get_float_val(app.controls.gradient_threshold_spinner);
+    c.jitter = get_float_val(app.controls.xy_jitter_spinner);
+    c.base_size = get_float_val(app.controls.base_stroke_size_spinner);
+    c.growth = get_float_val(app.controls.stroke_growth_spinner);
     return c;
 }
 

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <malloc.h>
 
-#include "app/app_state.h"
 #include "app/control_actions.h"
 #include "app/frame_loop.h"
 #include "app/gl_state.h"
@@ -18,12 +17,13 @@
 #include "model/mesh_model.h"
 #include "movie/recording.h"
 #include "movie/system_services.h"
+#include "state/app_state.h"
 
 namespace {
 
-// The panel's handlers come first, as the toolkit's would: the subwindow is
-// docked before the picture is reshaped, and keys go to an active panel
-// control instead of the picture.
+// The panel's handlers come first: the subwindow is docked before the
+// picture is reshaped, and keys go to an active panel control instead of
+// the picture.
 void main_reshape(int width, int height) {
     dock_panel_view(width, height);
     on_reshape(width, height);
@@ -93,7 +93,7 @@ void open_main_window(int argc, char** argv) {
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
     glutInitWindowPosition(50, 50);
     glutInitWindowSize(800, 600);
-    main_window = glutCreateWindow("Brushlume");
+    app.main_window = glutCreateWindow("Brushlume");
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
 
     glutDisplayFunc(on_display);
@@ -110,14 +110,14 @@ void open_main_window(int argc, char** argv) {
     iluInit();
     ilutRenderer(ILUT_OPENGL);
 
-    create_panel_view(main_window, 800, 600);
-    recording = false;
+    create_panel_view(app.main_window, 800, 600);
+    app.recording = false;
     glutIdleFunc(on_idle);
 
     set_screen_size(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
     set_before_fatal_exit(finish_recording);
 
-    glutSetWindow(main_window);
+    glutSetWindow(app.main_window);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     on_reshape(800, 600);

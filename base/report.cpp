@@ -47,25 +47,22 @@ void emit(ReportStream stream, const std::string& text, bool force_write) {
 void report_line(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    const std::string text = format_text(format, args);
+    emit(ReportStream::out, format_text(format, args), false);
     va_end(args);
-    emit(ReportStream::out, text, false);
 }
 
 void report_error_line(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    const std::string text = format_text(format, args);
+    emit(ReportStream::err, format_text(format, args), false);
     va_end(args);
-    emit(ReportStream::err, text, false);
 }
 
 void report_fatal(int status, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    const std::string text = format_text(format, args);
+    emit(ReportStream::err, format_text(format, args), true);
     va_end(args);
-    emit(ReportStream::err, text, true);
     void (*hook)() = nullptr;
     {
         std::lock_guard<std::mutex> lock(report_mutex);

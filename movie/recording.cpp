@@ -5,16 +5,17 @@
 #include <memory>
 #include <vector>
 
-#include "app/app_state.h"
 #include "base/report.h"
 #include "model/mesh_model.h"
 #include "movie/frame_layout.h"
 #include "movie/movie_writer.h"
+#include "state/app_state.h"
 
 bool MeshModel::toggle_recording() {
     if (!is_recording) {
         // No file yet: the writer creates it at the first frame.
-        movie = std::make_unique<MovieWriter>(get_text(avi_filename_text), 0, get_int_val(avi_framerate_spinner));
+        movie = std::make_unique<MovieWriter>(get_text(app.controls.avi_filename_text), 0,
+                                              get_int_val(app.controls.avi_framerate_spinner));
         is_recording = true;
     } else {
         movie.reset();  // finishes the movie
@@ -40,36 +41,37 @@ void MeshModel::capture_frame() {
 namespace {
 
 void show_stopped() {
-    set_name(record_button, "Record AVI");
-    recording = false;
+    set_name(app.controls.record_button, "Record AVI");
+    app.recording = false;
 }
 
 }  // namespace
 
 void on_record_button() {
-    if (!model) return;
-    if (model->toggle_recording()) {
-        set_name(record_button, "STOP Recording");
-        frame_counter = 0;
-        recording = true;
+    if (!app.model) return;
+    if (app.model->toggle_recording()) {
+        set_name(app.controls.record_button, "STOP Recording");
+        app.frame_counter = 0;
+        app.recording = true;
     } else {
         show_stopped();
     }
 }
 
 void recording_step() {
-    if (!model) return;
-    const double budget = double(get_int_val(avi_framerate_spinner)) * double(get_float_val(avi_length_spinner));
-    if (budget > frame_counter)
-        model->capture_frame();
+    if (!app.model) return;
+    const double budget =
+        double(get_int_val(app.controls.avi_framerate_spinner)) * double(get_float_val(app.controls.avi_length_spinner));
+    if (budget > app.frame_counter)
+        app.model->capture_frame();
     else
         finish_recording();
 }
 
 void finish_recording() {
-    const bool model_records = model && model->is_recording;
-    if (!recording && !model_records) return;
+    const bool model_records = app.model && app.model->is_recording;
+    if (!app.recording && !model_records) return;
     // Only a running writer is toggled: toggling an idle record would start one.
-    if (model_records) model->toggle_recording();
+    if (model_records) app.model->toggle_recording();
     show_stopped();
 }

@@ -1,7 +1,7 @@
 // Recording control: the "Record AVI" button, the frame loop's recording
 // step and the end of a recording.  The settings are read from the panel's
-// controls (app/app_state.h) when they are needed; the writer lives on the
-// global `model` (MeshModel::toggle_recording and capture_frame, defined in
+// controls (state/app_state.h) when they are needed; the writer lives on
+// app.model (MeshModel::toggle_recording and capture_frame, defined in
 // recording.cpp).  One thread, the GLUT loop's.
 #pragma once
 

@@ -2,6 +2,7 @@
 // the smoothed picture, read by the stroke orientation.
 #include "painterly/edge_field.h"
 
+#include <cassert>
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -13,6 +14,7 @@ void build_edge_field(FrameImages& images, float threshold) {
     const int w = images.width;
     const int h = images.height;
     const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+    assert(w >= 0 && h >= 0 && images.smoothed_image.size() == 4 * n);
     const uint8_t* rgba = images.smoothed_image.data();
 
     images.luminance.resize(n);

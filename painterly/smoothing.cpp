@@ -4,6 +4,7 @@
 // are copied unchanged.
 #include "painterly/smoothing.h"
 
+#include <cassert>
 #include <cstddef>
 
 #include "painterly/frame_images.h"
@@ -11,6 +12,7 @@
 void smooth_color_image(FrameImages& images) {
     const int w = images.width;
     const int h = images.height;
+    assert(w >= 0 && h >= 0 && images.color_image.size() == 4 * static_cast<size_t>(w) * static_cast<size_t>(h));
     const std::vector<uint8_t>& src = images.color_image;
     // Starting from a copy gives the borders; the interior is overwritten.
     images.smoothed_image = src;

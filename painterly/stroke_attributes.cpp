@@ -1,5 +1,6 @@
 #include "painterly/stroke_attributes.h"
 
+#include <cassert>
 #include <cstddef>
 #include <cstdlib>
 
@@ -27,7 +28,9 @@ StrokeAttributes stroke_attributes(const FrameImages& images, int px, int py, co
 
 StrokeAttributes stroke_attributes_from(const FrameImages& images, int px, int py, const StrokeControls& controls,
                                         float extent, int random_x, int random_y) {
+    assert(px >= 0 && px < images.width && py >= 0 && py < images.height);
     const size_t i = static_cast<size_t>(py) * images.width + px;
+    assert(4 * i + 3 < images.smoothed_image.size() && 4 * i + 3 < images.lit_image.size());
     const uint8_t* color = images.smoothed_image.data() + 4 * i;
     const uint8_t* lit = images.lit_image.data() + 4 * i;
     StrokeAttributes s;

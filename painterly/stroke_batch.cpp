@@ -1,5 +1,6 @@
 #include "painterly/stroke_batch.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstdlib>
 
@@ -34,6 +35,8 @@ void multiply(const double lhs[9], const double rhs[9], double out[9]) {
 
 void make_stroke_frame_transform(const double modelview[16], float angle_x, float angle_y, float angle_z,
                                  StrokeFrameTransform& transform) {
+    // Its last row must be 0 0 0 1: eye coordinates are taken without a divide.
+    assert(modelview[3] == 0.0 && modelview[7] == 0.0 && modelview[11] == 0.0 && modelview[15] == 1.0);
     for (int k = 0; k < 16; ++k) transform.modelview[k] = modelview[k];
     double product[9];
     for (int r = 0; r < 3; ++r)
@@ -89,6 +92,7 @@ void build_stroke_batch(const FrameImages& images, const StrokeControls& control
     parallel_for(planned.size(), 1024, [&](size_t begin, size_t end) {
         for (size_t k = begin; k < end; ++k) {
             const PlannedStroke& p = planned[k];
+            assert(p.anchor >= 0 && static_cast<size_t>(p.anchor) < anchors.size());
             const StrokeAttributes s =
                 stroke_attributes_from(images, p.px, p.py, controls, extent, p.random_x, p.random_y);
             write_stroke_vertices(transform, anchors[static_cast<size_t>(p.anchor)], s, angles[k], out + 4 * k);
@@ -99,7 +103,9 @@ void build_stroke_batch(const FrameImages& images, const StrokeControls& control
 std::vector<PlannedStroke> plan_strokes(const StrokeOrder& order, const FrameImages& images) {
     std::vector<PlannedStroke> planned;
     planned.reserve(order.stroke_order.size());
+    assert(order.window_x.size() == order.window_y.size());
     for (const int32_t anchor : order.stroke_order) {
+        assert(anchor >= 0 && static_cast<size_t>(anchor) < order.window_x.size());
         PlannedStroke p;
         if (!stroke_pixel(order.window_x[anchor], order.window_y[anchor], images.width, images.height, &p.px,
                           &p.py))

@@ -15,6 +15,7 @@
 // still-free slot, again with a Fenwick tree.
 #include "painterly/stroke_order.h"
 
+#include <cassert>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -110,6 +111,7 @@ void exchange_order(const float* depth, int32_t count, std::vector<int32_t>& out
 }  // namespace
 
 void sort_strokes_fast(float* depth, int32_t* order, int32_t count) {
+    assert(count >= 0);
     if (count < 2) return;
     // NaN compares false both ways, so the exchange sort never moves one; the
     // others are sorted among themselves in the slots that remain.

@@ -5,6 +5,7 @@
 // is what makes the float results identical.
 #include "painterly/stroke_orientation.h"
 
+#include <cassert>
 #include <cstddef>
 #include <algorithm>
 #include <cmath>
@@ -52,6 +53,9 @@ void build_orientation_field(const FrameImages& images, OrientationField& field)
     field.radius = r;
 
     const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+    // The edge field must be built: build_edge_field first.
+    assert(w >= 0 && h >= 0 && images.edge_mask.size() == n && images.gradient_x.size() == n &&
+           images.gradient_y.size() == n);
     field.edge_angle.assign(n, 0.0f);
     const uint8_t* mask = images.edge_mask.data();
     float* angles = field.edge_angle.data();
@@ -102,6 +106,8 @@ void for_window_edges(const OrientationField& field, int x, int y, Visit visit) 
 }  // namespace
 
 float stroke_angle_fast(const OrientationField& field, int x, int y) {
+    // Beyond that, x + r or y + r could overflow.
+    assert(x > -(1 << 30) && x < (1 << 30) && y > -(1 << 30) && y < (1 << 30));
     float angle_sum = 0.0f;
     float weight_sum = 0.0f;
     for_window_edges(field, x, y, [&](float angle, float weight) { add_angle_term(angle_sum, weight_sum, angle, weight); });

@@ -7,6 +7,7 @@
 // order as when the two alternate.
 #include "painterly/stroke_seeding.h"
 
+#include <cassert>
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -54,6 +55,7 @@ float triangle_weight(Vector3 p0, Vector3 p1, Vector3 p2) {
 }
 
 void pick_faces_fast(const float* weights, int32_t face_count, int32_t count, int32_t* picks) {
+    assert(face_count >= 1 || count <= 0);
     // Only working weights above 0 can win the scan; NaN is never above 0,
     // and a lowered weight stays above 0 unless it underflows or turns NaN.
     using Entry = std::pair<float, int32_t>;

@@ -3,13 +3,9 @@
 // vertex array in drawing order.
 #include "painterly_gl/paint_frame.h"
 
-#include <GL/gl.h>
-
 #include <vector>
 
 #include "model/mesh_model.h"
-#include "painterly/edge_field.h"
-#include "painterly/smoothing.h"
 #include "painterly/stroke_batch.h"
 #include "painterly/stroke_orientation.h"
 #include "painterly_gl/stroke_projection.h"
@@ -18,14 +14,9 @@
 int paint_frame(MeshModel& model, unsigned brush_texture, float angle_x, float angle_y, float angle_z,
                 const StrokeControls& controls, const DrawingArea& area, MeshDrawer draw_mesh) {
     FrameImages images;
-    capture_reference_images(model, area, draw_mesh, images);
-    smooth_color_image(images);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    make_frame_images(model, area, draw_mesh, controls, images);
     OrientationField field;
-    if (controls.orient) {
-        build_edge_field(images, controls.gradient_threshold);
-        build_orientation_field(images, field);
-    }
+    if (controls.orient) build_orientation_field(images, field);
 
     // An empty drawing area has no pixel a stroke could land on.
     StrokeOrder order;

@@ -9,6 +9,8 @@
 #include <cstddef>
 
 #include "model/mesh_model.h"
+#include "painterly/edge_field.h"
+#include "painterly/smoothing.h"
 
 namespace {
 
@@ -48,4 +50,13 @@ void capture_reference_images(MeshModel& model, const DrawingArea& area, MeshDra
     glFlush();
     glDisable(GL_LIGHTING);
     read_back(area.x, area.y, images.width, images.height, images.color_image);
+}
+
+void make_frame_images(MeshModel& model, const DrawingArea& area, MeshDrawer draw_mesh,
+                       const StrokeControls& controls, FrameImages& images) {
+    capture_reference_images(model, area, draw_mesh, images);
+    smooth_color_image(images);
+    // The canvas of the strokes: nothing of the reference pictures remains.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (controls.orient) build_edge_field(images, controls.gradient_threshold);
 }

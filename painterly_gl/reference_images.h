@@ -4,6 +4,7 @@
 #pragma once
 
 #include "painterly/frame_images.h"
+#include "painterly/stroke_attributes.h"
 
 class MeshModel;
 
@@ -17,3 +18,10 @@ using MeshDrawer = void (*)(MeshModel& model);
 // (0 when negative).  Leaves the colour picture in the back buffer,
 // GL_LIGHTING disabled and the model's textured flag set.
 void capture_reference_images(MeshModel& model, const DrawingArea& area, MeshDrawer draw_mesh, FrameImages& images);
+
+// The images a frame's strokes are made from, in the frame's order:
+// capture_reference_images, smooth_color_image, then the back buffer
+// cleared for the strokes, then, when controls.orient, build_edge_field
+// with controls.gradient_threshold.
+void make_frame_images(MeshModel& model, const DrawingArea& area, MeshDrawer draw_mesh,
+                       const StrokeControls& controls, FrameImages& images);

@@ -4,6 +4,8 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <cassert>
+
 void bind_brush(unsigned brush_texture) {
     if (brush_texture != 0) {
         glBindTexture(GL_TEXTURE_2D, brush_texture);
@@ -14,6 +16,7 @@ void bind_brush(unsigned brush_texture) {
 }
 
 void submit_stroke_batch(const std::vector<StrokeVertex>& batch) {
+    assert(batch.size() % 4 == 0);
     if (batch.empty()) return;
     // Whatever arrays or buffer the mesh drawing uses stay as they were; the
     // pointers below are client memory, not offsets into a buffer.

@@ -1,11 +1,13 @@
 #include "reference/face_scan.h"
 
+#include <cassert>
 #include <vector>
 
 #include "model/mesh_model.h"
 #include "painterly/stroke_seeding.h"
 
 void pick_faces_scan(const float* weights, int32_t face_count, int32_t count, int32_t* picks) {
+    assert(face_count >= 1 || count <= 0);
     std::vector<float> working(weights, weights + face_count);
     for (int32_t k = 0; k < count; ++k) {
         float best = 0.0f;

@@ -1,10 +1,6 @@
 #include "reference/reference_frame.h"
 
-#include <GL/gl.h>
-
-#include "painterly/edge_field.h"
 #include "painterly/frame_images.h"
-#include "painterly/smoothing.h"
 #include "painterly_gl/stroke_projection.h"
 #include "painterly_gl/stroke_submission.h"
 #include "reference/exchange_sort.h"
@@ -19,10 +15,7 @@ void order_strokes_by_exchange(const MeshModel& model, const ProjectionState& pr
 int paint_frame_reference(MeshModel& model, unsigned brush_texture, float angle_x, float angle_y, float angle_z,
                           const StrokeControls& controls, const DrawingArea& area, MeshDrawer draw_mesh) {
     FrameImages images;
-    capture_reference_images(model, area, draw_mesh, images);
-    smooth_color_image(images);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (controls.orient) build_edge_field(images, controls.gradient_threshold);
+    make_frame_images(model, area, draw_mesh, controls, images);
     StrokeOrder order;
     const ProjectionState projection = read_projection_state();
     order_strokes_by_exchange(model, projection, order);

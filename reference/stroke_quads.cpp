@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <cassert>
+
 #include "model/mesh_model.h"
 #include "painterly/frame_images.h"
 #include "painterly_gl/stroke_projection.h"
@@ -11,6 +13,7 @@
 bool draw_stroke(const MeshModel& model, int32_t anchor, const FrameImages& images,
                  const ProjectionState& projection, const StrokeControls& controls, float angle_x, float angle_y,
                  float angle_z) {
+    assert(anchor >= 0 && static_cast<size_t>(anchor) < model.anchors.size());
     const Vector3& p = model.anchors[anchor];
     double wx, wy, wz;
     if (gluProject(p.x, p.y, p.z, projection.modelview, projection.projection, projection.viewport, &wx, &wy,

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "app/app_state.h"
 #include "app/control_actions.h"
 #include "base/report.h"
 #include "model/mesh_model.h"
+#include "state/app_state.h"
 #include "tests/app/app_window.h"
 
 namespace {
@@ -24,49 +24,49 @@ struct ControlActions : ::testing::Test {
 };
 
 TEST_F(ControlActions, LoadingAModelSeedsItAndSetsTranslateFromItsExtent) {
-    set_text(obj_filename_text, "tall.obj");
-    set_int_val(num_strokes_spinner, 60);
+    set_text(app.controls.obj_filename_text, "tall.obj");
+    set_int_val(app.controls.num_strokes_spinner, 60);
     on_control(ID_LOAD_MODEL);
-    ASSERT_NE(model, nullptr);
-    EXPECT_EQ(model->face_count, 1);
-    EXPECT_EQ(model->anchor_count, 60);
-    EXPECT_EQ(model->extent(), 4.0f);
-    EXPECT_EQ(translate_z_spinner->limit_low, 0.0f);
-    EXPECT_EQ(translate_z_spinner->limit_high, 8.0f);
-    EXPECT_EQ(get_float_val(translate_z_spinner), 5.0f);
-    EXPECT_EQ(translate_z_spinner->speed, 0.5f);
+    ASSERT_NE(app.model, nullptr);
+    EXPECT_EQ(app.model->face_count, 1);
+    EXPECT_EQ(app.model->anchor_count, 60);
+    EXPECT_EQ(app.model->extent(), 4.0f);
+    EXPECT_EQ(app.controls.translate_z_spinner->limit_low, 0.0f);
+    EXPECT_EQ(app.controls.translate_z_spinner->limit_high, 8.0f);
+    EXPECT_EQ(get_float_val(app.controls.translate_z_spinner), 5.0f);
+    EXPECT_EQ(app.controls.translate_z_spinner->speed, 0.5f);
 
     // A second load replaces the record and resets the range to the new
     // extent, keeping the angles.
-    angle_y = 42.0f;
-    set_text(obj_filename_text, "small.obj");
+    app.angle_y = 42.0f;
+    set_text(app.controls.obj_filename_text, "small.obj");
     on_control(ID_LOAD_MODEL);
-    EXPECT_EQ(model->face_count, 1);
-    EXPECT_EQ(model->extent(), 0.5f);
-    EXPECT_EQ(translate_z_spinner->limit_high, 1.0f);
-    EXPECT_EQ(get_float_val(translate_z_spinner), 0.625f);
-    EXPECT_EQ(angle_y, 42.0f);
+    EXPECT_EQ(app.model->face_count, 1);
+    EXPECT_EQ(app.model->extent(), 0.5f);
+    EXPECT_EQ(app.controls.translate_z_spinner->limit_high, 1.0f);
+    EXPECT_EQ(get_float_val(app.controls.translate_z_spinner), 0.625f);
+    EXPECT_EQ(app.angle_y, 42.0f);
 
-    set_int_val(num_strokes_spinner, 75);
+    set_int_val(app.controls.num_strokes_spinner, 75);
     on_control(ID_NUM_STROKES);
-    EXPECT_EQ(model->anchor_count, 75);
+    EXPECT_EQ(app.model->anchor_count, 75);
 }
 
 TEST_F(ControlActions, StopAndResetTouchOnlyTheirOwnState) {
-    angle_x = 10.0f;
-    angle_y = 20.0f;
-    angle_z = 30.0f;
+    app.angle_x = 10.0f;
+    app.angle_y = 20.0f;
+    app.angle_z = 30.0f;
     on_control(ID_STOP_ROTATING);
-    EXPECT_EQ(get_float_val(rotation_speed_x_spinner), 0.0f);
-    EXPECT_EQ(get_float_val(rotation_speed_y_spinner), 0.0f);
-    EXPECT_EQ(get_float_val(rotation_speed_z_spinner), 0.0f);
-    EXPECT_EQ(angle_x, 10.0f) << "stopping keeps the angles";
-    set_float_val(rotation_speed_y_spinner, 1.0f);
+    EXPECT_EQ(get_float_val(app.controls.rotation_speed_x_spinner), 0.0f);
+    EXPECT_EQ(get_float_val(app.controls.rotation_speed_y_spinner), 0.0f);
+    EXPECT_EQ(get_float_val(app.controls.rotation_speed_z_spinner), 0.0f);
+    EXPECT_EQ(app.angle_x, 10.0f) << "stopping keeps the angles";
+    set_float_val(app.controls.rotation_speed_y_spinner, 1.0f);
     on_control(ID_RESET_ROTATIONS);
-    EXPECT_EQ(angle_x, 0.0f);
-    EXPECT_EQ(angle_y, 0.0f);
-    EXPECT_EQ(angle_z, 0.0f);
-    EXPECT_EQ(get_float_val(rotation_speed_y_spinner), 1.0f) << "resetting keeps the speeds";
+    EXPECT_EQ(app.angle_x, 0.0f);
+    EXPECT_EQ(app.angle_y, 0.0f);
+    EXPECT_EQ(app.angle_z, 0.0f);
+    EXPECT_EQ(get_float_val(app.controls.rotation_speed_y_spinner), 1.0f) << "resetting keeps the speeds";
     on_control(12345);  // unknown ids do nothing
 }
 
@@ -76,13 +76,13 @@ TEST_F(ControlActions, NudgeKeysChangeOnlyTheirOwnAngle) {
         float dx, dy;
     } cases[] = {{'d', 1, 0}, {'f', -1, 0}, {'e', 0, 1}, {'g', 0, -1}, {'D', 0, 0}, {'E', 0, 0}, {'x', 0, 0}};
     for (const Case& c : cases) {
-        angle_x = 5.0f;
-        angle_y = 7.0f;
-        angle_z = 9.0f;
+        app.angle_x = 5.0f;
+        app.angle_y = 7.0f;
+        app.angle_z = 9.0f;
         on_keyboard(c.key, 0, 0);
-        EXPECT_EQ(angle_x, 5.0f + c.dx) << c.key;
-        EXPECT_EQ(angle_y, 7.0f + c.dy) << c.key;
-        EXPECT_EQ(angle_z, 9.0f) << c.key;
+        EXPECT_EQ(app.angle_x, 5.0f + c.dx) << c.key;
+        EXPECT_EQ(app.angle_y, 7.0f + c.dy) << c.key;
+        EXPECT_EQ(app.angle_z, 9.0f) << c.key;
     }
 }
 
@@ -103,26 +103,26 @@ TEST_F(ControlActions, BrushLoadReportsAndAFailureLeavesNoBrush) {
     tga += std::string(16, '\xff');
     write_file(fixture_dir + "/dab.tga", tga);
 
-    set_text(brush_filename_text, "dab.tga");
+    set_text(app.controls.brush_filename_text, "dab.tga");
     begin_report_capture();
     load_brush_image();
     EXPECT_EQ(end_report_capture().out, "Image dab.tga loaded.\n");
-    EXPECT_NE(brush_texture, 0u);
+    EXPECT_NE(app.brush_texture, 0u);
 
     // Missing, cut short after its header, or empty: refused with one line.
     write_file(fixture_dir + "/cut.tga", tga.substr(0, 20));
     write_file(fixture_dir + "/empty.tga", "");
     for (const char* name : {"missing.tga", "cut.tga", "empty.tga"}) {
-        set_text(brush_filename_text, name);
+        set_text(app.controls.brush_filename_text, name);
         begin_report_capture();
         on_control(ID_LOAD_BRUSH);
         EXPECT_EQ(end_report_capture().out, std::string("Could not load image ") + name + "!\n");
-        EXPECT_EQ(brush_texture, 0u) << "a failed load leaves no brush, not the previous one";
+        EXPECT_EQ(app.brush_texture, 0u) << "a failed load leaves no brush, not the previous one";
     }
 }
 
 TEST_F(ControlActions, MissingModelFileEndsTheProcessWithStatus10) {
-    set_text(obj_filename_text, "nowhere.obj");
+    set_text(app.controls.obj_filename_text, "nowhere.obj");
     EXPECT_EXIT(on_control(ID_LOAD_MODEL), ::testing::ExitedWithCode(10),
                 "File \\./nowhere\\.obj could not be opened!");
 }

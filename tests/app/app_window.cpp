@@ -14,8 +14,8 @@ void write_file(const std::string& path, const std::string& text) {
 }
 
 void reset_panel(ControlCallback dispatch) {
-    panel->controls.clear();
-    build_panel_controls(*panel, dispatch, quit_program);
+    app.panel->controls.clear();
+    app.controls = build_panel_controls(*app.panel, dispatch, quit_program);
 }
 
 namespace {

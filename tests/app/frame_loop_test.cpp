@@ -7,11 +7,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/app_state.h"
 #include "app/control_actions.h"
 #include "app/frame_loop.h"
 #include "app/panel_view.h"
 #include "model/mesh_model.h"
+#include "state/app_state.h"
 #include "tests/app/app_window.h"
 
 namespace {
@@ -26,18 +26,19 @@ struct FrameLoop : ::testing::Test {
     void SetUp() override {
         reset_panel(record_and_act);
         fired.clear();
-        delete model;
-        model = nullptr;
-        angle_x = angle_y = angle_z = 0.0f;
-        frame_counter = 0;
+        delete app.model;
+        app.model = nullptr;
+        app.angle_x = app.angle_y = app.angle_z = 0.0f;
+        app.frame_counter = 0;
     }
     void load(const char* name, const std::string& obj) {
         write_file(fixture_dir + "/" + name, obj);
-        set_text(obj_filename_text, name);
+        set_text(app.controls.obj_filename_text, name);
         on_control(ID_LOAD_MODEL);
     }
     void still() {
-        for (Control* c : {rotation_speed_x_spinner, rotation_speed_y_spinner, rotation_speed_z_spinner})
+        for (Control* c : {app.controls.rotation_speed_x_spinner, app.controls.rotation_speed_y_spinner,
+                           app.controls.rotation_speed_z_spinner})
             set_float_val(c, 0.0f);
     }
     // The centre of the drawing area, as the last frame left it on screen.
@@ -53,9 +54,9 @@ struct FrameLoop : ::testing::Test {
 
 TEST_F(FrameLoop, WithoutAModelFramesAreBlackAndNothingAdvances) {
     for (int i = 0; i < 5; i++) on_display();
-    EXPECT_EQ(frame_counter, 0);
-    EXPECT_EQ(angle_x, 0.0f);
-    EXPECT_EQ(angle_y, 0.0f);
+    EXPECT_EQ(app.frame_counter, 0);
+    EXPECT_EQ(app.angle_x, 0.0f);
+    EXPECT_EQ(app.angle_y, 0.0f);
     EXPECT_EQ(centre_pixel(), (std::vector<unsigned char>{0, 0, 0, 255}));
 }
 
@@ -67,11 +68,11 @@ TEST_F(FrameLoop, DefaultSpeedsTurnTheModelEveryFrame) {
         expected_x += 0.2f;
         expected_y += 1.0f;
     }
-    EXPECT_EQ(frame_counter, 100);
-    EXPECT_EQ(angle_x, expected_x);
-    EXPECT_NEAR(angle_x, 20.0f, 1e-3f);
-    EXPECT_EQ(angle_y, 100.0f);
-    EXPECT_EQ(angle_z, 0.0f);
+    EXPECT_EQ(app.frame_counter, 100);
+    EXPECT_EQ(app.angle_x, expected_x);
+    EXPECT_NEAR(app.angle_x, 20.0f, 1e-3f);
+    EXPECT_EQ(app.angle_y, 100.0f);
+    EXPECT_EQ(app.angle_z, 0.0f);
 }
 
 TEST_F(FrameLoop, NearerFacesHideFartherOnesWhateverTheirOrder) {
@@ -93,18 +94,18 @@ TEST_F(FrameLoop, NearerFacesHideFartherOnesWhateverTheirOrder) {
 
 TEST_F(FrameLoop, TheRecordingStepSeesTheFrameBeforeItIsCounted) {
     load("tri.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\nf 1/1/1 2/1/1 3/1/1\n");
-    set_int_val(avi_framerate_spinner, 1);
-    set_float_val(avi_length_spinner, 1.0f);
-    set_text(avi_filename_text, "one.avi");
+    set_int_val(app.controls.avi_framerate_spinner, 1);
+    set_float_val(app.controls.avi_length_spinner, 1.0f);
+    set_text(app.controls.avi_filename_text, "one.avi");
     on_control(ID_RECORD);
-    EXPECT_EQ(record_button->label, "STOP Recording");
+    EXPECT_EQ(app.controls.record_button->label, "STOP Recording");
     on_display();  // frame 0 of a budget of 1: captured
-    EXPECT_EQ(record_button->label, "STOP Recording");
-    EXPECT_TRUE(recording);
+    EXPECT_EQ(app.controls.record_button->label, "STOP Recording");
+    EXPECT_TRUE(app.recording);
     on_display();  // frame 1: the movie ends
-    EXPECT_EQ(record_button->label, "Record AVI");
-    EXPECT_FALSE(recording);
-    EXPECT_EQ(frame_counter, 2);
+    EXPECT_EQ(app.controls.record_button->label, "Record AVI");
+    EXPECT_FALSE(app.recording);
+    EXPECT_EQ(app.frame_counter, 2);
 }
 
 // Double-click a spinner, type into it and press Enter, as a user would.
@@ -128,24 +129,24 @@ TEST_F(FrameLoop, ATypedSpinnerValueTakesEffectOnceWhenEntered) {
     // Events until the panel has drawn these controls, so their places are
     // known (a new window is mapped and exposed first).
     int x, y, w, h;
-    for (int i = 0; i < 200 && !panel_view_item_area(num_strokes_spinner, &x, &y, &w, &h); i++) {
-        panel->revision++;
+    for (int i = 0; i < 200 && !panel_view_item_area(app.controls.num_strokes_spinner, &x, &y, &w, &h); i++) {
+        app.panel->revision++;
         panel_view_refresh_if_changed();
         glutMainLoopEvent();
         usleep(10000);
     }
-    type_into(num_strokes_spinner, "3000");
+    type_into(app.controls.num_strokes_spinner, "3000");
     EXPECT_TRUE(fired.empty()) << "nothing is seeded while the number is typed";
     panel_view_key('\r', true);
     panel_view_key('\r', false);
     EXPECT_EQ(fired, std::vector<int>{ID_NUM_STROKES});
-    EXPECT_EQ(get_int_val(num_strokes_spinner), 3000);
-    EXPECT_EQ(model->anchor_count, 3000);
+    EXPECT_EQ(get_int_val(app.controls.num_strokes_spinner), 3000);
+    EXPECT_EQ(app.model->anchor_count, 3000);
     EXPECT_FALSE(panel_view_takes_keys());
 
     usleep(400000);  // past the double-click time, so the next clicks are a pair of their own
-    type_into(num_strokes_spinner, "99999\r");
-    EXPECT_EQ(get_int_val(num_strokes_spinner), 20000) << "typed values are clamped";
+    type_into(app.controls.num_strokes_spinner, "99999\r");
+    EXPECT_EQ(get_int_val(app.controls.num_strokes_spinner), 20000) << "typed values are clamped";
 }
 
 }  // namespace

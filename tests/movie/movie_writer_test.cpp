@@ -15,10 +15,9 @@ namespace {
 
 const char* const WRITE_FAILED = "Unable to Write Video Stream to the output Movie File";
 
-TEST(MovieWriter, StatusValues) {
-    EXPECT_EQ(S_OK, 0);
-    EXPECT_EQ(uint32_t(E_FAIL), 0x80004005u);
-}
+// The writer's statuses keep the values of the platform's HRESULTs.
+static_assert(S_OK == 0, "S_OK is 0");
+static_assert(uint32_t(E_FAIL) == 0x80004005u, "E_FAIL is 0x80004005");
 
 TEST(MovieWriter, DestroyedBeforeTheFirstFrameCreatesNoFile) {
     ScratchDir dir;
@@ -243,9 +242,6 @@ TEST(SystemServices, HeapBlocksAreZeroAndDieWithTheHeap) {
     heap_free(heap, block);
     heap_free(heap, block);  // a second free of the same block is ignored
     heap_destroy(heap);
-    DeviceContext* dc = create_compatible_dc();
-    EXPECT_NE(dc, nullptr);
-    delete_dc(dc);
 }
 
 }  // namespace

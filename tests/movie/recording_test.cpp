@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
 #include "base/report.h"
 #include "model/mesh_model.h"
 #include "movie/recording.h"
 #include "movie_check.h"
 #include "movie_test_support.h"
+#include "state/app_state.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ void open_window_once() {
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
     glutInitWindowSize(WINDOW_WIDTH, WINDOW_HEIGHT);
-    main_window = glutCreateWindow("movie tests");
+    app.main_window = glutCreateWindow("movie tests");
     glutDisplayFunc([] {});
     for (int i = 0; i < 5; ++i) glutMainLoopEvent();
     open = true;
@@ -82,22 +82,22 @@ class Recording : public ::testing::Test {
 protected:
     void SetUp() override {
         open_window_once();
-        panel = new Panel;
-        build_panel_controls(*panel, ignore_control, ignore_control);
-        panel->window_width = panel->width + AREA_WIDTH;
-        panel->window_height = AREA_HEIGHT;
-        model = new MeshModel;
-        frame_counter = 0;
-        recording = false;
+        app.panel = new Panel;
+        app.controls = build_panel_controls(*app.panel, ignore_control, ignore_control);
+        app.panel->window_width = app.panel->width + AREA_WIDTH;
+        app.panel->window_height = AREA_HEIGHT;
+        app.model = new MeshModel;
+        app.frame_counter = 0;
+        app.recording = false;
         movie_path = dir.file("output.avi");
-        set_text(avi_filename_text, movie_path.c_str());
+        set_text(app.controls.avi_filename_text, movie_path.c_str());
     }
     void TearDown() override {
         finish_recording();
-        delete model;
-        model = nullptr;
-        delete panel;
-        panel = nullptr;
+        delete app.model;
+        app.model = nullptr;
+        delete app.panel;
+        app.panel = nullptr;
     }
 
     // One displayed frame in on_display's order.
@@ -105,8 +105,8 @@ protected:
         int x, y, width, height;
         get_viewport_area(&x, &y, &width, &height);
         draw_picture(index, width, height);
-        if (recording) recording_step();
-        frame_counter++;
+        if (app.recording) recording_step();
+        app.frame_counter++;
         glutSwapBuffers();
     }
 
@@ -115,19 +115,19 @@ protected:
 };
 
 TEST_F(Recording, OneFramePerSecondForOneSecondCapturesThePictureOnce) {
-    set_int_val(avi_framerate_spinner, 1);
-    set_float_val(avi_length_spinner, 1.0f);
+    set_int_val(app.controls.avi_framerate_spinner, 1);
+    set_float_val(app.controls.avi_length_spinner, 1.0f);
     on_record_button();
-    EXPECT_EQ(record_button->label, "STOP Recording");
-    EXPECT_TRUE(recording);
-    EXPECT_EQ(frame_counter, 0);
+    EXPECT_EQ(app.controls.record_button->label, "STOP Recording");
+    EXPECT_TRUE(app.recording);
+    EXPECT_EQ(app.frame_counter, 0);
     display_frame(0);
-    EXPECT_TRUE(recording);
+    EXPECT_TRUE(app.recording);
     display_frame(1);
-    EXPECT_FALSE(recording);
-    EXPECT_EQ(record_button->label, "Record AVI");
-    EXPECT_FALSE(model->is_recording);
-    EXPECT_EQ(model->movie, nullptr);
+    EXPECT_FALSE(app.recording);
+    EXPECT_EQ(app.controls.record_button->label, "Record AVI");
+    EXPECT_FALSE(app.model->is_recording);
+    EXPECT_EQ(app.model->movie, nullptr);
     check_movie(movie_path, {AREA_WIDTH, AREA_HEIGHT, 1, {expected_frame(0, AREA_WIDTH, AREA_HEIGHT)}});
 }
 
@@ -137,45 +137,45 @@ TEST_F(Recording, FifteenFramesPerSecondForFiveSecondsCaptures75AndStopsOnThe76t
     for (int i = 0; i < 75; ++i) {
         display_frame(i);
         expected.push_back(expected_frame(i, AREA_WIDTH, AREA_HEIGHT));
-        ASSERT_TRUE(recording) << "stopped after frame " << i;
-        ASSERT_EQ(record_button->label, "STOP Recording");
+        ASSERT_TRUE(app.recording) << "stopped after frame " << i;
+        ASSERT_EQ(app.controls.record_button->label, "STOP Recording");
     }
     display_frame(75);
-    EXPECT_FALSE(recording);
-    EXPECT_EQ(record_button->label, "Record AVI");
+    EXPECT_FALSE(app.recording);
+    EXPECT_EQ(app.controls.record_button->label, "Record AVI");
     display_frame(76);  // nothing more is written
     check_movie(movie_path, {AREA_WIDTH, AREA_HEIGHT, 15, expected});
 }
 
 TEST_F(Recording, TheButtonDoesNothingWithoutAModel) {
-    delete model;
-    model = nullptr;
+    delete app.model;
+    app.model = nullptr;
     on_record_button();
-    EXPECT_EQ(record_button->label, "Record AVI");
-    EXPECT_FALSE(recording);
+    EXPECT_EQ(app.controls.record_button->label, "Record AVI");
+    EXPECT_FALSE(app.recording);
 }
 
 TEST_F(Recording, StoppedBeforeTheFirstCaptureLeavesAnExistingFileUntouched) {
     const std::vector<uint8_t> old = {'o', 'l', 'd'};
     write_file(movie_path, old);
     on_record_button();
-    EXPECT_TRUE(model->is_recording);
+    EXPECT_TRUE(app.model->is_recording);
     on_record_button();
-    EXPECT_EQ(record_button->label, "Record AVI");
-    EXPECT_FALSE(recording);
-    EXPECT_FALSE(model->is_recording);
+    EXPECT_EQ(app.controls.record_button->label, "Record AVI");
+    EXPECT_FALSE(app.recording);
+    EXPECT_FALSE(app.model->is_recording);
     EXPECT_EQ(read_file(movie_path), old);
 }
 
 TEST_F(Recording, AMovieThatCannotBeCreatedIsReportedEveryFrame) {
     const std::string missing = dir.file("missing/output.avi");
-    set_text(avi_filename_text, missing.c_str());
+    set_text(app.controls.avi_filename_text, missing.c_str());
     on_record_button();
     begin_report_capture();
     for (int i = 0; i < 3; ++i) display_frame(i);
     EXPECT_EQ(end_report_capture().out,
               "Appending frame failed!\nAppending frame failed!\nAppending frame failed!\n");
-    EXPECT_TRUE(recording);  // the recording goes on until stopped
+    EXPECT_TRUE(app.recording);  // the recording goes on until stopped
     on_record_button();
     EXPECT_FALSE(file_exists(missing));
 }
@@ -184,27 +184,27 @@ TEST_F(Recording, FinishRecordingEndsARunningMovieLikeTheStopButton) {
     on_record_button();
     for (int i = 0; i < 5; ++i) display_frame(i);
     finish_recording();
-    EXPECT_FALSE(recording);
-    EXPECT_EQ(record_button->label, "Record AVI");
-    EXPECT_FALSE(model->is_recording);
-    EXPECT_EQ(model->movie, nullptr);
+    EXPECT_FALSE(app.recording);
+    EXPECT_EQ(app.controls.record_button->label, "Record AVI");
+    EXPECT_FALSE(app.model->is_recording);
+    EXPECT_EQ(app.model->movie, nullptr);
     std::vector<std::vector<uint8_t>> expected;
     for (int i = 0; i < 5; ++i) expected.push_back(expected_frame(i, AREA_WIDTH, AREA_HEIGHT));
     check_movie(movie_path, {AREA_WIDTH, AREA_HEIGHT, 15, expected});
     // Nothing runs any more: a second call changes nothing, and starts nothing.
     finish_recording();
-    EXPECT_FALSE(model->is_recording);
-    EXPECT_EQ(model->movie, nullptr);
+    EXPECT_FALSE(app.model->is_recording);
+    EXPECT_EQ(app.model->movie, nullptr);
 }
 
 TEST_F(Recording, TheSettingsAreTakenWhenTheRecordingStarts) {
-    set_int_val(avi_framerate_spinner, 2);
-    set_float_val(avi_length_spinner, 1.0f);
+    set_int_val(app.controls.avi_framerate_spinner, 2);
+    set_float_val(app.controls.avi_length_spinner, 1.0f);
     on_record_button();
-    set_text(avi_filename_text, dir.file("other.avi").c_str());
-    set_int_val(avi_framerate_spinner, 3);  // moves the end, not the movie's rate
+    set_text(app.controls.avi_filename_text, dir.file("other.avi").c_str());
+    set_int_val(app.controls.avi_framerate_spinner, 3);  // moves the end, not the movie's rate
     for (int i = 0; i < 4; ++i) display_frame(i);
-    EXPECT_FALSE(recording);
+    EXPECT_FALSE(app.recording);
     EXPECT_FALSE(file_exists(dir.file("other.avi")));
     std::vector<std::vector<uint8_t>> expected;
     for (int i = 0; i < 3; ++i) expected.push_back(expected_frame(i, AREA_WIDTH, AREA_HEIGHT));
@@ -219,7 +219,7 @@ TEST_F(Recording, AWindowResizedWhileRecordingKeepsTheMovieDecodable) {
         expected.push_back(expected_frame(i, AREA_WIDTH, AREA_HEIGHT));
     }
     // Four times as wide: the middle 10 columns of the wider picture are kept.
-    panel->window_width = panel->width + 4 * AREA_WIDTH;
+    app.panel->window_width = app.panel->width + 4 * AREA_WIDTH;
     for (int i = 3; i < 6; ++i) {
         display_frame(i);
         const std::vector<uint8_t> wide = expected_frame(i, 4 * AREA_WIDTH, AREA_HEIGHT);

@@ -53,10 +53,11 @@ Matrix frame_modelview(double t, float ax, float ay, float az) {
     return multiply(multiply(multiply(translate(0, 0, -t), rotate(ax, 0)), rotate(ay, 1)), rotate(az, 2));
 }
 
-// The literal stroke transform: modelview, translate to the anchor, the
-// three inverse rotations, the growth scale and the orientation turn.
-void literal_corner(const Matrix& modelview, const Vector3& anchor, float ax, float ay, float az, double scale,
-                    double angle, double x, double y, double out[3]) {
+// The stroke's transform built matrix by matrix, as GL's matrix stack would
+// build it: modelview, translate to the anchor, the three inverse rotations,
+// the growth scale and the orientation turn.
+void matrix_stack_corner(const Matrix& modelview, const Vector3& anchor, float ax, float ay, float az,
+                         double scale, double angle, double x, double y, double out[3]) {
     Matrix s = identity();
     s.m[0] = scale;
     s.m[5] = scale;
@@ -82,7 +83,7 @@ void PrintTo(const PoseCase& c, std::ostream* os) {
 
 class StrokeBatch : public ::testing::TestWithParam<PoseCase> {};
 
-TEST_P(StrokeBatch, CornersMatchTheLiteralTransform) {
+TEST_P(StrokeBatch, CornersMatchTheMatrixStack) {
     const PoseCase c = GetParam();
     const Matrix modelview = frame_modelview(4.5, c.ax, c.ay, c.az);
     StrokeFrameTransform transform;
@@ -110,7 +111,7 @@ TEST_P(StrokeBatch, CornersMatchTheLiteralTransform) {
     for (int k = 0; k < 4; ++k) {
         const StrokeVertex& v = batch[1 + k];
         double expected[3];
-        literal_corner(modelview, anchor, c.ax, c.ay, c.az, c.growth_scale, c.angle, cx[k], cy[k], expected);
+        matrix_stack_corner(modelview, anchor, c.ax, c.ay, c.az, c.growth_scale, c.angle, cx[k], cy[k], expected);
         EXPECT_NEAR(v.x, expected[0], 1e-5) << k;
         EXPECT_NEAR(v.y, expected[1], 1e-5) << k;
         EXPECT_NEAR(v.z, expected[2], 1e-5) << k;

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "app/app_state.h"
 #include "app/render_painterly.h"
+#include "state/app_state.h"
 #include "tests/support/gl_window.h"
 
 namespace {
@@ -39,7 +39,7 @@ StrokeControls initial_stroke_controls() {
     static Panel* initial = nullptr;
     if (!initial) {
         initial = new Panel;
-        build_panel_controls(*initial, ignore_control, ignore_control);
+        app.controls = build_panel_controls(*initial, ignore_control, ignore_control);
     }
     return read_stroke_controls();
 }

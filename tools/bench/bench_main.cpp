@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/app_state.h"
 #include "app/control_actions.h"
 #include "model/mesh_model.h"
+#include "state/app_state.h"
 #include "tools/bench/bench_options.h"
 #include "tools/bench/bench_runs.h"
 #include "tools/bench/bench_window.h"
@@ -25,7 +25,7 @@ void load_brush(const BenchOptions& options) {
     const std::string brush = options.brush_path.empty()
                                   ? (fs::absolute(options.model_path).parent_path() / "brush1.tga").string()
                                   : options.brush_path;
-    set_text(brush_filename_text, brush.c_str());
+    set_text(app.controls.brush_filename_text, brush.c_str());
     load_brush_image();
 }
 

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/app_state.h"
 #include "app/frame_loop.h"
 #include "app/startup.h"
+#include "state/app_state.h"
 #include "tools/bench/bench_options.h"
 
 void open_bench_window(int argc, char** argv, void (*display)()) {
@@ -16,17 +16,17 @@ void open_bench_window(int argc, char** argv, void (*display)()) {
     glutDisplayFunc(display);
     // Maps the windows and delivers their first reshape before any timing.
     glutMainLoopEvent();
-    glutSetWindow(main_window);
+    glutSetWindow(app.main_window);
 }
 
 void apply_panel_values(const BenchOptions& options) {
-    set_int_val(num_strokes_spinner, options.strokes);
-    set_int_val(orient_checkbox, options.orient ? 1 : 0);
-    set_int_val(render_painterly_checkbox, 1);
-    if (options.jitter >= 0.0f) set_float_val(xy_jitter_spinner, options.jitter);
-    if (options.size >= 0.0f) set_float_val(base_stroke_size_spinner, options.size);
-    if (options.growth >= 0.0f) set_float_val(stroke_growth_spinner, options.growth);
-    if (options.threshold >= 0.0f) set_float_val(gradient_threshold_spinner, options.threshold);
+    set_int_val(app.controls.num_strokes_spinner, options.strokes);
+    set_int_val(app.controls.orient_checkbox, options.orient ? 1 : 0);
+    set_int_val(app.controls.render_painterly_checkbox, 1);
+    if (options.jitter >= 0.0f) set_float_val(app.controls.xy_jitter_spinner, options.jitter);
+    if (options.size >= 0.0f) set_float_val(app.controls.base_stroke_size_spinner, options.size);
+    if (options.growth >= 0.0f) set_float_val(app.controls.stroke_growth_spinner, options.growth);
+    if (options.threshold >= 0.0f) set_float_val(app.controls.gradient_threshold_spinner, options.threshold);
 }
 
 bool name_model_in_panel(const std::string& path) {
@@ -35,7 +35,7 @@ bool name_model_in_panel(const std::string& path) {
         std::fprintf(stderr, "brushlume-bench: cannot enter %s\n", model_path.parent_path().c_str());
         return false;
     }
-    set_text(obj_filename_text, model_path.filename().c_str());
+    set_text(app.controls.obj_filename_text, model_path.filename().c_str());
     return true;
 }
 

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/app_state.h"
 #include "app/render_painterly.h"
 #include "model/mesh_model.h"
 #include "painterly/edge_field.h"
@@ -24,6 +23,7 @@
 #include "reference/stroke_quads.h"
 #include "reference/window_orientation.h"
 #include "split_draw/split_draw.h"
+#include "state/app_state.h"
 #include "tools/bench/bench_options.h"
 #include "tools/bench/bench_runs.h"
 #include "tools/bench/bench_window.h"
@@ -101,13 +101,13 @@ void staged_frame(MeshModel& mesh, const StrokeControls& controls, bool referenc
     else if (images.width > 0 && images.height > 0)
         order_strokes(mesh, projection, order);
     samples.order.push_back(lap());
-    bind_brush(brush_texture);
+    bind_brush(app.brush_texture);
 
     if (reference) {
         const double angles_ms = controls.orient ? reference_angles_ms(order, images) : 0.0;
         lap();
         for (const int32_t anchor : order.stroke_order)
-            draw_stroke(mesh, anchor, images, projection, controls, angle_x, angle_y, angle_z);
+            draw_stroke(mesh, anchor, images, projection, controls, app.angle_x, app.angle_y, app.angle_z);
         glFinish();
         samples.strokes.push_back(lap() - angles_ms);
         orientation_ms += angles_ms;
@@ -117,7 +117,7 @@ void staged_frame(MeshModel& mesh, const StrokeControls& controls, bool referenc
         const std::vector<float> angles = planned_stroke_angles(controls.orient ? &field : nullptr, planned);
         orientation_ms += lap();
         StrokeFrameTransform transform;
-        make_stroke_frame_transform(projection.modelview, angle_x, angle_y, angle_z, transform);
+        make_stroke_frame_transform(projection.modelview, app.angle_x, app.angle_y, app.angle_z, transform);
         std::vector<StrokeVertex> batch;
         build_stroke_batch(images, controls, mesh.extent(), mesh.anchors, transform, planned, angles.data(), batch);
         const double attributes_ms = plan_ms + lap();
@@ -132,10 +132,10 @@ void staged_frame(MeshModel& mesh, const StrokeControls& controls, bool referenc
 
 void whole_frame(MeshModel& mesh, const StrokeControls& controls, bool reference) {
     if (reference)
-        paint_frame_reference(mesh, brush_texture, angle_x, angle_y, angle_z, controls, drawing_area(),
+        paint_frame_reference(mesh, app.brush_texture, app.angle_x, app.angle_y, app.angle_z, controls, drawing_area(),
                               split_drawer);
     else
-        render_painterly(mesh, brush_texture, angle_x, angle_y, angle_z);
+        render_painterly(mesh, app.brush_texture, app.angle_x, app.angle_y, app.angle_z);
 }
 
 // A staged frame for the stage samples, then a whole one at the same
@@ -144,13 +144,13 @@ void whole_frame(MeshModel& mesh, const StrokeControls& controls, bool reference
 void painterly_frame(MeshModel& mesh, bool reference, PainterlySamples* samples) {
     const StrokeControls controls = read_stroke_controls();
     if (samples) {
-        const float saved_x = angle_x, saved_y = angle_y, saved_z = angle_z;
+        const float saved_x = app.angle_x, saved_y = app.angle_y, saved_z = app.angle_z;
         begin_frame_transform();
         staged_frame(mesh, controls, reference, *samples);
         end_frame(false);
-        angle_x = saved_x;
-        angle_y = saved_y;
-        angle_z = saved_z;
+        app.angle_x = saved_x;
+        app.angle_y = saved_y;
+        app.angle_z = saved_z;
     }
     begin_frame_transform();
     glFinish();
@@ -192,13 +192,13 @@ void plain_frame(MeshModel& mesh, bool reference, std::vector<double>* plain, st
 // differ, of `total`.
 template <typename Draw>
 size_t differing_pixels(Draw draw, size_t* total) {
-    const float saved_x = angle_x, saved_y = angle_y, saved_z = angle_z;
+    const float saved_x = app.angle_x, saved_y = app.angle_y, saved_z = app.angle_z;
     std::vector<uint8_t> pictures[2];
     int width = 0, height = 0;
     for (int reference = 0; reference < 2; ++reference) {
-        angle_x = saved_x;
-        angle_y = saved_y;
-        angle_z = saved_z;
+        app.angle_x = saved_x;
+        app.angle_y = saved_y;
+        app.angle_z = saved_z;
         std::srand(12345);
         begin_frame_transform();
         draw(reference == 1);

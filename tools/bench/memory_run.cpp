@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/app_state.h"
 #include "app/control_actions.h"
 #include "app/frame_loop.h"
+#include "state/app_state.h"
 #include "tools/bench/bench_options.h"
 #include "tools/bench/bench_runs.h"
 #include "tools/bench/bench_window.h"
@@ -24,7 +24,7 @@ int run_memory(const BenchOptions& options) {
     const std::string brush = options.brush_path.empty() ? (model_path.parent_path() / "brush1.tga").string()
                                                          : fs::absolute(options.brush_path).string();
     if (!name_model_in_panel(options.model_path)) return 1;
-    set_text(brush_filename_text, brush.c_str());
+    set_text(app.controls.brush_filename_text, brush.c_str());
     const int frames = std::max(options.frames, 1);
     std::printf("# memory: %s, %d strokes, orientation %s, %d frames in each view\n", model_path.c_str(),
                 options.strokes, options.orient ? "on" : "off", frames);
@@ -34,7 +34,7 @@ int run_memory(const BenchOptions& options) {
     for (int load = 0; load < 2; ++load) {
         on_control(ID_LOAD_MODEL);
         for (int view = 0; view < 2; ++view) {
-            set_int_val(render_painterly_checkbox, view);
+            set_int_val(app.controls.render_painterly_checkbox, view);
             for (int k = 0; k < frames; ++k) {
                 glutMainLoopEvent();
                 on_display();

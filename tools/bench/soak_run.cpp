@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
 #include "app/control_actions.h"
 #include "app/frame_loop.h"
 #include "model/mesh_model.h"
+#include "state/app_state.h"
 #include "tools/bench/bench_options.h"
 #include "tools/bench/bench_runs.h"
 #include "tools/bench/bench_window.h"
@@ -42,20 +42,20 @@ long frames_displayed = 0;
 // The recording step captures while frame_counter is below framerate x
 // length; counted here independently of it, before each displayed frame.
 void soak_display() {
-    if (recording && movie_open) {
-        const double budget = static_cast<double>(get_int_val(avi_framerate_spinner)) *
-                              static_cast<double>(get_float_val(avi_length_spinner));
-        if (budget > static_cast<double>(frame_counter)) movies.back().frames++;
+    if (app.recording && movie_open) {
+        const double budget = static_cast<double>(get_int_val(app.controls.avi_framerate_spinner)) *
+                              static_cast<double>(get_float_val(app.controls.avi_length_spinner));
+        if (budget > static_cast<double>(app.frame_counter)) movies.back().frames++;
     }
     on_display();
     frames_displayed++;
     // The budget ran out on this frame, or an action ended the recording.
-    if (movie_open && !recording) movie_open = false;
+    if (movie_open && !app.recording) movie_open = false;
 }
 
 const char* action_name(int id) {
     switch (id) {
-    case ID_RECORD: return recording ? "stop recording" : "start recording";
+    case ID_RECORD: return app.recording ? "stop recording" : "start recording";
     case ID_NUM_STROKES: return "num strokes";
     case ID_LOAD_BRUSH: return "load brush";
     case ID_LOAD_MODEL: return "load model";
@@ -68,11 +68,11 @@ int current_second = 0;
 void act(int id) {
     std::printf("# at %d s, frame %ld: %s\n", current_second, frames_displayed, action_name(id));
     on_control(id);
-    if (movie_open && !recording) movie_open = false;
+    if (movie_open && !app.recording) movie_open = false;
 }
 
 void toggle_movie(const std::string& out_dir) {
-    if (recording) {
+    if (app.recording) {
         act(ID_RECORD);
         return;
     }
@@ -82,23 +82,23 @@ void toggle_movie(const std::string& out_dir) {
     // Lengths of 1 and 2 seconds end by the frame budget at most frame
     // rates; 30 seconds outlasts the next press.
     const float lengths[] = {2.0f, 30.0f, 1.0f, 30.0f};
-    set_text(avi_filename_text, path.c_str());
-    set_float_val(avi_length_spinner, lengths[movies.size() % 4]);
+    set_text(app.controls.avi_filename_text, path.c_str());
+    set_float_val(app.controls.avi_length_spinner, lengths[movies.size() % 4]);
     movies.push_back({path, 0});
     movie_open = true;
     act(ID_RECORD);
-    if (!recording) movie_open = false;
+    if (!app.recording) movie_open = false;
 }
 
 // What happens at whole second `second` of the run.
 void timetable(int second, const BenchOptions& options, const std::string& out_dir) {
     if (second % 4 == 0) toggle_movie(out_dir);
     if (second % 13 == 0) {
-        set_int_val(num_strokes_spinner, std::max(50, options.strokes - 1000));
+        set_int_val(app.controls.num_strokes_spinner, std::max(50, options.strokes - 1000));
         act(ID_NUM_STROKES);
     }
     if (second % 13 == 2) {
-        set_int_val(num_strokes_spinner, options.strokes);
+        set_int_val(app.controls.num_strokes_spinner, options.strokes);
         act(ID_NUM_STROKES);
     }
     if (second % 23 == 0) act(ID_LOAD_BRUSH);
@@ -138,7 +138,7 @@ int run_soak(const BenchOptions& options) {
     std::printf("# soak: %d s, %d strokes, orientation %s, movies in %s\n", options.soak_seconds, options.strokes,
                 options.orient ? "on" : "off", out_dir.c_str());
     glutDisplayFunc(soak_display);
-    set_text(brush_filename_text, brush.c_str());
+    set_text(app.controls.brush_filename_text, brush.c_str());
     apply_panel_values(options);
     act(ID_LOAD_BRUSH);
     act(ID_LOAD_MODEL);
@@ -158,7 +158,7 @@ int run_soak(const BenchOptions& options) {
             timetable(second, options, out_dir);
         }
     }
-    if (recording) act(ID_RECORD);
+    if (app.recording) act(ID_RECORD);
 
     std::FILE* samples = std::fopen((out_dir + "/rss.csv").c_str(), "w");
     std::FILE* listing = std::fopen((out_dir + "/movies.txt").c_str(), "w");

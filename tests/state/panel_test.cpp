@@ -2,9 +2,10 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 
 namespace {
 
@@ -14,9 +15,10 @@ void record_quit(int id) { fired.push_back(1000 + id); }
 
 struct PanelFixture : ::testing::Test {
     Panel p;
+    PanelControls handles;
     void SetUp() override {
         fired.clear();
-        build_panel_controls(p, record_dispatch, record_quit);
+        handles = build_panel_controls(p, record_dispatch, record_quit);
     }
     Control* find(const std::string& label) {
         for (auto& c : p.controls)
@@ -208,6 +210,29 @@ TEST(ViewportArea, IsTheWindowLessThePanelFromTheOrigin) {
         EXPECT_EQ(px, w);
         EXPECT_EQ(px + pw, c.window_w);
     }
+}
+
+TEST_F(PanelFixture, EveryHandleNamesTheControlOfItsLabel) {
+    const std::pair<Control*, const char*> named[] = {
+        {handles.brush_filename_text, "Brush Image Filename: "},
+        {handles.obj_filename_text, "OBJ Filename: "},
+        {handles.avi_filename_text, "AVI Filename: "},
+        {handles.avi_framerate_spinner, "AVI Framerate: "},
+        {handles.avi_length_spinner, "AVI Record Length (sec): "},
+        {handles.record_button, "Record AVI"},
+        {handles.render_painterly_checkbox, "Render Painterly"},
+        {handles.translate_z_spinner, "Translate (Z)"},
+        {handles.rotation_speed_x_spinner, "Rotation Speed (X)"},
+        {handles.rotation_speed_y_spinner, "Rotation Speed (Y)"},
+        {handles.rotation_speed_z_spinner, "Rotation Speed (Z)"},
+        {handles.num_strokes_spinner, "Num Strokes"},
+        {handles.base_stroke_size_spinner, "Base Stroke Size"},
+        {handles.stroke_growth_spinner, "Stroke Growth"},
+        {handles.orient_checkbox, "Orient Along Edges"},
+        {handles.gradient_threshold_spinner, "Gradient Threshold"},
+        {handles.xy_jitter_spinner, "XY Jitter"},
+    };
+    for (const auto& [handle, label] : named) EXPECT_EQ(handle, find(label)) << label;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "app/panel.h"
+#include "state/panel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +34,7 @@ int to_int(float value) {
 }
 
 // Stores a value without firing anything; int spinners keep whole numbers,
-// truncated toward zero as the toolkit's integer fields do.
+// truncated toward zero.
 void store(Control* c, float value) {
     value = clamp_to_limits(c, value);
     if (c->kind == ControlKind::float_spinner) {

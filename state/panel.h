@@ -86,7 +86,7 @@ void get_panel_area(const Panel& panel, int* x, int* y, int* width, int* height)
 
 // What the view calls for the user's edits: values are clamped, and the
 // control's callback fires when there is one (a spinner's only when its value
-// really changed), as the toolkit would.
+// really changed).
 void user_set_int(Control* control, int value);
 void user_set_float(Control* control, float value);
 void user_set_text(Control* control, const char* text);
