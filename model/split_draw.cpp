@@ -19,6 +19,7 @@
 #include "model/depth_merge.h"
 #include "model/mesh_draw.h"
 #include "model/mesh_model.h"
+#include "model/pixel_transfer.h"
 
 namespace {
 
@@ -252,11 +253,12 @@ void Worker::bind_texture(const TextureCopy& t) {
     if (texture_ == 0) glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     if (texture_serial_ != t.arrays_serial || texture_source_ != t.source) {
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         const GLenum layout = texel_layout(t.internal_format).format;
+        begin_pixel_transfer(1);  // the levels were read back tightly packed
         for (size_t level = 0; level < t.levels.size(); ++level)
             glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), t.internal_format, t.widths[level],
                          t.heights[level], 0, layout, GL_UNSIGNED_BYTE, t.levels[level].data());
+        end_pixel_transfer();
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t.min_filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t.mag_filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, t.wrap_s);
@@ -289,9 +291,10 @@ void Worker::run_part(const Job& job, Part& part) {
     const size_t pixels = static_cast<size_t>(v[2]) * static_cast<size_t>(v[3]);
     part.color.resize(4 * pixels);
     part.depth.resize(pixels);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    begin_pixel_transfer(4);
     glReadPixels(v[0], v[1], v[2], v[3], GL_RGBA, GL_UNSIGNED_BYTE, part.color.data());
     glReadPixels(v[0], v[1], v[2], v[3], GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, part.depth.data());
+    end_pixel_transfer();
     part.drawn = glGetError() == GL_NO_ERROR;
 }
 
@@ -525,12 +528,8 @@ bool copy_texture(const MeshModel& m, TextureCopy& t) {
     glGetTexEnvfv(GL_TEXTURE_FILTER_CONTROL, GL_TEXTURE_LOD_BIAS, &unit_bias);
     glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, &texture_bias);
     if (unit_bias != 0.0f || texture_bias != 0.0f) return false;
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    begin_pixel_transfer(1);
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
     for (int level = 0; level < 32; ++level) {
         GLint w = 0, h = 0, level_format = 0;
         glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &w);
@@ -551,14 +550,14 @@ bool copy_texture(const MeshModel& m, TextureCopy& t) {
         t.heights.push_back(h);
         t.levels.push_back(std::move(texels));
     }
-    glPopClientAttrib();
+    end_pixel_transfer();
     t.usable = !t.levels.empty() && glGetError() == GL_NO_ERROR;
     return t.usable;
 }
 
 void write_merged(const StateCopy& s, const std::vector<uint8_t>& picture) {
     glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_CURRENT_BIT | GL_PIXEL_MODE_BIT);
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    begin_pixel_transfer(4);
     GLint unpack_buffer = 0;
     glGetIntegerv(GL_PIXEL_UNPACK_BUFFER_BINDING, &unpack_buffer);
     glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
@@ -567,14 +566,10 @@ void write_merged(const StateCopy& s, const std::vector<uint8_t>& picture) {
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
     glPixelZoom(1.0f, 1.0f);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
     glWindowPos2i(s.viewport[0], s.viewport[1]);
     glDrawPixels(s.viewport[2], s.viewport[3], GL_RGBA, GL_UNSIGNED_BYTE, picture.data());
     glBindBuffer(GL_PIXEL_UNPACK_BUFFER, static_cast<GLuint>(unpack_buffer));
-    glPopClientAttrib();
+    end_pixel_transfer();
     glPopAttrib();
 }
 

@@ -12,6 +12,7 @@
 #include "app/frame_loop.h"
 #include "app/panel_view.h"
 #include "model/mesh_model.h"
+#include "model/pixel_transfer.h"
 #include "tests/app/app_window.h"
 
 namespace {
@@ -46,7 +47,9 @@ struct FrameLoop : ::testing::Test {
         get_viewport_area(&x, &y, &w, &h);
         std::vector<unsigned char> rgba(4);
         glReadBuffer(GL_BACK);
+        begin_pixel_transfer(4);
         glReadPixels(w / 2, h / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        end_pixel_transfer();
         return rgba;
     }
 };

@@ -3,10 +3,9 @@
 #define GL_GLEXT_PROTOTYPES
 #include <GL/freeglut.h>
 #include <GL/glext.h>
-#define ILUT_USE_OPENGL
-#include <IL/il.h>
-#include <IL/ilu.h>
-#include <IL/ilut.h>
+
+#include "model/image_library.h"
+#include "model/pixel_transfer.h"
 
 void ensure_gl_context() {
     static bool done = false;
@@ -20,9 +19,7 @@ void ensure_gl_context() {
     // Large enough for the tests that draw into the window itself.
     glutInitWindowSize(160, 120);
     glutCreateWindow("model_tests");
-    ilInit();
-    iluInit();
-    ilutRenderer(ILUT_OPENGL);
+    init_image_library();
 }
 
 Offscreen::Offscreen(int w, int h) : width(w), height(h) {
@@ -49,7 +46,8 @@ Offscreen::~Offscreen() {
 
 std::vector<uint8_t> Offscreen::read_rgba() const {
     std::vector<uint8_t> pixels(static_cast<size_t>(4 * width * height));
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    begin_pixel_transfer(4);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    end_pixel_transfer();
     return pixels;
 }

@@ -17,6 +17,7 @@
 #include "model/disk_files.h"
 #include "model/mesh_draw.h"
 #include "model/mesh_model.h"
+#include "model/pixel_transfer.h"
 #include "model/split_draw.h"
 #include "tests/model/draw_fixtures.h"
 #include "tests/model/fake_disk.h"
@@ -120,8 +121,9 @@ protected:
         draw(m);
         glPopMatrix();
         std::vector<uint8_t> pixels(4 * area_w * area_h);
-        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        begin_pixel_transfer(4);
         glReadPixels(area_x, area_y, area_w, area_h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        end_pixel_transfer();
         return pixels;
     }
 };

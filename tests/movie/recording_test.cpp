@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "model/image_library.h"
 #include "model/mesh_model.h"
 #include "movie/recording.h"
 #include "movie_check.h"
@@ -18,8 +19,9 @@
 namespace {
 
 // The window is larger than what the panel leaves for drawing, so that a
-// test can widen the drawing area by widening the panel's idea of the window.
-constexpr int WINDOW_WIDTH = 400, WINDOW_HEIGHT = 64;
+// test can widen the drawing area by widening the panel's idea of the window
+// (up to 503 pixels beside the panel).
+constexpr int WINDOW_WIDTH = 820, WINDOW_HEIGHT = 64;
 // A drawing area 10 pixels wide: rows of 30 bytes and 2 filler bytes.
 constexpr int AREA_WIDTH = 10, AREA_HEIGHT = 24;
 
@@ -37,6 +39,7 @@ void open_window_once() {
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
     glutInitWindowSize(WINDOW_WIDTH, WINDOW_HEIGHT);
     main_window = glutCreateWindow("movie tests");
+    init_image_library();  // as start-up does: it changes the pixel-store state
     glutDisplayFunc([] {});
     for (int i = 0; i < 5; ++i) glutMainLoopEvent();
     open = true;
@@ -231,6 +234,59 @@ TEST_F(Recording, AWindowResizedWhileRecordingKeepsTheMovieDecodable) {
     }
     finish_recording();
     check_movie(movie_path, {AREA_WIDTH, AREA_HEIGHT, 15, expected});
+}
+
+// What the back buffer holds in the drawing area, read with a pixel-store
+// state of the test's own and turned into ffmpeg's bgr24: top row first, rows
+// of 3 * width bytes.
+std::vector<uint8_t> shown_picture(int width, int height) {
+    std::vector<uint8_t> rgb(size_t(3) * width * height);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    glPopClientAttrib();
+    std::vector<uint8_t> bgr(rgb.size());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int k = 0; k < 3; ++k)
+                bgr[(size_t(height - 1 - y) * width + x) * 3 + k] = rgb[(size_t(y) * width + x) * 3 + (2 - k)];
+    return bgr;
+}
+
+// The image library's OpenGL set-up leaves the pack alignment at 1: rows read
+// back without the padding the movie's frames have, every row after the first
+// moved, at three widths of every four.
+TEST_F(Recording, MovieNotShearedAtWidthsNotMultipleOf4) {
+    constexpr int height = 37;
+    ASSERT_TRUE(have_ffmpeg()) << "this test decodes the movies with ffmpeg (scripts/install-deps.sh)";
+    for (int width : {500, 501, 502, 503}) {
+        SCOPED_TRACE("drawing area " + std::to_string(width) + " x " + std::to_string(height));
+        panel->window_width = panel->width + width;
+        panel->window_height = height;
+        const std::string path = dir.file("width" + std::to_string(width) + ".avi");
+        set_text(avi_filename_text, path.c_str());
+        set_int_val(avi_framerate_spinner, 3);
+        set_float_val(avi_length_spinner, 1.0f);
+        on_record_button();
+        std::vector<uint8_t> shown;
+        std::vector<std::vector<uint8_t>> expected;
+        for (int i = 0; i < 3; ++i) {
+            draw_picture(i, width, height);
+            const std::vector<uint8_t> picture = shown_picture(width, height);
+            shown.insert(shown.end(), picture.begin(), picture.end());
+            expected.push_back(expected_frame(i, width, height));
+            recording_step();
+            frame_counter++;
+            glutSwapBuffers();
+        }
+        finish_recording();
+        check_movie(path, {width, height, 3, expected});
+        std::vector<uint8_t> decoded;
+        ASSERT_TRUE(ffmpeg_decode(path, &decoded));
+        ASSERT_EQ(decoded.size(), shown.size());
+        EXPECT_TRUE(decoded == shown) << "the decoded frames differ from the picture shown";
+    }
 }
 
 }  // namespace
