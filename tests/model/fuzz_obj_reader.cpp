@@ -62,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         m.texture = 0;  // a recorded name, not GL's
     }
 
-    for (const char* name : {"t.tga", "t.png", "t.jpg"}) image_file_acceptable(name, mtl.data(), mtl.size(), 16384);
+    for (const char* name : {"t.tga", "t.png", "t.jpg", "t.bmp", "t.dds", "t.sgi", "t.ppm", "t.pcx"})
+        image_file_acceptable(name, mtl.data(), mtl.size(), 16384);
     return 0;
 }
