@@ -257,7 +257,7 @@ std::vector<uint8_t> shown_picture(int width, int height) {
 // The image library's OpenGL set-up leaves the pack alignment at 1: rows read
 // back without the padding the movie's frames have, every row after the first
 // moved, at three widths of every four.
-TEST_F(Recording, MovieNotShearedAtWidthsNotMultipleOf4) {
+TEST_F(Recording, ShearedMovieAtWidthNotMultipleOf4) {
     constexpr int height = 37;
     ASSERT_TRUE(have_ffmpeg()) << "this test decodes the movies with ffmpeg (scripts/install-deps.sh)";
     for (int width : {500, 501, 502, 503}) {
