@@ -126,15 +126,18 @@ void type_into(const Control* control, const std::string& keys) {
 }
 
 // Events until the panel has drawn `control`, so its place is known (a new
-// window is mapped and exposed first).
+// window is mapped and exposed first).  At least one frame is drawn: the
+// places of the last frame may belong to controls of an earlier test, whose
+// addresses the new ones can take.
 void wait_for_panel(const Control* control) {
     int x, y, w, h;
-    for (int i = 0; i < 200 && !panel_view_item_area(control, &x, &y, &w, &h); i++) {
+    int i = 0;
+    do {
         panel->revision++;
         panel_view_refresh_if_changed();
         glutMainLoopEvent();
         usleep(10000);
-    }
+    } while (++i < 200 && !panel_view_item_area(control, &x, &y, &w, &h));
 }
 
 TEST_F(FrameLoop, ATypedSpinnerValueTakesEffectOnceWhenEntered) {
