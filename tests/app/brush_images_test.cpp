@@ -16,53 +16,48 @@ struct BrushCase {
     const char* name;
     const char* file_name;
     std::string (*bytes)();
+    bool loads = false;
 };
 
 // An uncompressed 24-bit TGA claiming width x height, with the pixels of
 // `pixels_of` x 1 rows.
-std::string tga_claiming(int width, int height, int pixels_of = 4) {
-    std::string s(18, '\0');
-    s[2] = 2;
-    s[12] = static_cast<char>(width & 0xFF);
-    s[13] = static_cast<char>(width >> 8);
-    s[14] = static_cast<char>(height & 0xFF);
-    s[15] = static_cast<char>(height >> 8);
-    s[16] = 24;
-    return s + std::string(static_cast<size_t>(3 * pixels_of), '\x55');
+std::string tga_claiming(uint32_t width, uint32_t height, size_t pixels_of = 4) {
+    return tga_header(width, height) + std::string(3 * pixels_of, '\x55');
 }
 
-std::string tga(int width, int height) { return tga_claiming(width, height, width * height); }
+std::string tga(uint32_t width, uint32_t height) { return tga_claiming(width, height, size_t(width) * height); }
 
 std::string cut(const std::string& s) { return s.substr(0, s.size() * 2 / 3); }
 
-void load_brush(const BrushCase& c, std::string* console, double* seconds) {
-    write_file(fixture_dir + "/" + c.file_name, c.bytes());
-    set_text(brush_filename_text, c.file_name);
-    testing::internal::CaptureStdout();
-    const auto start = std::chrono::steady_clock::now();
-    load_brush_image();
-    *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    *console = testing::internal::GetCapturedStdout();
-}
-
-class HostileBrush : public ::testing::TestWithParam<BrushCase> {
+class BrushImage : public ::testing::TestWithParam<BrushCase> {
 protected:
     void SetUp() override { reset_panel(on_control); }
 };
 
 // Headers claiming pictures of gigabytes crashed, aborted or froze the
 // program inside the image library; zero sizes and cut data went to it too.
-TEST_P(HostileBrush, RefusedQuicklyWithTheUsualLine) {
-    std::string console;
-    double seconds = 0;
-    load_brush(GetParam(), &console, &seconds);
-    EXPECT_EQ(console, std::string("Could not load image ") + GetParam().file_name + "!\n");
-    EXPECT_EQ(brush_texture, 0u);
-    EXPECT_LT(seconds, 3.0) << "refused within a few seconds";
+// Refused within a few seconds, with the usual line; accepted formats load.
+TEST_P(BrushImage, CraftedFileCrashedOrFroze) {
+    const BrushCase& c = GetParam();
+    write_file(fixture_dir + "/" + c.file_name, c.bytes());
+    set_text(brush_filename_text, c.file_name);
+    testing::internal::CaptureStdout();
+    const auto start = std::chrono::steady_clock::now();
+    load_brush_image();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const std::string console = testing::internal::GetCapturedStdout();
+    if (c.loads) {
+        EXPECT_EQ(console, std::string("Image ") + c.file_name + " loaded.\n");
+        EXPECT_NE(brush_texture, 0u);
+    } else {
+        EXPECT_EQ(console, std::string("Could not load image ") + c.file_name + "!\n");
+        EXPECT_EQ(brush_texture, 0u);
+    }
+    EXPECT_LT(seconds, 3.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    App, HostileBrush,
+    Hostile, BrushImage,
     ::testing::Values(
         BrushCase{"tga_65535_square_in_30_bytes_took_16_seconds", "b.tga", [] { return tga_claiming(65535, 65535); }},
         BrushCase{"tga_zero", "b.tga", [] { return tga_claiming(0, 4); }},
@@ -94,25 +89,15 @@ INSTANTIATE_TEST_SUITE_P(
         BrushCase{"unchecked_format", "b.gif", [] { return std::string("GIF89a\xff\xff\xff\xff", 10); }}),
     [](const ::testing::TestParamInfo<BrushCase>& p) { return std::string(p.param.name); });
 
-class AcceptedBrush : public HostileBrush {};
-
-TEST_P(AcceptedBrush, LoadsAndIsReported) {
-    std::string console;
-    double seconds = 0;
-    load_brush(GetParam(), &console, &seconds);
-    EXPECT_EQ(console, std::string("Image ") + GetParam().file_name + " loaded.\n");
-    EXPECT_NE(brush_texture, 0u);
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    App, AcceptedBrush,
-    ::testing::Values(BrushCase{"tga", "b.TGA", [] { return tga(20, 10); }},
-                      BrushCase{"bmp", "b.bmp", [] { return bmp_file(20, 10, 8); }},
-                      BrushCase{"bmp_runs", "b.dib", [] { return bmp_rle8_file(20, 10); }},
-                      BrushCase{"dds", "b.dds", [] { return dds_file(20, 10); }},
-                      BrushCase{"sgi", "b.rgb", [] { return sgi_file(20, 10, 3, true); }},
-                      BrushCase{"pnm", "b.pnm", [] { return pnm_file(6, 20, 10); }},
-                      BrushCase{"pcx", "b.pcx", [] { return pcx_file(20, 10); }}),
+    Accepted, BrushImage,
+    ::testing::Values(BrushCase{"tga", "b.TGA", [] { return tga(20, 10); }, true},
+                      BrushCase{"bmp", "b.bmp", [] { return bmp_file(20, 10, 8); }, true},
+                      BrushCase{"bmp_runs", "b.dib", [] { return bmp_rle8_file(20, 10); }, true},
+                      BrushCase{"dds", "b.dds", [] { return dds_file(20, 10); }, true},
+                      BrushCase{"sgi", "b.rgb", [] { return sgi_file(20, 10, 3, true); }, true},
+                      BrushCase{"pnm", "b.pnm", [] { return pnm_file(6, 20, 10); }, true},
+                      BrushCase{"pcx", "b.pcx", [] { return pcx_file(20, 10); }, true}),
     [](const ::testing::TestParamInfo<BrushCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

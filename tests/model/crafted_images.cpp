@@ -29,6 +29,15 @@ uint32_t sample(uint64_t x, uint64_t y, uint64_t c) { return static_cast<uint32_
 
 }  // namespace
 
+std::string tga_header(uint32_t width, uint32_t height, int image_type, int bits) {
+    Bytes b{whole_file, {}};
+    b.u8(0), b.u8(0), b.u8(static_cast<uint32_t>(image_type));
+    b.zeros(9);
+    b.le16(width), b.le16(height);
+    b.u8(static_cast<uint32_t>(bits)), b.u8(0);
+    return b.out;
+}
+
 std::string bmp_file(uint32_t width, uint32_t height, int bits, size_t keep) {
     Bytes b{keep, {}};
     const uint64_t palette = bits <= 8 ? (1u << bits) : 0;

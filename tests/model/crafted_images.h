@@ -12,6 +12,9 @@
 
 constexpr size_t whole_file = static_cast<size_t>(-1);
 
+// The 18-byte header of a TGA without id field or colour map: `image_type`
+// 2 raw, 10 run-length coded; `bits` a pixel.
+std::string tga_header(uint32_t width, uint32_t height, int image_type = 2, int bits = 24);
 // BMP with a 40-byte header, rows bottom up; 1, 4 and 8 bits with a full
 // palette, 16, 24 and 32 bits without.
 std::string bmp_file(uint32_t width, uint32_t height, int bits = 24, size_t keep = whole_file);

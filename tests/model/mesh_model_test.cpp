@@ -116,13 +116,7 @@ std::string tga_of(int width, int height, uint8_t value) {
 // Run-length encoded (type 10): runs of 128 equal pixels, so that a big
 // image is a small file.
 std::string rle_tga(int width, int height) {
-    std::string out(18, '\0');
-    out[2] = 10;
-    out[12] = static_cast<char>(width & 0xFF);
-    out[13] = static_cast<char>(width >> 8);
-    out[14] = static_cast<char>(height & 0xFF);
-    out[15] = static_cast<char>(height >> 8);
-    out[16] = 24;
+    std::string out = tga_header(static_cast<uint32_t>(width), static_cast<uint32_t>(height), 10);
     const long pixels = static_cast<long>(width) * height;
     for (long done = 0; done < pixels; done += 128) {
         out += static_cast<char>(0x80 | 127);
