@@ -125,25 +125,10 @@ void type_into(const Control* control, const std::string& keys) {
     }
 }
 
-// Events until the panel has drawn `control`, so its place is known (a new
-// window is mapped and exposed first).  At least one frame is drawn: the
-// places of the last frame may belong to controls of an earlier test, whose
-// addresses the new ones can take.
-void wait_for_panel(const Control* control) {
-    int x, y, w, h;
-    int i = 0;
-    do {
-        panel->revision++;
-        panel_view_refresh_if_changed();
-        glutMainLoopEvent();
-        usleep(10000);
-    } while (++i < 200 && !panel_view_item_area(control, &x, &y, &w, &h));
-}
-
 TEST_F(FrameLoop, ATypedSpinnerValueTakesEffectOnceWhenEntered) {
     load("tri.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\nf 1/1/1 2/1/1 3/1/1\n");
     fired.clear();
-    wait_for_panel(num_strokes_spinner);
+    ASSERT_TRUE(wait_for_panel(num_strokes_spinner));
     type_into(num_strokes_spinner, "3000");
     EXPECT_TRUE(fired.empty()) << "nothing is seeded while the number is typed";
     panel_view_key('\r', true);
@@ -177,7 +162,7 @@ TEST_F(FrameLoop, TypedNumberNotReadWhole) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control->label + " <- " + c.keys);
         usleep(400000);  // past the double-click time, so the next clicks are a pair of their own
-        wait_for_panel(c.control);
+        ASSERT_TRUE(wait_for_panel(c.control));
         fired.clear();
         type_into(c.control, c.keys);
         EXPECT_FALSE(panel_view_takes_keys()) << "the field is left";

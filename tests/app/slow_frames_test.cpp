@@ -84,14 +84,7 @@ void send_key(const XWindows& w, Window to, KeySym key, unsigned state = 0) {
 struct SlowFrames : ::testing::Test {
     void SetUp() override {
         reset_panel(on_control);
-        // At least two panel frames, so that the places are those of these
-        // controls.
-        for (int i = 0; i < 200 && (i < 2 || !panel_view_item_area(record_button, &x, &y, &w, &h)); i++) {
-            panel->revision++;
-            panel_view_refresh_if_changed();
-            glutMainLoopEvent();
-            usleep(10000);
-        }
+        ASSERT_TRUE(wait_for_panel(record_button));
         windows = x_windows();
         ASSERT_NE(windows.panel, 0u) << "the panel is the main window's one subwindow";
         glutSetWindow(main_window);
