@@ -1,9 +1,5 @@
 #include "app/startup.h"
 
-#define ILUT_USE_OPENGL
-#include <IL/il.h>
-#include <IL/ilu.h>
-#include <IL/ilut.h>
 #include <GL/freeglut.h>
 
 #include <cstdlib>
@@ -14,6 +10,7 @@
 #include "app/gl_state.h"
 #include "app/panel_view.h"
 #include "base/report.h"
+#include "model/image_library.h"
 #include "model/mesh_model.h"
 #include "movie/recording.h"
 #include "movie/system_services.h"
@@ -106,9 +103,7 @@ void open_main_window(int argc, char** argv) {
     glutMotionFunc(on_motion);
     glutCloseFunc(main_close);
 
-    ilInit();
-    iluInit();
-    ilutRenderer(ILUT_OPENGL);
+    init_image_library();
 
     create_panel_view(app.main_window, 800, 600);
     app.recording = false;

@@ -7,6 +7,7 @@
 
 #include "base/report.h"
 #include "model/mesh_model.h"
+#include "model/pixel_transfer.h"
 #include "movie/frame_layout.h"
 #include "movie/movie_writer.h"
 #include "state/app_state.h"
@@ -28,12 +29,13 @@ void MeshModel::capture_frame() {
     if (!is_recording || !movie) return;
     int x = 0, y = 0, width = 0, height = 0;
     get_viewport_area(&x, &y, &width, &height);
-    // GL hands the rows over bottom row first, each padded to 4 bytes (the
-    // default pack alignment, which the program never changes): the movie's
-    // own layout, once red and blue change places.
+    // Rows bottom row first, each padded to 4 bytes: the movie's own layout,
+    // once red and blue change places.
     std::vector<uint8_t> frame(size_t(frame_bytes(width, height, 24)));
     glReadBuffer(GL_BACK);
+    begin_pixel_transfer(4);
     glReadPixels(x, y, width, height, GL_RGB, GL_UNSIGNED_BYTE, frame.data());
+    end_pixel_transfer();
     swap_red_blue(frame.data(), width, height);
     if (movie->append_frame(width, height, frame.data(), 24) == E_FAIL) report_line("Appending frame failed!");
 }

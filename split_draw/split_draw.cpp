@@ -20,6 +20,7 @@
 #include "model/mesh_arrays.h"
 #include "model/mesh_draw.h"
 #include "model/mesh_model.h"
+#include "model/pixel_transfer.h"
 #include "split_draw/depth_merge.h"
 #include "split_draw/face_parts.h"
 
@@ -272,12 +273,8 @@ bool copy_texture(const MeshModel& m, TextureCopy& t) {
     if (bias != 0.0f || anisotropy != 1.0f || swizzle[0] != GL_RED || swizzle[1] != GL_GREEN ||
         swizzle[2] != GL_BLUE || swizzle[3] != GL_ALPHA || compare != GL_NONE)
         return false;
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    begin_pixel_transfer(1);
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
     for (int level = 0; level < 32; ++level) {
         GLint w = 0, h = 0, level_format = 0;
         glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &w);
@@ -298,7 +295,7 @@ bool copy_texture(const MeshModel& m, TextureCopy& t) {
         t.heights.push_back(h);
         t.levels.push_back(std::move(texels));
     }
-    glPopClientAttrib();
+    end_pixel_transfer();
     t.usable = !t.levels.empty() && glGetError() == GL_NO_ERROR;
     return t.usable;
 }
@@ -468,14 +465,12 @@ void bind_texture_copy(PartContext& p, const TextureCopy& t) {
     if (p.texture == 0) glGenTextures(1, &p.texture);
     glBindTexture(GL_TEXTURE_2D, p.texture);
     if (p.texture_generation != t.generation || p.texture_source != t.source) {
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-        glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
         const GLenum layout = texel_layout(t.internal_format).format;
+        begin_pixel_transfer(1);  // the levels were read back tightly packed
         for (size_t level = 0; level < t.levels.size(); ++level)
             glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), t.internal_format, t.widths[level],
                          t.heights[level], 0, layout, GL_UNSIGNED_BYTE, t.levels[level].data());
+        end_pixel_transfer();
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t.min_filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t.mag_filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, t.wrap_s);
@@ -525,12 +520,10 @@ void draw_part(EGLDisplay display, const PartJob& job, PartContext& p, FaceRange
     p.depth.resize(pixels);
     // Rows of 4-byte pixels and of 32-bit depths leave no gaps at any
     // alignment up to 4.
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+    begin_pixel_transfer(4);
     glReadPixels(v[0], v[1], v[2], v[3], GL_RGBA, GL_UNSIGNED_BYTE, p.color.data());
     glReadPixels(v[0], v[1], v[2], v[3], GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, p.depth.data());
+    end_pixel_transfer();
     p.drawn = glGetError() == GL_NO_ERROR;
 }
 
@@ -554,7 +547,7 @@ void merge_parts(const std::vector<PartContext>& parts, std::vector<uint8_t>& pi
 
 void write_merged(const CallerInputs& in, const std::vector<uint8_t>& picture) {
     glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_CURRENT_BIT | GL_PIXEL_MODE_BIT);
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    begin_pixel_transfer(4);
     GLint unpack_buffer = 0;
     glGetIntegerv(GL_PIXEL_UNPACK_BUFFER_BINDING, &unpack_buffer);
     glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
@@ -563,14 +556,10 @@ void write_merged(const CallerInputs& in, const std::vector<uint8_t>& picture) {
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
     glPixelZoom(1.0f, 1.0f);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
     glWindowPos2i(in.viewport[0], in.viewport[1]);
     glDrawPixels(in.viewport[2], in.viewport[3], GL_RGBA, GL_UNSIGNED_BYTE, picture.data());
     glBindBuffer(GL_PIXEL_UNPACK_BUFFER, static_cast<GLuint>(unpack_buffer));
-    glPopClientAttrib();
+    end_pixel_transfer();
     glPopAttrib();
 }
 

@@ -14,6 +14,7 @@
 #include "base/parallel_for.h"
 #include "model/image_texture.h"
 #include "model/mesh_model.h"
+#include "model/pixel_transfer.h"
 #include "reference/immediate_mesh.h"
 #include "split_draw/depth_merge.h"
 #include "split_draw/face_parts.h"
@@ -119,8 +120,9 @@ protected:
         draw(m);
         glPopMatrix();
         std::vector<uint8_t> pixels(4 * area_w * area_h);
-        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        begin_pixel_transfer(4);
         glReadPixels(area_x, area_y, area_w, area_h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        end_pixel_transfer();
         return pixels;
     }
 };
@@ -193,8 +195,9 @@ INSTANTIATE_TEST_SUITE_P(
 // texture's name again for the next one made.
 unsigned texture_named(unsigned name, const std::vector<uint8_t>& rgb, int size) {
     glBindTexture(GL_TEXTURE_2D, name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    begin_pixel_transfer(1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, size, size, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    end_pixel_transfer();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glBindTexture(GL_TEXTURE_2D, 0);
     return name;

@@ -8,6 +8,7 @@
 
 #include "app/frame_loop.h"
 #include "app/startup.h"
+#include "model/pixel_transfer.h"
 #include "state/app_state.h"
 #include "tools/bench/bench_options.h"
 
@@ -56,6 +57,8 @@ std::vector<uint8_t> read_drawing_area(int* width, int* height) {
     if (rgba.empty()) return rgba;
     glFinish();
     glReadBuffer(GL_BACK);
+    begin_pixel_transfer(4);
     glReadPixels(x, y, *width, *height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    end_pixel_transfer();
     return rgba;
 }
