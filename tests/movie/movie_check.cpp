@@ -24,11 +24,9 @@ void check_open_dml(const ParsedMovie& m, bool require_index) {
     ASSERT_TRUE(m.fields.count("dmlh.dwTotalFrames")) << "a movie of several RIFFs needs odml/dmlh";
     EXPECT_EQ(m.fields.at("dmlh.dwTotalFrames"), int64_t(m.frames.size()));
     ASSERT_TRUE(m.has_super_index);
-    if (require_index) {
-        ASSERT_EQ(m.super_offsets.size(), m.segments);
-    }
-    // Every super index entry names an ix00 whose entries point at the frame
-    // chunks of one segment, in order.
+    // The super index entries name ix00 chunks that together index every
+    // frame once and in order, each chunk the frames of one segment (a
+    // segment may have several, one per checkpoint).
     size_t frame = 0;
     for (size_t e = 0; e < m.super_offsets.size(); ++e) {
         const StdIndex* ix = nullptr;
@@ -37,10 +35,11 @@ void check_open_dml(const ParsedMovie& m, bool require_index) {
         ASSERT_NE(ix, nullptr) << "super index entry " << e << " points at no ix00";
         EXPECT_EQ(m.super_sizes[e], ix->chunk_bytes);
         ASSERT_EQ(m.super_durations[e], ix->offsets.size());
+        ASSERT_GT(ix->offsets.size(), 0u) << "super index entry " << e << " indexes nothing";
         ASSERT_LE(frame + ix->offsets.size(), m.frames.size());
         const size_t segment = m.frames[frame].segment;
-        EXPECT_EQ(per_segment[segment], ix->offsets.size()) << "ix00 of segment " << segment;
         for (size_t i = 0; i < ix->offsets.size(); ++i, ++frame) {
+            EXPECT_EQ(m.frames[frame].segment, segment) << "ix00 of entry " << e << " spans two segments";
             EXPECT_EQ(ix->base_offset + ix->offsets[i] - 8, m.frames[frame].chunk_offset) << "ix00 entry of frame " << frame;
             EXPECT_EQ(ix->sizes[i], m.frames[frame].size) << "frame " << frame << " is not a key frame or has another size";
         }
