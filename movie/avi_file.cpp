@@ -109,6 +109,7 @@ struct AviFile {
     uint64_t indx_at = 0;
     uint64_t odml_at = 0;
     uint32_t strl_bytes = 0;  // size of LIST 'strl'
+    uint64_t idx1_at = 0;
     bool has_legacy_index = false;
     bool has_odml = false;
 
@@ -232,7 +233,10 @@ AviMainHeader main_header(const AviFile* f, bool finished) {
     const double seconds_per_frame = double(f->info.scale) / double(f->info.rate);
     h.micro_sec_per_frame = clamp_u32(uint64_t(std::llround(1e6 * seconds_per_frame)));
     h.max_bytes_per_sec = clamp_u32(uint64_t(std::ceil(double(f->largest_sample) / seconds_per_frame)));
-    h.flags = AVIF_ISINTERLEAVED | (f->has_legacy_index ? AVIF_HASINDEX : 0);
+    // While recording, chunks lie beyond the indexes (frames after the last
+    // checkpoint, one cut short): readers that would scan the file in order
+    // are told to go by the indexes, so that every reader sees the same frames.
+    h.flags = AVIF_ISINTERLEAVED | (f->has_legacy_index ? AVIF_HASINDEX : 0) | (finished ? 0 : AVIF_MUSTUSEINDEX);
     if (!f->segments.empty()) {
         const AviSegment& first = f->segments.front();
         h.total_frames = finished ? first.frame_count : first.indexed_count;
@@ -428,6 +432,7 @@ bool checkpoint(AviFile* f) {
 }
 
 bool write_legacy_index(AviFile* f, const AviSegment& s) {
+    f->idx1_at = f->end;
     std::vector<uint8_t> idx;
     put_fourcc_size(idx, make_fourcc('i', 'd', 'x', '1'), 16 * s.frame_count);
     for (uint32_t i = 0; i < s.frame_count; ++i) {
@@ -504,6 +509,20 @@ void make_plain_avi(AviFile* f) {
     for (uint64_t at : f->std_index_at) patch_u32(f, at, FOURCC_JUNK);
 }
 
+// A file of several segments whose last index did not fit (a full disk):
+// readers that find an index believe it and miss the frames it lacks,
+// while without one they all scan the file and find every frame.
+void drop_indexes(AviFile* f) {
+    if (!patch_u32(f, f->indx_at, FOURCC_JUNK)) return;
+    if (f->has_legacy_index && patch_u32(f, f->idx1_at, FOURCC_JUNK)) f->has_legacy_index = false;
+}
+
+bool every_frame_indexed(const AviFile* f) {
+    for (const AviSegment& s : f->segments)
+        if (s.indexed_count != s.frame_count) return false;
+    return true;
+}
+
 void stop_checkpointer(AviFile* f) {
     if (!f->checkpointer.joinable()) return;
     {
@@ -540,7 +559,10 @@ void finish(AviFile* f) {
     if (f->headers_written) {
         // A file of one segment ends as plain AVI, whose idx1 needs no ix00.
         if (!f->segments.back().closed) close_segment(f, f->segments.size() > 1, true);
-        if (f->segments.size() == 1) make_plain_avi(f);
+        if (f->segments.size() == 1)
+            make_plain_avi(f);
+        else if (!every_frame_indexed(f))
+            drop_indexes(f);
         patch_counts(f, true);
     }
     std::fclose(f->fp);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "movie_test_support.h"
 #include "riff_reader.h"
 
@@ -23,6 +25,11 @@ void check_open_dml(const ParsedMovie& m, bool require_index) {
     EXPECT_EQ(m.fields.at("avih.dwTotalFrames"), int64_t(per_segment[0]));
     ASSERT_TRUE(m.fields.count("dmlh.dwTotalFrames")) << "a movie of several RIFFs needs odml/dmlh";
     EXPECT_EQ(m.fields.at("dmlh.dwTotalFrames"), int64_t(m.frames.size()));
+    // Without an index (a full disk left no room for one) every reader scans.
+    if (!require_index && !m.has_super_index) {
+        EXPECT_FALSE(m.has_idx1) << "idx1 without a super index: readers would miss the later segments";
+        return;
+    }
     ASSERT_TRUE(m.has_super_index);
     // The super index entries name ix00 chunks that together index every
     // frame once and in order, each chunk the frames of one segment (a
@@ -44,9 +51,8 @@ void check_open_dml(const ParsedMovie& m, bool require_index) {
             EXPECT_EQ(ix->sizes[i], m.frames[frame].size) << "frame " << frame << " is not a key frame or has another size";
         }
     }
-    if (require_index) {
-        EXPECT_EQ(frame, m.frames.size());
-    }
+    // An index that misses frames hides them from the readers that believe it.
+    EXPECT_EQ(frame, m.frames.size()) << "the super index misses frames";
 }
 
 }  // namespace
@@ -106,4 +112,13 @@ void check_movie(const std::string& path, const MovieExpectation& expected) {
     }
     EXPECT_EQ(decoded.size(), wanted.size());
     EXPECT_TRUE(decoded == wanted) << "ffmpeg decodes other pixels than were written";
+
+    if (!have_gstreamer()) GTEST_SKIP() << "GStreamer is not installed: the movie was checked by ffmpeg only";
+    ASSERT_TRUE(gstreamer_decode(path, expected.width, &decoded));
+    EXPECT_EQ(decoded.size(), wanted.size()) << "GStreamer decodes another number of frames";
+    EXPECT_TRUE(decoded == wanted) << "GStreamer decodes other pixels than were written";
+    EXPECT_EQ(gstreamer_summary(path),
+              std::to_string(expected.width) + "," + std::to_string(expected.height) + "," +
+                  std::to_string(expected.frame_rate) + "/1," +
+                  std::to_string(std::llround(1000.0 * double(expected.frames.size()) / expected.frame_rate)));
 }
