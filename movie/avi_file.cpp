@@ -342,12 +342,24 @@ bool patch_counts(AviFile* f, bool finished) {
 }
 
 // Stretches the last segment's movi list (unless idx1 follows it already)
-// and its RIFF over everything written.
-bool patch_sizes(AviFile* f) {
+// and its RIFF over everything written.  A list never reaches past its RIFF:
+// growing, the RIFF goes first (the chunks between the two ends are then
+// top-level chunks of the RIFF, which readers pass over); after a cut
+// (`shrinking`), the list.  In an 'AVIX' both sizes are 12 bytes apart and
+// go in one write.
+bool patch_sizes(AviFile* f, bool shrinking = false) {
     const AviSegment& s = f->segments.back();
-    const bool idx1_follows = s.riff_start == 0 && f->has_legacy_index;
-    if (!idx1_follows && !patch_u32(f, s.movi_start + 4, uint32_t(f->end - s.movi_start - 8))) return false;
-    return patch_u32(f, s.riff_start + 4, uint32_t(f->end - s.riff_start - 8));
+    if (s.riff_start != 0) {
+        std::vector<uint8_t> sizes;
+        put_u32(sizes, uint32_t(f->end - s.riff_start - 8));
+        put_u32(sizes, make_fourcc('A', 'V', 'I', 'X'));
+        put_fourcc_size(sizes, FOURCC_LIST, uint32_t(f->end - s.movi_start - 8));
+        return patch(f, s.riff_start + 4, sizes);
+    }
+    const bool idx1_follows = f->has_legacy_index;
+    auto movi = [&] { return idx1_follows || patch_u32(f, s.movi_start + 4, uint32_t(f->end - s.movi_start - 8)); };
+    auto riff = [&] { return patch_u32(f, 4, uint32_t(f->end - 8)); };
+    return shrinking ? movi() && riff() : riff() && movi();
 }
 
 // Bytes a segment would take with one more chunk of `chunk_bytes` and the
@@ -365,7 +377,7 @@ uint64_t projected_segment_bytes(const AviFile* f, const AviSegment& s, uint64_t
 void repair_after_rollback(AviFile* f) {
     if (!f->headers_written) return;
     patch_u32(f, f->indx_at + 8 + 4, uint32_t(f->super_index.size()));
-    patch_sizes(f);
+    patch_sizes(f, true);
     patch_counts(f, false);
 }
 

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -161,7 +162,26 @@ int run_in_child(const std::function<int()>& body) {
     return WEXITSTATUS(status);
 }
 
-int run_killed_at_write(const std::function<int()>& body, int nth) {
+namespace {
+
+// The position of the traced process's descriptor `fd`.
+uint64_t descriptor_position(pid_t pid, long fd) {
+    std::ifstream info("/proc/" + std::to_string(pid) + "/fdinfo/" + std::to_string(fd));
+    std::string key;
+    uint64_t value = 0;
+    while (info >> key) {
+        if (key == "pos:") {
+            info >> value;
+            break;
+        }
+    }
+    return value;
+}
+
+}  // namespace
+
+int trace_writes(const std::function<int()>& body, int kill_at, std::vector<TracedWrite>* writes) {
+    writes->clear();
     std::fflush(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
@@ -173,13 +193,12 @@ int run_killed_at_write(const std::function<int()>& body, int nth) {
     int status = 0;
     waitpid(pid, &status, 0);  // the child's own stop
     ptrace(PTRACE_SETOPTIONS, pid, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL));
-    int writes = 0;
     bool in_call = false;  // stops alternate between entering and leaving a call
     int signal_to_pass = 0;
     for (;;) {
         ptrace(PTRACE_SYSCALL, pid, nullptr, reinterpret_cast<void*>(intptr_t(signal_to_pass)));
         signal_to_pass = 0;
-        if (waitpid(pid, &status, 0) != pid || WIFEXITED(status) || WIFSIGNALED(status)) return writes;
+        if (waitpid(pid, &status, 0) != pid || WIFEXITED(status) || WIFSIGNALED(status)) break;
         if (!WIFSTOPPED(status)) continue;
         if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
             signal_to_pass = WSTOPSIG(status);
@@ -191,17 +210,27 @@ int run_killed_at_write(const std::function<int()>& body, int nth) {
         ptrace(PTRACE_GETREGS, pid, nullptr, &regs);
         const long call = long(regs.orig_rax);
         if (call != SYS_write && call != SYS_pwrite64 && call != SYS_writev) continue;
-        if (++writes == nth) {
+        TracedWrite w;
+        w.position = call == SYS_pwrite64 ? regs.r10 : descriptor_position(pid, long(regs.rdi));
+        w.bytes = regs.rdx;
+        if (call != SYS_writev) {
+            errno = 0;
+            const long word = ptrace(PTRACE_PEEKDATA, pid, reinterpret_cast<void*>(regs.rsi), nullptr);
+            if (errno == 0) w.first_word = uint32_t(word);
+        }
+        writes->push_back(w);
+        if (int(writes->size()) == kill_at) {
             kill(pid, SIGKILL);
             while (waitpid(pid, &status, 0) == pid && !WIFEXITED(status) && !WIFSIGNALED(status)) {
             }
-            return writes;
+            break;
         }
     }
+    return int(writes->size());
 }
 
 int write_through_layer(const std::string& path, uint64_t segment_bytes, int width, int height, int count,
-                        double checkpoint_seconds) {
+                        double checkpoint_seconds, volatile int* accepted) {
     avi_file_init();
     AviFile* file = nullptr;
     AviStream* video = nullptr;
@@ -232,6 +261,7 @@ int write_through_layer(const std::string& path, uint64_t segment_bytes, int wid
                     AVI_OK)
                     break;
                 ++written;
+                if (accepted != nullptr) *accepted = written;
             }
         }
     }

@@ -58,16 +58,25 @@ std::string gstreamer_summary(const std::string& path);
 // layer as the movie writer does (15 frames per second, 24 bits), with the
 // given segment size and checkpoint interval, then releases everything.
 // Returns how many frames were accepted: writing stops at the first refusal.
+// *accepted, when given, is kept up to date after every frame.
 int write_through_layer(const std::string& path, uint64_t segment_bytes, int width, int height, int count,
-                        double checkpoint_seconds = 1.0);
+                        double checkpoint_seconds = 1.0, volatile int* accepted = nullptr);
 
 // Runs `body` in a forked child and returns its exit status (or 128 + the
 // signal that ended it).  The child never returns into the test framework.
 int run_in_child(const std::function<int()>& body);
 
-// Runs `body` in a forked child traced by this process, which kills it with
-// SIGKILL as it enters its `nth` (from 1) write system call (write, pwrite,
-// writev), before that call writes anything.  Returns the number of write
-// calls the child entered (`nth` when it was killed, fewer when it ended
-// first).  The child must start no thread.
-int run_killed_at_write(const std::function<int()>& body, int nth);
+// One write system call (write, pwrite, writev) of a traced child, as it
+// was entered.
+struct TracedWrite {
+    uint64_t position = 0;  // where in its file it writes
+    uint64_t bytes = 0;     // how many bytes it asks to write
+    uint32_t first_word = 0;  // its first four bytes, little-endian (a FOURCC, a count)
+};
+
+// Runs `body` in a forked child traced by this process, recording its write
+// calls into *writes.  With kill_at > 0 the child is killed with SIGKILL as
+// it enters its kill_at-th write call (from 1), before that call writes
+// anything.  Returns the number of write calls entered.  The child must
+// start no thread.
+int trace_writes(const std::function<int()>& body, int kill_at, std::vector<TracedWrite>* writes);
