@@ -5,12 +5,17 @@
 
 #include <GL/freeglut.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/app_state.h"
 #include "model/mesh_model.h"
+#include "movie/movie_writer.h"
 #include "movie/recording.h"
 #include "movie_check.h"
 #include "movie_test_support.h"
@@ -54,7 +59,7 @@ void draw_picture(int index, int width, int height) {
     glScissor(0, 0, width, 1);
     glClearColor(1, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    glScissor(index % width, height - 1, 1, 1);
+    glScissor(width > 0 ? index % width : 0, height - 1, 1, 1);
     glClearColor(0, 1, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
@@ -231,6 +236,49 @@ TEST_F(Recording, AWindowResizedWhileRecordingKeepsTheMovieDecodable) {
     }
     finish_recording();
     check_movie(movie_path, {AREA_WIDTH, AREA_HEIGHT, 15, expected});
+}
+
+// A failed recording wiped an existing movie: the file was emptied when the
+// writer opened it, before the first frame failed.
+TEST_F(Recording, AnExistingMovieIsKeptWhenANewRecordingFailsBeforeItsFirstFrame) {
+    on_record_button();
+    std::vector<std::vector<uint8_t>> expected;
+    for (int i = 0; i < 2; ++i) {
+        display_frame(i);
+        expected.push_back(expected_frame(i, AREA_WIDTH, AREA_HEIGHT));
+    }
+    on_record_button();
+    check_movie(movie_path, {AREA_WIDTH, AREA_HEIGHT, 15, expected});
+    // No drawing area at all: the new movie cannot take its first frame.
+    panel->window_width = panel->width;
+    on_record_button();
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 2; ++i) display_frame(i);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Appending frame failed!\nAppending frame failed!\n");
+    EXPECT_STREQ(model->movie->last_error(), "Unable to Set Video Stream Format");
+    on_record_button();
+    check_movie(movie_path, {AREA_WIDTH, AREA_HEIGHT, 15, expected});
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "a temporary file was left";
+}
+
+// A FIFO named as the movie file blocked the program inside open() until
+// something read it.
+TEST_F(Recording, AFifoNamedAsTheMovieFileFailsAtOnce) {
+    const std::string fifo = dir.file("fifo.avi");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+    set_text(avi_filename_text, fifo.c_str());
+    on_record_button();
+    alarm(20);  // a blocked open ends the test run instead of hanging it
+    testing::internal::CaptureStdout();
+    display_frame(0);
+    display_frame(1);
+    alarm(0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Appending frame failed!\nAppending frame failed!\n");
+    EXPECT_STREQ(model->movie->last_error(), "Unable to Create the Movie File");
+    on_record_button();
+    struct stat st;
+    ASSERT_EQ(stat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the FIFO was replaced";
 }
 
 }  // namespace
