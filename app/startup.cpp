@@ -11,6 +11,7 @@
 
 #include "app/app_state.h"
 #include "app/control_actions.h"
+#include "app/end_signals.h"
 #include "app/frame_loop.h"
 #include "app/gl_state.h"
 #include "app/panel_view.h"
@@ -116,6 +117,7 @@ void open_main_window(int argc, char** argv) {
 
     set_screen_size(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
     before_fatal_exit = finish_recording;
+    finish_recording_when_display_is_lost();
 
     glutSetWindow(main_window);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);

@@ -1,0 +1,163 @@
+"""Every end of a recording in the real program: a signal, the display server
+going away, SIGKILL at chosen moments, a FIFO named as the movie.  Each movie
+left behind must play in ffmpeg and GStreamer alike."""
+
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from driver import Brushlume  # noqa: E402
+from model_test import PROGRAM, replace_text, start  # noqa: E402
+from movie_readers import avi_frames_shown, avi_is_finished, check_readers, file_size  # noqa: E402
+from painterly_test import load_ball_and_brush, type_value  # noqa: E402
+
+WIDTH, HEIGHT = 500, 600                      # the default drawing area
+FRAME_CHUNK = 8 + 3 * WIDTH * HEIGHT          # one frame's chunk in the AVI file
+FIRST_FRAME_AT = 66060                        # where the first frame's chunk starts
+
+
+def start_recording(app, name="output.avi", painterly=True):
+    """Loads the ball, paints it with 20000 strokes (some 10 frames a second
+    here; the plain view runs at hundreds), asks for 30 seconds (so that
+    nothing ends by itself) and presses "Record AVI"; returns the movie's
+    path."""
+    load_ball_and_brush(app)
+    if painterly:
+        type_value(app, "Num Strokes", "20000")
+        app.click("Render Painterly")
+    if name != "output.avi":
+        replace_text(app, "AVI Filename: ", name)
+    type_value(app, "AVI Record Length (sec): ", "30")
+    app.click("Record AVI")
+    app.wait_for(lambda: "STOP Recording" in app.layout(), "the button to read STOP Recording", 10)
+    return os.path.join(app.cwd, name)
+
+
+def wait_for_frames(app, movie, count, timeout=60):
+    app.wait_for(lambda: avi_frames_shown(movie) >= count if os.path.exists(movie) else False,
+                 f"{count} frames in the movie", timeout)
+
+
+class SignalTest(unittest.TestCase):
+    def test_a_signal_while_recording_finishes_the_movie_then_ends_the_program(self):
+        for sig, status in [(signal.SIGTERM, 0), (signal.SIGINT, 130), (signal.SIGHUP, 0)]:
+            with self.subTest(signal=sig.name), start() as app:
+                movie = start_recording(app)
+                wait_for_frames(app, movie, 5)
+                shown = avi_frames_shown(movie)
+                app.proc.send_signal(sig)
+                self.assertEqual(app.wait_exit(20), status)
+                self.assertTrue(avi_is_finished(movie), "finished as STOP Recording finishes it")
+                count, _ = check_readers(self, movie, WIDTH, HEIGHT, 15)
+                self.assertGreaterEqual(count, shown)
+                self.assertEqual(count, avi_frames_shown(movie))
+                self.assertNotIn("failed", app.stdout())
+
+    def test_without_a_recording_a_signal_ends_the_program_as_before(self):
+        for sig in [signal.SIGTERM, signal.SIGINT, signal.SIGHUP]:
+            with self.subTest(signal=sig.name), start() as app:
+                load_ball_and_brush(app)
+                app.proc.send_signal(sig)
+                self.assertEqual(app.wait_exit(10), -sig)
+
+
+class KillTest(unittest.TestCase):
+    def test_sigkill_leaves_a_movie_of_every_frame_written_a_second_before(self):
+        """Killed at moments after the movie appears; its size is sampled all
+        along, so that the frames on disk at any time are known."""
+        trials = []
+        for painterly, delay in [(True, 0.0), (True, 1.3), (True, 3.7), (False, 0.6)]:
+            with self.subTest(painterly=painterly, delay=delay), start() as app:
+                movie = start_recording(app, painterly=painterly)
+                sizes = []  # (time, bytes on disk)
+                stop = threading.Event()
+
+                def sample():
+                    while not stop.is_set():
+                        sizes.append((time.monotonic(), file_size(movie)))
+                        time.sleep(0.02)
+
+                sampler = threading.Thread(target=sample)
+                sampler.start()
+                try:
+                    app.wait_for(lambda: file_size(movie) > 0, "the movie to appear", 30)
+                    time.sleep(delay)
+                    app.proc.send_signal(signal.SIGKILL)
+                    killed_at = time.monotonic()
+                    app.wait_exit(10)
+                finally:
+                    stop.set()
+                    sampler.join()
+                # Frames complete on disk a second (and a little for a busy machine) before the kill.
+                before = [size for t, size in sizes if t <= killed_at - 1.25]
+                promised = max(0, (before[-1] - FIRST_FRAME_AT) // FRAME_CHUNK) if before else 0
+                written = max(0, (file_size(movie) - FIRST_FRAME_AT) // FRAME_CHUNK)
+                kept = avi_frames_shown(movie)
+                self.assertFalse(avi_is_finished(movie))
+                self.assertGreaterEqual(kept, max(1, promised))
+                count, _ = check_readers(self, movie, WIDTH, HEIGHT, 15)
+                self.assertEqual(count, kept)
+                trials.append((painterly, delay, written, promised, kept))
+        for painterly, delay, written, promised, kept in trials:
+            print(f"SIGKILL {'painterly' if painterly else 'plain'} {delay:.1f} s after the first frame: "
+                  f"{written} frames written, {promised} promised, {kept} kept", file=sys.stderr)
+
+
+class DisplayTest(unittest.TestCase):
+    def test_the_display_server_going_away_finishes_the_movie(self):
+        display_file = tempfile.NamedTemporaryFile()
+        # A display server of its own, on a number it picks itself.
+        xvfb = subprocess.Popen(["sh", "-c", "exec Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>" +
+                                 display_file.name], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        saved = os.environ.get("DISPLAY")
+        try:
+            def number():
+                with open(display_file.name) as f:
+                    return f.read().strip()
+
+            deadline = time.time() + 20
+            while time.time() < deadline and not number():
+                time.sleep(0.1)
+            os.environ["DISPLAY"] = ":" + number()
+            with start() as app:
+                movie = start_recording(app)
+                wait_for_frames(app, movie, 3)
+                shown = avi_frames_shown(movie)
+                xvfb.terminate()
+                xvfb.wait(10)
+                status = app.wait_exit(20)
+                # As Xlib ends a program whose display is gone.
+                self.assertEqual(status, 1, "the program ends with its display")
+                self.assertIn("X connection", app.stderr())
+                self.assertTrue(avi_is_finished(movie), "finished before the process ended")
+                count, _ = check_readers(self, movie, WIDTH, HEIGHT, 15)
+                self.assertGreaterEqual(count, shown)
+        finally:
+            if saved is None:
+                os.environ.pop("DISPLAY", None)
+            else:
+                os.environ["DISPLAY"] = saved
+            if xvfb.poll() is None:
+                xvfb.kill()
+                xvfb.wait()
+
+
+class FifoTest(unittest.TestCase):
+    def test_a_fifo_named_as_the_movie_fails_at_once_and_the_program_stays_responsive(self):
+        with start() as app:
+            os.mkfifo(os.path.join(app.cwd, "movie.avi"))
+            start_recording(app, name="movie.avi")
+            app.wait_for_output("Appending frame failed!\n", 10)
+            app.click_at(200, 300)
+            app.key("q")
+            self.assertEqual(app.wait_exit(10), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
