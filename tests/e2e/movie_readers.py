@@ -33,7 +33,7 @@ def ffmpeg_frames(path):
 
 def gstreamer_frames(path, width):
     """Every frame GStreamer decodes (avidemux, or qtdemux and its H.264 decoder for .mp4), packed BGR."""
-    demux = ["qtdemux", "!", "h264parse", "!", "avdec_h264"] if path.endswith(".mp4") else ["avidemux"]
+    demux = ["qtdemux", "!", "avdec_h264"] if path.endswith(".mp4") else ["avidemux"]
     with tempfile.NamedTemporaryFile(suffix=".raw") as raw:
         out = _run(["gst-launch-1.0", "-q", "filesrc", f"location={path}", "!", *demux, "!", "videoconvert", "!",
                     "video/x-raw,format=BGR", "!", "filesink", f"location={raw.name}"])

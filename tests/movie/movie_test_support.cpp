@@ -118,7 +118,7 @@ bool ends_with(const std::string& s, const std::string& tail) {
 
 bool gstreamer_decode(const std::string& path, int width, std::vector<uint8_t>* frames) {
     frames->clear();
-    const std::string demux = ends_with(path, ".mp4") ? "qtdemux ! h264parse ! avdec_h264" : "avidemux";
+    const std::string demux = ends_with(path, ".mp4") ? "qtdemux ! avdec_h264" : "avidemux";
     const std::string raw = path + ".gst.raw";
     std::string out;
     const bool ok = run("gst-launch-1.0 -q filesrc location=" + quoted(path) + " ! " + demux +
