@@ -2,6 +2,7 @@
 going away, SIGKILL at chosen moments, a FIFO named as the movie.  Each movie
 left behind must play in ffmpeg and GStreamer alike."""
 
+import math
 import os
 import signal
 import subprocess
@@ -14,7 +15,8 @@ import unittest
 sys.path.insert(0, os.path.dirname(__file__))
 from driver import Brushlume  # noqa: E402
 from model_test import PROGRAM, replace_text, start  # noqa: E402
-from movie_readers import avi_frames_shown, avi_is_finished, check_readers, file_size  # noqa: E402
+from movie_readers import (avi_frames_shown, avi_is_finished, check_readers, ffmpeg_frames, ffprobe_stream,  # noqa: E402
+                           file_size, gstreamer_frames)
 from painterly_test import load_ball_and_brush, type_value  # noqa: E402
 
 WIDTH, HEIGHT = 500, 600                      # the default drawing area
@@ -157,6 +159,79 @@ class FifoTest(unittest.TestCase):
             app.click_at(200, 300)
             app.key("q")
             self.assertEqual(app.wait_exit(10), 0)
+
+
+def psnr(raw, decoded):
+    """Worst frame's PSNR (dB) of decoded frames against raw ones, both packed BGR."""
+    frame_bytes = 3 * WIDTH * HEIGHT
+    worst = 99.0
+    for at in range(0, len(raw), frame_bytes):
+        a, b = raw[at:at + frame_bytes], decoded[at:at + frame_bytes]
+        mse = sum((x - y) * (x - y) for x, y in zip(a, b)) / frame_bytes
+        worst = min(worst, 99.0 if mse == 0 else 10 * math.log10(255 * 255 / mse))
+    return worst
+
+
+class Mp4Test(unittest.TestCase):
+    def record_until_done(self, app, name):
+        movie = os.path.join(app.cwd, name)
+        replace_text(app, "AVI Filename: ", name)
+        app.click("Record AVI")
+        # A short recording may be over before the button is seen to change.
+        app.wait_for(lambda: os.path.exists(movie) and "Record AVI" in app.layout(),
+                     "the recording to stop by itself", 240)
+        return movie
+
+    def test_a_name_ending_in_mp4_records_h264_many_times_smaller(self):
+        """The default five-second painterly movie, as MP4 and as AVI."""
+        with start() as app:
+            load_ball_and_brush(app)
+            app.click("Render Painterly")
+            mp4 = self.record_until_done(app, "output.mp4")
+            avi = self.record_until_done(app, "output.avi")
+            self.assertEqual(app.stdout().count("failed"), 0)
+        codec, w, h, pix_fmt, rate, frames = ffprobe_stream(mp4)
+        self.assertEqual((codec, w, h, pix_fmt, rate, frames), ("h264", WIDTH, HEIGHT, "yuv420p", "15/1", 75))
+        self.assertEqual(len(gstreamer_frames(mp4, WIDTH)), 75 * 3 * WIDTH * HEIGHT)
+        ratio = os.path.getsize(avi) / os.path.getsize(mp4)
+        print(f"default painterly movie: AVI {os.path.getsize(avi)} bytes, MP4 {os.path.getsize(mp4)} bytes, "
+              f"{ratio:.0f} times smaller", file=sys.stderr)
+        self.assertGreaterEqual(ratio, 20)
+
+    def test_mp4_frames_are_the_pictures_within_the_encoders_error(self):
+        """Standing still without jitter every frame is the same picture, so an
+        MP4 and an AVI recorded one after the other hold the same frames."""
+        with start() as app:
+            load_ball_and_brush(app)
+            app.click("Stop Rotating")
+            type_value(app, "XY Jitter", "0")
+            app.click("Render Painterly")
+            time.sleep(1)
+            type_value(app, "AVI Record Length (sec): ", "1")
+            mp4 = self.record_until_done(app, "still.mp4")
+            avi = self.record_until_done(app, "still.avi")
+        count, raw = check_readers(self, avi, WIDTH, HEIGHT, 15)
+        self.assertEqual(count, 15)
+        by_ffmpeg, by_gstreamer = ffmpeg_frames(mp4), gstreamer_frames(mp4, WIDTH)
+        self.assertEqual(len(by_ffmpeg), len(raw))
+        self.assertEqual(len(by_gstreamer), len(raw))
+        worst_ffmpeg, worst_gstreamer = psnr(raw, by_ffmpeg), psnr(raw, by_gstreamer)
+        print(f"MP4 against the raw frames: worst frame {worst_ffmpeg:.1f} dB through ffmpeg, "
+              f"{worst_gstreamer:.1f} dB through GStreamer", file=sys.stderr)
+        self.assertGreaterEqual(worst_ffmpeg, 40)
+        self.assertGreaterEqual(worst_gstreamer, 40)
+
+    def test_a_killed_mp4_recording_stays_playable(self):
+        with start() as app:
+            movie = start_recording(app, name="output.mp4")
+            app.wait_for(lambda: file_size(movie) > 50000, "the movie to grow", 30)
+            app.proc.send_signal(signal.SIGKILL)
+            app.wait_exit(10)
+        codec, w, h, _, rate, frames = ffprobe_stream(movie)
+        self.assertEqual((codec, w, h, rate), ("h264", WIDTH, HEIGHT, "15/1"))
+        self.assertGreater(frames, 1)
+        self.assertEqual(len(ffmpeg_frames(movie)), frames * 3 * WIDTH * HEIGHT)
+        self.assertEqual(len(gstreamer_frames(movie, WIDTH)), frames * 3 * WIDTH * HEIGHT)
 
 
 if __name__ == "__main__":
