@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -206,6 +207,46 @@ TEST(Mp4Movies, AKilledRecordingLeavesAPlayableMovieOfEveryFrameWritten) {
         std::printf("MP4 killed at write %d of %d: %d frames reported written\n", kill_at, n, reported);
         check_mp4(path, W, H, reported);
     }
+}
+
+TEST(Mp4Movies, AFileSizeLimitKeepsEveryFrameWrittenBeforePlayable) {
+    // A full disk at the headers, at the first frames and later: the movie
+    // ends with its last whole fragment.
+    ASSERT_NE(shared_counter(), MAP_FAILED);
+    constexpr int W = 96, H = 64, FRAMES = 40;  // some 13 KB in all
+    int cut_with_frames = 0;
+    for (uint64_t limit : {uint64_t(500), uint64_t(1500), uint64_t(3000), uint64_t(6000)}) {
+        SCOPED_TRACE("file-size limit " + std::to_string(limit));
+        ScratchDir dir;
+        const std::string path = dir.file("movie.mp4");
+        const int status = run_in_child([&] {
+            const rlimit r{rlim_t(limit), rlim_t(limit)};
+            if (setrlimit(RLIMIT_FSIZE, &r) != 0) return 250;
+            *shared_counter() = 0;
+            MovieWriter writer(path.c_str(), 0, RATE, mp4_encoder());
+            for (int i = 0; i < FRAMES; ++i) {
+                if (writer.append_frame(W, H, moving_picture(W, H, i).data(), 24) != S_OK) {
+                    // The headers are written with the format, at the first frame.
+                    const std::string e = writer.last_error();
+                    const bool told = e == "Unable to Write Video Stream to the output Movie File" ||
+                                      (i == 0 && e == "Unable to Set Video Stream Format");
+                    return told ? 0 : 251;
+                }
+                *shared_counter() = i + 1;
+            }
+            return 252;  // the limit was never reached
+        });
+        ASSERT_EQ(status, 0);
+        const int written = *shared_counter();
+        EXPECT_LE(read_file(path).size(), limit);
+        // No temporary file is left; a movie that never held a frame keeps
+        // what of its headers fitted, as an AVI movie does.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+        if (written == 0) continue;
+        ++cut_with_frames;
+        check_mp4(path, W, H, written);
+    }
+    EXPECT_GE(cut_with_frames, 3) << "the limits fall where no frame is written";
 }
 
 }  // namespace

@@ -114,6 +114,17 @@ protected:
         glutSwapBuffers();
     }
 
+    // Displays frames first .. first + count - 1 and returns their pictures
+    // in the movie's layout, as a recording of them holds them.
+    std::vector<std::vector<uint8_t>> display_frames(int first, int count) {
+        std::vector<std::vector<uint8_t>> pictures;
+        for (int i = first; i < first + count; ++i) {
+            display_frame(i);
+            pictures.push_back(expected_frame(i, AREA_WIDTH, AREA_HEIGHT));
+        }
+        return pictures;
+    }
+
     ScratchDir dir;
     std::string movie_path;
 };
@@ -217,11 +228,7 @@ TEST_F(Recording, TheSettingsAreTakenWhenTheRecordingStarts) {
 
 TEST_F(Recording, AWindowResizedWhileRecordingKeepsTheMovieDecodable) {
     on_record_button();
-    std::vector<std::vector<uint8_t>> expected;
-    for (int i = 0; i < 3; ++i) {
-        display_frame(i);
-        expected.push_back(expected_frame(i, AREA_WIDTH, AREA_HEIGHT));
-    }
+    std::vector<std::vector<uint8_t>> expected = display_frames(0, 3);
     // Four times as wide: the middle 10 columns of the wider picture are kept.
     panel->window_width = panel->width + 4 * AREA_WIDTH;
     for (int i = 3; i < 6; ++i) {
@@ -242,11 +249,7 @@ TEST_F(Recording, AWindowResizedWhileRecordingKeepsTheMovieDecodable) {
 // writer opened it, before the first frame failed.
 TEST_F(Recording, AnExistingMovieIsKeptWhenANewRecordingFailsBeforeItsFirstFrame) {
     on_record_button();
-    std::vector<std::vector<uint8_t>> expected;
-    for (int i = 0; i < 2; ++i) {
-        display_frame(i);
-        expected.push_back(expected_frame(i, AREA_WIDTH, AREA_HEIGHT));
-    }
+    const std::vector<std::vector<uint8_t>> expected = display_frames(0, 2);
     on_record_button();
     check_movie(movie_path, {AREA_WIDTH, AREA_HEIGHT, 15, expected});
     // No drawing area at all: the new movie cannot take its first frame.
