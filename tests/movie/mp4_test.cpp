@@ -215,7 +215,7 @@ TEST(Mp4Movies, AFileSizeLimitKeepsEveryFrameWrittenBeforePlayable) {
     ASSERT_NE(shared_counter(), MAP_FAILED);
     constexpr int W = 96, H = 64, FRAMES = 40;  // some 13 KB in all
     int cut_with_frames = 0;
-    for (uint64_t limit : {uint64_t(500), uint64_t(1500), uint64_t(3000), uint64_t(6000)}) {
+    for (uint64_t limit : {uint64_t(500), uint64_t(3000), uint64_t(6000), uint64_t(10000)}) {
         SCOPED_TRACE("file-size limit " + std::to_string(limit));
         ScratchDir dir;
         const std::string path = dir.file("movie.mp4");
