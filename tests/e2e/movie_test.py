@@ -74,7 +74,9 @@ class KillTest(unittest.TestCase):
         """Killed at moments after the movie appears; its size is sampled all
         along, so that the frames on disk at any time are known."""
         trials = []
-        for painterly, delay in [(True, 0.0), (True, 1.3), (True, 3.7), (False, 0.6)]:
+        # Painterly frames, some 20 a second: the plain view records its 450
+        # frames in little more than a second, before a kill could fall.
+        for painterly, delay in [(True, 0.0), (True, 0.6), (True, 1.3), (True, 3.7)]:
             with self.subTest(painterly=painterly, delay=delay), start() as app:
                 movie = start_recording(app, painterly=painterly)
                 sizes = []  # (time, bytes on disk)
