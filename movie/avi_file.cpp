@@ -41,6 +41,7 @@
 #include <mutex>
 #include <stdio_ext.h>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -646,10 +647,16 @@ int32_t write_sample(AviFile* f, const void* data, int64_t bytes, uint32_t flags
     } else if (!f->unindexed) {
         f->unindexed = true;
         f->unindexed_since = Clock::now();
-        if (std::isfinite(f->checkpoint_seconds)) {
-            if (!f->checkpointer.joinable()) f->checkpointer = std::thread(checkpoint_loop, f);
-            f->wake.notify_all();
+        if (std::isfinite(f->checkpoint_seconds) && !f->checkpointer.joinable()) {
+            try {
+                f->checkpointer = std::thread(checkpoint_loop, f);
+            } catch (const std::system_error&) {
+                // A process that can start no thread checkpoints every frame itself.
+                f->checkpoint_seconds = 0;
+                checkpoint(f);
+            }
         }
+        f->wake.notify_all();
     }
     return AVI_OK;
 }
