@@ -201,13 +201,6 @@ TEST_F(MovieFolder, MovedWhileRecordingTakesTheWholeMovieAlong) {
     check_movie(moved + "/movie.avi", {W, H, 15, numbered_frames(W, H, 6)});
 }
 
-// Permissions bind only those who are not root: the suite may run as root,
-// so the children that need them run as "nobody".
-bool become_unprivileged() {
-    if (geteuid() != 0) return true;
-    return setgid(65534) == 0 && setuid(65534) == 0;
-}
-
 TEST(MovieFaults, AReadOnlyOutputFileIsNeitherOpenedNorChanged) {
     ScratchDir dir;
     chmod(dir.path().c_str(), 0755);

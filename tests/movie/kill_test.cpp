@@ -8,6 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
 
 #include <chrono>
 #include <cstdio>
@@ -177,6 +181,29 @@ TEST(MovieKills, FramesWrittenBeforeALongFrameAreShownWithinAboutASecond) {
     // What a kill now would leave: the file as it is.
     write_file(copy, read_file(path));
     check_killed_movie(copy, {W, H, 15, numbered_frames(W, H, 5)});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MovieKills, AProcessThatCanStartNoThreadStillKeepsEveryFrame) {
+    ScratchDir dir;
+    chmod(dir.path().c_str(), 0777);
+    const std::string path = dir.file("threadless.avi");
+    const int status = run_in_child([&] {
+        // One process for the user and no more: no thread can be started.
+        const rlimit one{1, 1};
+        if (!become_unprivileged() || setrlimit(RLIMIT_NPROC, &one) != 0) return 1;
+        MovieWriter writer(path.c_str(), 0, 15);
+        for (int i = 0; i < 5; ++i)
+            if (writer.append_frame(W, H, make_frame(W, H, i).data(), 24) != S_OK) return 2;
+        raise(SIGKILL);  // no time for a checkpoint to come
+        return 3;
+    });
+    EXPECT_EQ(status, 128 + SIGKILL);
+    EXPECT_EQ(frames_shown(path), 5u);
+    check_killed_movie(path, {W, H, 15, numbered_frames(W, H, 5)});
 }
 
 }  // namespace

@@ -152,6 +152,11 @@ std::string gstreamer_summary(const std::string& path) {
     return value("Width") + "," + value("Height") + "," + value("Frame rate") + "," + std::to_string(ms);
 }
 
+bool become_unprivileged() {
+    if (geteuid() != 0) return true;
+    return setgid(65534) == 0 && setuid(65534) == 0;
+}
+
 int run_in_child(const std::function<int()>& body) {
     std::fflush(nullptr);
     const pid_t pid = fork();

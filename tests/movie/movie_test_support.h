@@ -66,6 +66,11 @@ int write_through_layer(const std::string& path, uint64_t segment_bytes, int wid
 // signal that ended it).  The child never returns into the test framework.
 int run_in_child(const std::function<int()>& body);
 
+// Permissions and process limits bind only those who are not root: the
+// suite may run as root, so the children that need them run as "nobody".
+// False when that cannot be done.
+bool become_unprivileged();
+
 // One write system call (write, pwrite, writev) of a traced child, as it
 // was entered.
 struct TracedWrite {
