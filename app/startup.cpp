@@ -6,6 +6,7 @@
 #include <malloc.h>
 
 #include "app/control_actions.h"
+#include "app/end_signals.h"
 #include "app/frame_loop.h"
 #include "app/gl_state.h"
 #include "app/panel_view.h"
@@ -111,6 +112,7 @@ void open_main_window(int argc, char** argv) {
 
     set_screen_size(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
     set_before_fatal_exit(finish_recording);
+    finish_recording_when_display_is_lost();
 
     glutSetWindow(app.main_window);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);

@@ -10,13 +10,16 @@
 #include "model/pixel_transfer.h"
 #include "movie/frame_layout.h"
 #include "movie/movie_writer.h"
+#include "movie/mp4_file.h"
 #include "state/app_state.h"
 
 bool MeshModel::toggle_recording() {
     if (!is_recording) {
-        // No file yet: the writer creates it at the first frame.
-        movie = std::make_unique<MovieWriter>(get_text(app.controls.avi_filename_text), 0,
-                                              get_int_val(app.controls.avi_framerate_spinner));
+        // No file yet: the writer creates it at the first frame.  A name
+        // ending in ".mp4" asks for H.264 in MP4 instead of raw AVI.
+        const char* name = get_text(app.controls.avi_filename_text);
+        movie = std::make_unique<MovieWriter>(name, 0, get_int_val(app.controls.avi_framerate_spinner),
+                                              names_an_mp4_movie(name) ? mp4_encoder() : nullptr);
         is_recording = true;
     } else {
         movie.reset();  // finishes the movie

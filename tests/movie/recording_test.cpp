@@ -5,12 +5,17 @@
 
 #include <GL/freeglut.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "base/report.h"
 #include "model/mesh_model.h"
+#include "movie/movie_writer.h"
 #include "movie/recording.h"
 #include "movie_check.h"
 #include "movie_test_support.h"
@@ -50,7 +55,7 @@ void draw_picture(int index, int width, int height) {
     glScissor(0, 0, width, 1);
     glClearColor(1, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    glScissor(index % width, height - 1, 1, 1);
+    glScissor(width > 0 ? index % width : 0, height - 1, 1, 1);
     glClearColor(0, 1, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
@@ -103,6 +108,17 @@ protected:
         if (app.recording) recording_step();
         app.frame_counter++;
         glutSwapBuffers();
+    }
+
+    // Displays frames first .. first + count - 1 and returns their pictures
+    // in the movie's layout, as a recording of them holds them.
+    std::vector<std::vector<uint8_t>> display_frames(int first, int count) {
+        std::vector<std::vector<uint8_t>> pictures;
+        for (int i = first; i < first + count; ++i) {
+            display_frame(i);
+            pictures.push_back(expected_frame(i, AREA_WIDTH, AREA_HEIGHT));
+        }
+        return pictures;
     }
 
     ScratchDir dir;
@@ -208,11 +224,7 @@ TEST_F(Recording, TheSettingsAreTakenWhenTheRecordingStarts) {
 
 TEST_F(Recording, AWindowResizedWhileRecordingKeepsTheMovieDecodable) {
     on_record_button();
-    std::vector<std::vector<uint8_t>> expected;
-    for (int i = 0; i < 3; ++i) {
-        display_frame(i);
-        expected.push_back(expected_frame(i, AREA_WIDTH, AREA_HEIGHT));
-    }
+    std::vector<std::vector<uint8_t>> expected = display_frames(0, 3);
     // Four times as wide: the middle 10 columns of the wider picture are kept.
     app.panel->window_width = app.panel->width + 4 * AREA_WIDTH;
     for (int i = 3; i < 6; ++i) {
@@ -280,6 +292,45 @@ TEST_F(Recording, ShearedMovieAtWidthNotMultipleOf4) {
         ASSERT_EQ(decoded.size(), shown.size());
         EXPECT_TRUE(decoded == shown) << "the decoded frames differ from the picture shown";
     }
+}
+
+// A failed recording wiped an existing movie: the file was emptied when the
+// writer opened it, before the first frame failed.
+TEST_F(Recording, AnExistingMovieIsKeptWhenANewRecordingFailsBeforeItsFirstFrame) {
+    on_record_button();
+    const std::vector<std::vector<uint8_t>> expected = display_frames(0, 2);
+    on_record_button();
+    check_movie(movie_path, {AREA_WIDTH, AREA_HEIGHT, 15, expected});
+    // No drawing area at all: the new movie cannot take its first frame.
+    app.panel->window_width = app.panel->width;
+    on_record_button();
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 2; ++i) display_frame(i);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Appending frame failed!\nAppending frame failed!\n");
+    EXPECT_STREQ(app.model->movie->last_error(), "Unable to Set Video Stream Format");
+    on_record_button();
+    check_movie(movie_path, {AREA_WIDTH, AREA_HEIGHT, 15, expected});
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "a temporary file was left";
+}
+
+// A FIFO named as the movie file blocked the program inside open() until
+// something read it.
+TEST_F(Recording, AFifoNamedAsTheMovieFileFailsAtOnce) {
+    const std::string fifo = dir.file("fifo.avi");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+    set_text(app.controls.avi_filename_text, fifo.c_str());
+    on_record_button();
+    alarm(20);  // a blocked open ends the test run instead of hanging it
+    testing::internal::CaptureStdout();
+    display_frame(0);
+    display_frame(1);
+    alarm(0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Appending frame failed!\nAppending frame failed!\n");
+    EXPECT_STREQ(app.model->movie->last_error(), "Unable to Create the Movie File");
+    on_record_button();
+    struct stat st;
+    ASSERT_EQ(stat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the FIFO was replaced";
 }
 
 }  // namespace

@@ -77,6 +77,9 @@ const char* bench_usage() {
            "  --brush FILE         brush image (default brush1.tga beside the model)\n"
            "  --out DIR            soak output folder, created if missing (default: a new\n"
            "                       folder under TMPDIR)\n"
+           "  --movie              after the frames: painterly frames captured as a recording\n"
+           "                       captures them, appended to movies with checkpoints never, once\n"
+           "                       a second and after every frame (what keeping a movie valid costs)\n"
            "  --help               this text\n";
 }
 
@@ -118,6 +121,8 @@ bool parse_bench_options(int argc, char** argv, BenchOptions& options, std::stri
             options.orient = true;
         } else if (std::strcmp(arg, "--reference") == 0) {
             options.reference = true;
+        } else if (std::strcmp(arg, "--movie") == 0) {
+            options.movie = true;
         } else if (std::strcmp(arg, "--plain") == 0) {
             options.plain = true;
         } else if (std::strcmp(arg, "--tinyobj") == 0) {

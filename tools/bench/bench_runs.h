@@ -38,6 +38,14 @@ bool time_seeding(MeshModel& mesh, const BenchOptions& options);
 // check finds a differing pixel.
 bool time_frames(MeshModel& mesh, const BenchOptions& options);
 
+// options.frames painterly frames rendered and captured as a recording
+// captures them ("movie_frame"), then appended to movies with checkpoints
+// never, once a second and after every frame ("movie_append",
+// "movie_append_checkpoint_1s", "movie_append_checkpoint_every_frame", each
+// a median of single appends) and a comment line with what the checkpoints
+// cost against a recorded frame.  False when no movie could be written.
+bool time_movie_writes(MeshModel& mesh, const BenchOptions& options);
+
 // The soak run through the program's own control actions and frame loop;
 // prints "movie PATH FRAMES" for every movie written and the rss_* figures,
 // and writes movies.txt (the same "PATH FRAMES" lines) and rss.csv to the
