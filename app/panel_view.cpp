@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "state/app_state.h"
 #include "app/control_actions.h"
+#include "state/app_state.h"
 
 namespace {
 

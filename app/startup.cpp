@@ -8,8 +8,6 @@
 
 #include <cstdlib>
 
-#include "state/app_state.h"
-#include "state/control_limits.h"
 #include "app/control_actions.h"
 #include "app/frame_loop.h"
 #include "app/gl_state.h"
@@ -19,6 +17,8 @@
 #include "model/mesh_model.h"
 #include "movie/recording.h"
 #include "movie/system_services.h"
+#include "state/app_state.h"
+#include "state/control_limits.h"
 
 namespace {
 

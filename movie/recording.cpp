@@ -5,11 +5,11 @@
 #include <memory>
 #include <vector>
 
-#include "state/app_state.h"
 #include "base/report.h"
 #include "model/mesh_model.h"
 #include "movie/frame_layout.h"
 #include "movie/movie_writer.h"
+#include "state/app_state.h"
 
 bool MeshModel::toggle_recording() {
     if (!is_recording) {

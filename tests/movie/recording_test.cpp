@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "state/app_state.h"
 #include "base/report.h"
 #include "model/mesh_model.h"
 #include "movie/recording.h"
 #include "movie_check.h"
 #include "movie_test_support.h"
+#include "state/app_state.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "state/app_state.h"
 #include "app/control_actions.h"
 #include "model/mesh_model.h"
+#include "state/app_state.h"
 #include "tools/bench/bench_options.h"
 #include "tools/bench/bench_runs.h"
 #include "tools/bench/bench_window.h"
@@ -71,7 +71,9 @@ int main(int argc, char** argv) {
     if (!ensure_display()) return 1;
     open_bench_window(argc, argv, idle_display);
     apply_panel_values(options);
-    const int status = options.soak_seconds > 0 ? run_soak(options) : run_timings(options);
+    const int status = options.soak_seconds > 0 ? run_soak(options)
+                       : options.memory         ? run_memory(options)
+                                                : run_timings(options);
     std::fflush(stdout);
     // The X connection closes before the server that serves it goes.
     glutExit();
