@@ -11,6 +11,7 @@
 #include "model/mesh_model.h"
 #include "movie/recording.h"
 #include "state/app_state.h"
+#include "state/control_limits.h"
 
 namespace {
 
@@ -38,9 +39,10 @@ void stop_rotating() {
 }  // namespace
 
 void fit_translate_z(float extent) {
-    set_float_limits(app.controls.translate_z_spinner, 0.0f, 2.0f * extent);
-    set_float_val(app.controls.translate_z_spinner, 1.25f * extent);
-    set_speed(app.controls.translate_z_spinner, 0.5f);
+    set_float_limits(app.controls.translate_z_spinner, translate_z_per_extent.low * extent,
+                     translate_z_per_extent.high * extent);
+    set_float_val(app.controls.translate_z_spinner, translate_z_per_extent.initial * extent);
+    set_speed(app.controls.translate_z_spinner, translate_z_per_extent.speed);
 }
 
 void on_control(int id) {

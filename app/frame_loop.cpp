@@ -4,6 +4,7 @@
 
 #include "app/control_actions.h"
 #include "app/end_signals.h"
+#include "app/gl_state.h"
 #include "app/panel_view.h"
 #include "app/render_painterly.h"
 #include "model/mesh_model.h"
@@ -12,15 +13,10 @@
 #include "state/app_state.h"
 
 void begin_model_transform() {
-    glColor3f(1.0f, 1.0f, 1.0f);
-    glPushMatrix();
-    glTranslatef(0.0f, 0.0f, -get_float_val(app.controls.translate_z_spinner));
     app.angle_x += get_float_val(app.controls.rotation_speed_x_spinner);
     app.angle_y += get_float_val(app.controls.rotation_speed_y_spinner);
     app.angle_z += get_float_val(app.controls.rotation_speed_z_spinner);
-    glRotatef(app.angle_x, 1.0f, 0.0f, 0.0f);
-    glRotatef(app.angle_y, 0.0f, 1.0f, 0.0f);
-    glRotatef(app.angle_z, 0.0f, 0.0f, 1.0f);
+    push_model_transform(get_float_val(app.controls.translate_z_spinner), app.angle_x, app.angle_y, app.angle_z);
 }
 
 void on_display() {

@@ -26,3 +26,12 @@ void set_view_projection(int width, int height) {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }
+
+void push_model_transform(float translate_z, float angle_x, float angle_y, float angle_z) {
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glPushMatrix();
+    glTranslatef(0.0f, 0.0f, -translate_z);
+    glRotatef(angle_x, 1.0f, 0.0f, 0.0f);
+    glRotatef(angle_y, 0.0f, 1.0f, 0.0f);
+    glRotatef(angle_z, 0.0f, 0.0f, 1.0f);
+}

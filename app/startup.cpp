@@ -3,19 +3,20 @@
 #include <GL/freeglut.h>
 
 #include <cstdlib>
-#include <malloc.h>
 
 #include "app/control_actions.h"
 #include "app/end_signals.h"
 #include "app/frame_loop.h"
 #include "app/gl_state.h"
 #include "app/panel_view.h"
+#include "base/frame_memory.h"
 #include "base/report.h"
 #include "model/image_library.h"
 #include "model/mesh_model.h"
 #include "movie/recording.h"
 #include "movie/system_services.h"
 #include "state/app_state.h"
+#include "state/control_limits.h"
 
 namespace {
 
@@ -78,19 +79,11 @@ void start_up(int argc, char** argv) {
 }
 
 void open_main_window(int argc, char** argv) {
-    // Every painterly frame allocates and frees megabytes of images and
-    // stroke buffers, and Mesa its per-frame vertex and scene memory; left to
-    // its defaults glibc hands that back to the kernel after each frame and
-    // page-faults it in again on the next (some 20 ms a painterly frame,
-    // 140 ms a plain frame of a 10^6-face mesh).  Keep freed memory for reuse
-    // -- but not the few blocks of 64 MB and more (a large model file read
-    // whole, once per load), which would stay resident as a hole in the heap.
-    mallopt(M_MMAP_THRESHOLD, 64 << 20);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    keep_freed_frame_memory();
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
     glutInitWindowPosition(50, 50);
-    glutInitWindowSize(800, 600);
+    glutInitWindowSize(initial_window_width, initial_window_height);
     app.main_window = glutCreateWindow("Brushlume");
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
 
@@ -106,7 +99,7 @@ void open_main_window(int argc, char** argv) {
 
     init_image_library();
 
-    create_panel_view(app.main_window, 800, 600);
+    create_panel_view(app.main_window, initial_window_width, initial_window_height);
     app.recording = false;
     glutIdleFunc(on_idle);
 
@@ -117,6 +110,6 @@ void open_main_window(int argc, char** argv) {
     glutSetWindow(app.main_window);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    on_reshape(800, 600);
+    on_reshape(initial_window_width, initial_window_height);
     set_fixed_gl_state();
 }

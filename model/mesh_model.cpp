@@ -23,18 +23,26 @@ MeshModel::~MeshModel() {
 }
 
 void MeshModel::load_obj(const char* directory, const char* file_name) {
-    texture = 0;
+    std::vector<std::string> report;
+    if (!read_obj_file(directory, file_name, report))
+        report_fatal(10, "File %s could not be opened!", (std::string(directory) + "/" + file_name).c_str());
+    for (const std::string& line : report) report_line("%s", line.c_str());
+}
+
+bool MeshModel::read_obj_file(const char* directory, const char* file_name, std::vector<std::string>& report) {
     ObjMesh mesh;
     {
         const std::string path = std::string(directory) + "/" + file_name;
         std::string bytes;
-        if (!read_whole_file(path, bytes)) report_fatal(10, "File %s could not be opened!", path.c_str());
+        if (!read_whole_file(path, bytes)) return false;
         mesh = read_obj(bytes.data(), bytes.size(), directory, file_name, disk_files());
     }
-    for (const std::string& line : mesh.report) report_line("%s", line.c_str());
+    texture = 0;
+    report = std::move(mesh.report);
     const std::string texture_path = std::move(mesh.texture_path);
     set_mesh(std::move(mesh));
     if (!texture_path.empty()) texture = load_image_texture(texture_path);
+    return true;
 }
 
 void MeshModel::set_mesh(ObjMesh&& mesh) {

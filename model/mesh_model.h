@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "math/vector3.h"
@@ -73,6 +74,10 @@ public:
     // texture it names; ends the process with status 10 when the OBJ file
     // cannot be opened.  Needs a current GL context for the texture.
     void load_obj(const char* directory, const char* file_name);
+    // load_obj for a caller that reports for itself: the report lines (no
+    // line feeds) go to `report`, and an OBJ file that cannot be opened
+    // returns false, with the record unchanged, instead of ending the process.
+    bool read_obj_file(const char* directory, const char* file_name, std::vector<std::string>& report);
     // Moves a read mesh's arrays, counts and offsets in, computes the bounds
     // from 0 and raises generation; texture and textured stay as they are.
     void set_mesh(ObjMesh&& mesh);

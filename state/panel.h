@@ -5,6 +5,8 @@
 // controls through the get_/set_ calls, by handle.  No GL here.
 #pragma once
 
+#include "state/control_limits.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,7 +43,7 @@ struct Control {
 
 struct Panel {
     std::vector<std::unique_ptr<Control>> controls;  // in the order added
-    int width = 300;        // docked width in pixels
+    int width = docked_panel_width;  // docked width in pixels
     int window_width = 0;   // main window size, kept up to date by the window layer
     int window_height = 0;
     // Raised whenever the program (not the user) changes a value, text or name,

@@ -44,6 +44,7 @@ int run_timings(const BenchOptions& options) {
     if (options.frames > 0 && !options.plain) load_brush(options);
     if (!time_frames(*mesh, options)) same = false;
     if (options.movie && !options.plain && !time_movie_writes(*mesh, options)) same = false;
+    if (options.render && !time_render(*mesh, options)) same = false;
     return same ? 0 : 1;
 }
 

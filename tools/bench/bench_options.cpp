@@ -56,6 +56,10 @@ const char* bench_usage() {
            "                       seeding (bit for bit); with --plain the pixels of the program's\n"
            "                       drawing and immediate mode; else the pixels of a fast and a\n"
            "                       reference painterly frame\n"
+           "  --render             then K frames of the window program (on_display, swapped)\n"
+           "                       against K of brushlume-render (drawn in its EGL pbuffer of\n"
+           "                       the same size, read back and written to an AVI movie in a\n"
+           "                       temporary folder): stages \"render_window\", \"render_batch\"\n"
            "  --jitter J           \"XY Jitter\" value\n"
            "  --size S             \"Base Stroke Size\" value\n"
            "  --growth G           \"Stroke Growth\" value\n"
@@ -129,6 +133,8 @@ bool parse_bench_options(int argc, char** argv, BenchOptions& options, std::stri
             options.tinyobj = true;
         } else if (std::strcmp(arg, "--check") == 0) {
             options.check = true;
+        } else if (std::strcmp(arg, "--render") == 0) {
+            options.render = true;
         } else if (std::strcmp(arg, "--jitter") == 0) {
             if (!float_value(options.jitter)) return false;
         } else if (std::strcmp(arg, "--size") == 0) {

@@ -46,6 +46,14 @@ bool time_frames(MeshModel& mesh, const BenchOptions& options);
 // cost against a recorded frame.  False when no movie could be written.
 bool time_movie_writes(MeshModel& mesh, const BenchOptions& options);
 
+// With options.render: options.frames painterly frames of `mesh` (after one
+// warm-up) in the window program as its frame loop draws them, then as many of
+// brushlume-render at the same drawing-area size and panel values, each
+// drawn, read back and appended to a movie in a temporary folder; prints
+// "render_window", "render_batch" and "# render: ... fps" lines.  False when
+// the batch frames could not be made.
+bool time_render(MeshModel& mesh, const BenchOptions& options);
+
 // The soak run through the program's own control actions and frame loop;
 // prints "movie PATH FRAMES" for every movie written and the rss_* figures,
 // and writes movies.txt (the same "PATH FRAMES" lines) and rss.csv to the
