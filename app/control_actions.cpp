@@ -1,16 +1,17 @@
 #include "app/control_actions.h"
 
 #include <GL/gl.h>
+#include <malloc.h>
 
 #include <cstdlib>
 #include <string>
 
-#include "state/app_state.h"
-#include "state/control_limits.h"
 #include "base/report.h"
 #include "model/image_texture.h"
 #include "model/mesh_model.h"
 #include "movie/recording.h"
+#include "state/app_state.h"
+#include "state/control_limits.h"
 
 namespace {
 
@@ -23,6 +24,10 @@ void load_model() {
     app.model->load_obj(".", get_text(app.controls.obj_filename_text));
     app.model->seed_strokes(get_int_val(app.controls.num_strokes_spinner));
     fit_translate_z(app.model->extent());
+    // A load frees the old mesh and builds a new one, tens of megabytes in
+    // blocks of every size; the kept-memory setting of start-up would hold
+    // the gaps this leaves in the heap for good, growing with every reload.
+    malloc_trim(0);
 }
 
 void stop_rotating() {

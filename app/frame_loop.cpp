@@ -2,13 +2,15 @@
 
 #include <GL/freeglut.h>
 
-#include "state/app_state.h"
+#include "app/control_actions.h"
+#include "app/end_signals.h"
 #include "app/gl_state.h"
 #include "app/panel_view.h"
 #include "app/render_painterly.h"
 #include "model/mesh_model.h"
-#include "model/split_draw.h"
 #include "movie/recording.h"
+#include "split_draw/split_draw.h"
+#include "state/app_state.h"
 
 void set_window_view() {
     int x, y, w, h;
@@ -31,6 +33,10 @@ void begin_model_transform() {
 }
 
 void on_display() {
+    // A signal noted while recording ends the program between two frames,
+    // with the movie finished.
+    if (const int s = take_end_signal()) quit_program(exit_status_after(s));
+    catch_end_signals(app.recording);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (app.model) {
         begin_model_transform();

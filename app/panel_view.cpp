@@ -9,12 +9,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "state/app_state.h"
 #include "app/control_actions.h"
+#include "state/app_state.h"
 
 namespace {
 
@@ -103,16 +104,62 @@ void write_layout_if_changed(const std::vector<ItemArea>& layout) {
 
 // ---- Drawing the controls and taking the user's edits -----------------------
 
-// A spinner opened for typing gets its value written back by ImGui at every
-// keystroke; the program takes it once, when the field is left, so typing
-// "3000" into "Num Strokes" seeds once rather than with 50, 300 and 3000.
-std::map<const Control*, float> typed_values;
+// A spinner opened for typing (a double-click or ctrl-click on it) becomes a
+// text field of the same place and id.  ImGui's own field for it would
+// filter the keys (no "e" in integer fields, no comma anywhere) and read the
+// rest with sscanf, which wraps 2147483648 round to the lowest int; this one
+// takes any text and hands it to user_type_value once, when the field is
+// left, so typing "3000" into "Num Strokes" seeds once rather than with 50,
+// 300 and 3000.
+struct TypedText {
+    char text[64];
+    char opening[64];  // what the field showed when it opened
+};
+std::map<const Control*, TypedText> typed_texts;
 
-void apply_spinner_value(Control& c, float value) {
-    if (c.kind == ControlKind::int_spinner)
-        user_set_int(&c, static_cast<int>(value));
-    else
-        user_set_float(&c, value);
+// The field opens with the value as ImGui's own would show it.
+TypedText opening_text(const Control& c) {
+    TypedText t;
+    if (c.kind == ControlKind::int_spinner) {
+        const int v = c.int_val;
+        ImGui::DataTypeFormatString(t.text, sizeof t.text, ImGuiDataType_S32, &v, "%d");
+    } else {
+        ImGui::DataTypeFormatString(t.text, sizeof t.text, ImGuiDataType_Float, &c.float_val, "%.3f");
+    }
+    ImStrTrimBlanks(t.text);
+    std::memcpy(t.opening, t.text, sizeof t.opening);
+    return t;
+}
+
+// Laid out as the drag field it stands in for (an unlabelled DragScalar).
+void typed_field(const Control& c, ImGuiID id) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    const ImVec2 at = window->DC.CursorPos;
+    const ImRect frame(at, ImVec2(at.x + ImGui::CalcItemWidth(),
+                                  at.y + ImGui::GetFontSize() + ImGui::GetStyle().FramePadding.y * 2.0f));
+    ImGui::ItemSize(frame, ImGui::GetStyle().FramePadding.y);
+    if (!ImGui::ItemAdd(frame, id, &frame, ImGuiItemFlags_Inputable)) return;
+    auto typed = typed_texts.find(&c);
+    if (typed == typed_texts.end()) typed = typed_texts.emplace(&c, opening_text(c)).first;
+    ImGui::TempInputText(frame, id, "##v", typed->second.text, sizeof typed->second.text,
+                         ImGuiInputTextFlags_AutoSelectAll | ImGuiInputTextFlags_NoMarkEdited);
+}
+
+void drag_field(Control& c) {
+    ImGuiSliderFlags flags = c.has_limits ? ImGuiSliderFlags_AlwaysClamp : 0;
+    if (c.kind == ControlKind::int_spinner) {
+        int v = c.int_val;
+        int lo = c.has_limits ? static_cast<int>(c.limit_low) : 0;
+        int hi = c.has_limits ? static_cast<int>(c.limit_high) : 0;
+        if (ImGui::DragInt("##v", &v, c.speed, lo, hi, "%d", flags)) user_set_int(&c, v);
+    } else {
+        // Float spinners move by a hundredth of their speed per pixel; a
+        // whole unit per pixel would make 0..1 ranges undraggable.
+        float v = c.float_val;
+        float lo = c.has_limits ? c.limit_low : 0.0f;
+        float hi = c.has_limits ? c.limit_high : 0.0f;
+        if (ImGui::DragFloat("##v", &v, c.speed * 0.01f, lo, hi, "%.3f", flags)) user_set_float(&c, v);
+    }
 }
 
 void spinner_row(Control& c, std::vector<ItemArea>& layout, float right) {
@@ -120,33 +167,19 @@ void spinner_row(Control& c, std::vector<ItemArea>& layout, float right) {
     ImGui::TextUnformatted(c.label.c_str());
     ImGui::SameLine(label_column);
     ImGui::SetNextItemWidth(right - label_column);
-    ImGuiSliderFlags flags = c.has_limits ? ImGuiSliderFlags_AlwaysClamp : 0;
-    auto typed = typed_values.find(&c);
-    float value = typed != typed_values.end() ? typed->second : c.float_val;
-    bool changed;
-    if (c.kind == ControlKind::int_spinner) {
-        int v = static_cast<int>(value);
-        int lo = c.has_limits ? static_cast<int>(c.limit_low) : 0;
-        int hi = c.has_limits ? static_cast<int>(c.limit_high) : 0;
-        changed = ImGui::DragInt("##v", &v, c.speed, lo, hi, "%d", flags);
-        value = static_cast<float>(v);
+    const ImGuiID id = ImGui::GetID("##v");
+    if (ImGui::TempInputIsActive(id)) {
+        typed_field(c, id);
     } else {
-        // Float spinners move by a hundredth of their speed per pixel; a
-        // whole unit per pixel would make 0..1 ranges undraggable.
-        float lo = c.has_limits ? c.limit_low : 0.0f;
-        float hi = c.has_limits ? c.limit_high : 0.0f;
-        changed = ImGui::DragFloat("##v", &value, c.speed * 0.01f, lo, hi, "%.3f", flags);
-    }
-    const bool typing = ImGui::TempInputIsActive(ImGui::GetItemID());
-    if (typing) {
-        if (changed) typed_values[&c] = value;
-    } else {
-        if (typed != typed_values.end()) {
-            const float last_typed = typed->second;
-            typed_values.erase(typed);
-            apply_spinner_value(c, last_typed);
+        auto typed = typed_texts.find(&c);
+        if (typed != typed_texts.end()) {  // the field was left: Enter, Escape, a click elsewhere
+            const TypedText t = typed->second;
+            typed_texts.erase(typed);
+            // Left as it opened (or put back by Escape), the value keeps the
+            // digits the field did not show.
+            if (std::strcmp(t.text, t.opening) != 0) user_type_value(&c, t.text);
         }
-        if (changed) apply_spinner_value(c, value);
+        drag_field(c);
     }
     record_item(layout, c);
 }

@@ -1,24 +1,22 @@
 #include "app/startup.h"
 
-#define ILUT_USE_OPENGL
-#include <IL/il.h>
-#include <IL/ilu.h>
-#include <IL/ilut.h>
 #include <GL/freeglut.h>
 
 #include <cstdlib>
 
-#include "state/app_state.h"
-#include "state/control_limits.h"
 #include "app/control_actions.h"
+#include "app/end_signals.h"
 #include "app/frame_loop.h"
 #include "app/gl_state.h"
 #include "app/panel_view.h"
 #include "base/frame_memory.h"
 #include "base/report.h"
+#include "model/image_library.h"
 #include "model/mesh_model.h"
 #include "movie/recording.h"
 #include "movie/system_services.h"
+#include "state/app_state.h"
+#include "state/control_limits.h"
 
 namespace {
 
@@ -97,9 +95,7 @@ void open_main_window(int argc, char** argv) {
     glutMotionFunc(on_motion);
     glutCloseFunc(main_close);
 
-    ilInit();
-    iluInit();
-    ilutRenderer(ILUT_OPENGL);
+    init_image_library();
 
     create_panel_view(app.main_window, initial_window_width, initial_window_height);
     app.recording = false;
@@ -107,6 +103,7 @@ void open_main_window(int argc, char** argv) {
 
     set_screen_size(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
     set_before_fatal_exit(finish_recording);
+    finish_recording_when_display_is_lost();
 
     glutSetWindow(app.main_window);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);

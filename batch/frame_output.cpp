@@ -5,21 +5,18 @@
 #include <utility>
 
 #include "batch/png_frame.h"
-#include "movie/frame_layout.h"
 
 namespace {
 
-// Movie rows are padded to 4 bytes, as GL packs them with that alignment;
-// frame files take packed rows.
+// A movie frame is read back in the movie's own layout: bottom row first,
+// blue, green, red, rows padded to 4 bytes.  Frame files take packed red,
+// green, blue rows.
 int row_alignment(OutputKind kind) { return kind == OutputKind::movie ? 4 : 1; }
 
 // Writes one frame in the output's layout; the failure's line, or empty.
 // Runs on the writer thread, the only one that touches the movie.
 std::string write_one(FrameOutput& output, std::vector<uint8_t>& frame, int index) {
     if (output.kind == OutputKind::movie) {
-        // Bottom row first with 4-byte rows: the movie's own layout, once
-        // red and blue change places.
-        swap_red_blue(frame.data(), output.width, output.height);
         if (output.movie->append_frame(output.width, output.height, frame.data(), 24) == S_OK) return std::string();
         return "writing frame " + std::to_string(index) + " to " + output.path +
                " failed: " + output.movie->last_error();
@@ -53,12 +50,11 @@ void writer_loop(FrameOutput* output) {
 
 }  // namespace
 
-void read_back_rgb(int width, int height, int row_alignment, std::vector<uint8_t>& rgb) {
+void read_back_rgb(int width, int height, int row_alignment, std::vector<uint8_t>& rgb, bool blue_first) {
     const size_t row_bytes = (3 * static_cast<size_t>(width) + row_alignment - 1) / row_alignment * row_alignment;
     // GL skips the filler bytes at the end of each row: they are zeroed when
     // the buffer is made and stay so, as nothing writes them afterwards
-    // (the movie's red-blue swap leaves them alone), so that two runs write
-    // the same bytes.
+    // (the encoders only read them), so that two runs write the same bytes.
     if (rgb.size() != row_bytes * static_cast<size_t>(height)) rgb.assign(row_bytes * static_cast<size_t>(height), 0);
     if (rgb.empty()) return;
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
@@ -69,7 +65,7 @@ void read_back_rgb(int width, int height, int row_alignment, std::vector<uint8_t
     glPixelStorei(GL_PACK_SWAP_BYTES, GL_FALSE);
     glPixelStorei(GL_PACK_LSB_FIRST, GL_FALSE);
     glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    glReadPixels(0, 0, width, height, blue_first ? GL_BGR : GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
     glPopClientAttrib();
 }
 
@@ -88,7 +84,8 @@ void open_frame_output(const RenderOptions& options, FrameOutput& output) {
 }
 
 bool write_frame(FrameOutput& output, std::string& error) {
-    read_back_rgb(output.width, output.height, row_alignment(output.kind), output.spare);
+    read_back_rgb(output.width, output.height, row_alignment(output.kind), output.spare,
+                  output.kind == OutputKind::movie);
     std::unique_lock<std::mutex> lock(output.mutex);
     output.changed.wait(lock, [&output] { return !output.has_pending; });
     if (!output.error.empty()) {

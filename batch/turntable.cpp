@@ -17,8 +17,8 @@
 #include "batch/offscreen_context.h"
 #include "model/image_texture.h"
 #include "model/mesh_model.h"
-#include "model/split_draw.h"
 #include "painterly_gl/paint_frame.h"
+#include "split_draw/split_draw.h"
 
 namespace {
 
@@ -67,7 +67,8 @@ void draw_frame(MeshModel& model, unsigned brush, const RenderOptions& options, 
         DrawingArea area;
         area.width = options.width;
         area.height = options.height;
-        paint_frame(model, brush, angles[0], angles[1], angles[2], controls, area, draw_after_clear);
+        paint_frame(model, brush, angles[0], angles[1], angles[2], controls, area,
+                    [](MeshModel& m) { draw_after_clear(m); });
     } else {
         glEnable(GL_LIGHTING);
         model.set_textured(true);

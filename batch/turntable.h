@@ -17,8 +17,8 @@ struct TurntableResult {
     double frame_seconds = 0.0;  // time spent drawing and writing the frames
 };
 
-// Called after every frame written: frames done so far, frames in all and
-// the seconds since the first frame began.
+// Called after every frame drawn and handed to the output: frames done so
+// far, frames in all and the seconds since the first frame began.
 using TurntableProgress = std::function<void(int done, int total, double elapsed_seconds)>;
 
 // Renders every frame of `options`.  The generator behind rand must be in

@@ -42,8 +42,6 @@ bool MeshModel::read_obj_file(const char* directory, const char* file_name, std:
     const std::string texture_path = std::move(mesh.texture_path);
     set_mesh(std::move(mesh));
     if (!texture_path.empty()) texture = load_image_texture(texture_path);
-    // After the file's bytes are gone, so that both never take memory at once.
-    build_mesh_arrays(*this, draw_arrays);
     return true;
 }
 

@@ -6,12 +6,21 @@
 // own 'ix00' standard index, found through an 'indx' super index in the
 // stream list, and 'odml'/'dmlh' holds the frame count of the whole file.
 //
+// While it is written the file is a valid movie at every moment (a process
+// killed at any point leaves one): frames join it at checkpoints, which
+// bring an OpenDML index and the headers up to date after the first frame
+// and then no later than a checkpoint interval after each frame.  The file
+// is written under a temporary name beside the one given and replaces that
+// one once the first frame is in; a file of the name that is not a regular
+// file is refused.
+//
 // Every call returns AVI_OK (0) or a negative status.  After a write error
 // the file accepts nothing more; releasing it still leaves a well-formed
 // movie of the frames written before: the partial frame is cut off, headers
 // and indexes are patched to what is on disk (an index that no longer fits
 // is left out and the main header says so).  Files are written through
-// buffered stdio, flushed after every frame.  One thread only.
+// buffered stdio, flushed to the file after every frame.  The calls come
+// from one thread; the file's own checkpoint thread shares it under a lock.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +47,15 @@ constexpr uint32_t AVI_OF_CREATE = 0x1000;
 // play the first segment.  At most AVI_MAX_SEGMENTS segments per file.
 constexpr uint64_t AVI_DEFAULT_SEGMENT_BYTES = uint64_t(1) << 30;
 constexpr uint32_t AVI_MAX_SEGMENTS = 256;
+
+// Entries of the 'indx' super index, reserved in the header (64 KiB): one
+// per checkpoint and per closed segment.  Checkpoints stop when only the
+// segments' share is left, after about an hour of 1-second checkpoints;
+// the frames after that are indexed when their segment closes.
+constexpr uint32_t AVI_SUPER_INDEX_ENTRIES = 4096;
+
+// Longest time a written frame waits for a checkpoint.
+constexpr double AVI_DEFAULT_CHECKPOINT_SECONDS = 1.0;
 
 // Left and right, top and bottom edge of the frame, in pixels.
 struct AviRect {
@@ -95,11 +113,18 @@ struct AviStream;
 void avi_file_init();
 void avi_file_exit();
 
-// Creates or empties `name` for writing; *file gets a handle holding one
-// reference, or null on failure.  segment_bytes is the largest RIFF before
-// an 'AVIX' segment starts (clamped to the 4 GiB a RIFF can state).
+// Opens a movie that will replace `name` (a regular file or none) for
+// writing; *file gets a handle holding one reference, or null on failure
+// (AVI_ERR_FILE_OPEN for a name that is not a regular file, may not be
+// written, or lies in a folder that cannot take a new file).  An existing
+// file stays untouched until the first frame is written; a movie released
+// without frames replaces nothing and appears only where no file stood.
+// segment_bytes is the largest RIFF before an 'AVIX' segment starts
+// (clamped to the 4 GiB a RIFF can state).  checkpoint_seconds: 0 or less
+// checkpoints after every frame, infinity never (until the segment closes).
 int32_t avi_file_open(AviFile** file, const char* name, uint32_t mode,
-                      uint64_t segment_bytes = AVI_DEFAULT_SEGMENT_BYTES);
+                      uint64_t segment_bytes = AVI_DEFAULT_SEGMENT_BYTES,
+                      double checkpoint_seconds = AVI_DEFAULT_CHECKPOINT_SECONDS);
 
 // The one video stream of the file, described by *info; the stream holds a
 // reference on the file.

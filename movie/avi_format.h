@@ -17,6 +17,7 @@ constexpr uint32_t FOURCC_VIDS = make_fourcc('v', 'i', 'd', 's');  // video stre
 constexpr uint32_t FOURCC_00DB = make_fourcc('0', '0', 'd', 'b');  // stream 0, uncompressed DIB
 
 constexpr uint32_t AVIF_HASINDEX = 0x10;        // avih flags: an idx1 follows the movi list
+constexpr uint32_t AVIF_MUSTUSEINDEX = 0x20;    // frames are found through the index only
 constexpr uint32_t AVIF_ISINTERLEAVED = 0x100;
 constexpr uint32_t AVIIF_KEYFRAME = 0x10;       // idx1 entry flag
 constexpr uint32_t BI_RGB = 0;                  // uncompressed bitmap

@@ -59,3 +59,19 @@ void fit_frame(const uint8_t* source, int32_t source_width, int32_t source_heigh
         std::memcpy(to, from, static_cast<size_t>(cols.count * pixel_bytes));
     }
 }
+
+int32_t even_up(int32_t size) { return size + (size & 1); }
+
+void to_even_top_down(const uint8_t* frame, int32_t width, int32_t height, uint8_t* target) {
+    const int64_t source_row = frame_row_bytes(width, 24);
+    const int32_t even_width = even_up(width), even_height = even_up(height);
+    for (int32_t y = 0; y < even_height; ++y) {
+        // Target row y (from the top) is source row height - 1 - y (from the
+        // bottom); the extra row repeats the picture's bottom row.
+        const int32_t from_bottom = std::max(0, height - 1 - y);
+        const uint8_t* from = frame + from_bottom * source_row;
+        uint8_t* to = target + int64_t{y} * 3 * even_width;
+        std::memcpy(to, from, size_t(3) * size_t(width));
+        if (even_width != width) std::memcpy(to + 3 * width, from + 3 * (width - 1), 3);
+    }
+}

@@ -30,3 +30,11 @@ void swap_red_blue(uint8_t* frame, int32_t width, int32_t height);
 // target_height, bits_per_pixel) bytes; its filler bytes are zeroed.
 void fit_frame(const uint8_t* source, int32_t source_width, int32_t source_height, uint8_t* target,
                int32_t target_width, int32_t target_height, int32_t bits_per_pixel);
+
+// Copies a 24-bit frame in the layout above (width x height) into `target`
+// as packed blue-green-red rows, top row first, of even_up(width) x
+// even_up(height) pixels: an odd last column or row is repeated, so that an
+// encoder working on 2 x 2 blocks sees no edge.  `target` must hold
+// 3 * even_up(width) * even_up(height) bytes.
+int32_t even_up(int32_t size);
+void to_even_top_down(const uint8_t* frame, int32_t width, int32_t height, uint8_t* target);

@@ -6,8 +6,9 @@
 
 #include "movie/frame_layout.h"
 
-MovieWriter::MovieWriter(const char* file_name, uint32_t compressor_code, int32_t frame_rate)
-    : frame_rate_(frame_rate), compressor_code_(compressor_code) {
+MovieWriter::MovieWriter(const char* file_name, uint32_t compressor_code, int32_t frame_rate,
+                         const MovieEncoder* encoder)
+    : frame_rate_(frame_rate), compressor_code_(compressor_code), encoder_(encoder) {
     avi_file_init();
     const char* name = file_name != nullptr ? file_name : "";
     file_name_fits_ = std::strlen(name) < sizeof file_name_;
@@ -38,7 +39,13 @@ int32_t MovieWriter::append_first(int32_t width, int32_t height, const void* bit
 int32_t MovieWriter::append_next(int32_t width, int32_t height, const void* bits, int32_t bits_per_pixel) {
     const int32_t sample = next_sample_++;
     BitmapInfoHeader format;
-    if (avi_stream_read_format(compressed_stream_, &format) != AVI_OK) return fail_write();
+    if (encoder_ != nullptr) {
+        format.width = encoded_width_;
+        format.height = encoded_height_;
+        format.bit_count = uint16_t(encoded_bits_);
+    } else if (avi_stream_read_format(compressed_stream_, &format) != AVI_OK) {
+        return fail_write();
+    }
     const void* data = bits;
     int64_t bytes = frame_bytes(width, height, bits_per_pixel);
     // A frame of another size than the first (the window was resized) would
@@ -53,6 +60,11 @@ int32_t MovieWriter::append_next(int32_t width, int32_t height, const void* bits
                   bits_per_pixel);
         data = fitted.data();
         bytes = int64_t(fitted.size());
+    }
+    if (encoder_ != nullptr) {
+        if (data == nullptr || encoder_->write_frame(encoded_movie_, static_cast<const uint8_t*>(data)) < 0)
+            return fail_write();
+        return S_OK;
     }
     if (avi_stream_write(compressed_stream_, sample, 1, data, bytes, 0, nullptr, nullptr) < 0) return fail_write();
     return S_OK;
@@ -88,6 +100,7 @@ int32_t MovieWriter::open_stream(int32_t width, int32_t height, int32_t bits_per
         return E_FAIL;
     }
 
+    if (encoder_ != nullptr) return open_encoded_stream(width, height, bits_per_pixel);
     if (!file_name_fits_ || avi_file_open(&movie_file_, file_name_, AVI_OF_CREATE | AVI_OF_WRITE) < 0) {
         set_last_error("Unable to Create the Movie File");
         return E_FAIL;
@@ -134,8 +147,36 @@ int32_t MovieWriter::open_stream(int32_t width, int32_t height, int32_t bits_per
     return S_OK;
 }
 
+// The steps after the scratch buffer, through the encoder.
+int32_t MovieWriter::open_encoded_stream(int32_t width, int32_t height, int32_t bits_per_pixel) {
+    if (!file_name_fits_ || encoder_->open_file(&encoded_movie_, file_name_) < 0) {
+        set_last_error("Unable to Create the Movie File");
+        return E_FAIL;
+    }
+    if (encoder_->create_stream(encoded_movie_, width, height, frame_rate_) < 0) {
+        set_last_error("Unable to Create Video Stream in the Movie File");
+        return E_FAIL;
+    }
+    if (encoder_->open_compressor(encoded_movie_) < 0) {
+        set_last_error("Unable to Create Compressed Stream: Check your CODEC options");
+        return E_FAIL;
+    }
+    if (encoder_->set_format(encoded_movie_, bits_per_pixel) < 0) {
+        set_last_error("Unable to Set Video Stream Format");
+        return E_FAIL;
+    }
+    encoded_width_ = width;
+    encoded_height_ = height;
+    encoded_bits_ = bits_per_pixel;
+    return S_OK;
+}
+
 void MovieWriter::release() {
     state_ = 0;
+    if (encoded_movie_ != nullptr) {
+        encoder_->release(encoded_movie_);
+        encoded_movie_ = nullptr;
+    }
     if (device_context_ != nullptr) {
         delete_dc(device_context_);
         device_context_ = nullptr;

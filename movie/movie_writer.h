@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "movie/avi_file.h"
+#include "movie/movie_encoder.h"
 #include "movie/system_services.h"
 
 constexpr int32_t S_OK = 0;
@@ -19,7 +20,10 @@ public:
     // writer that receives no frame creates no file.  The name is copied (up
     // to 259 characters; a longer name makes the first frame fail rather than
     // write to a shortened path).  compressor_code 0 stores frames as given.
-    MovieWriter(const char* file_name, uint32_t compressor_code, int32_t frame_rate);
+    // With an `encoder` the movie is written through it instead of as AVI,
+    // with the same steps, states and messages (the code is then not used).
+    MovieWriter(const char* file_name, uint32_t compressor_code, int32_t frame_rate,
+                const MovieEncoder* encoder = nullptr);
     // release, then shuts the service down; the movie is complete afterwards.
     ~MovieWriter();
     MovieWriter(const MovieWriter&) = delete;
@@ -45,6 +49,7 @@ private:
     int32_t append_first(int32_t width, int32_t height, const void* bits, int32_t bits_per_pixel);
     int32_t append_next(int32_t width, int32_t height, const void* bits, int32_t bits_per_pixel);
     int32_t fail_write();
+    int32_t open_encoded_stream(int32_t width, int32_t height, int32_t bits_per_pixel);
     void set_last_error(const char* message);
 
     DeviceContext* device_context_ = nullptr;
@@ -62,6 +67,9 @@ private:
     bool file_name_fits_ = true;  // false: the given name had more than 259 characters
     char last_error_[260] = {};
     int32_t state_ = 1;           // 0 released, 1 no file yet, 2 writing
+    const MovieEncoder* encoder_ = nullptr;
+    EncodedMovie* encoded_movie_ = nullptr;
+    int32_t encoded_width_ = 0, encoded_height_ = 0, encoded_bits_ = 0;
     AppendHandler append_handlers_[3] = {&MovieWriter::append_when_released, &MovieWriter::append_first,
                                          &MovieWriter::append_next};
 };

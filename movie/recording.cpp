@@ -5,17 +5,21 @@
 #include <memory>
 #include <vector>
 
-#include "state/app_state.h"
 #include "base/report.h"
 #include "model/mesh_model.h"
+#include "model/pixel_transfer.h"
 #include "movie/frame_layout.h"
 #include "movie/movie_writer.h"
+#include "movie/mp4_file.h"
+#include "state/app_state.h"
 
 bool MeshModel::toggle_recording() {
     if (!is_recording) {
-        // No file yet: the writer creates it at the first frame.
-        movie = std::make_unique<MovieWriter>(get_text(app.controls.avi_filename_text), 0,
-                                              get_int_val(app.controls.avi_framerate_spinner));
+        // No file yet: the writer creates it at the first frame.  A name
+        // ending in ".mp4" asks for H.264 in MP4 instead of raw AVI.
+        const char* name = get_text(app.controls.avi_filename_text);
+        movie = std::make_unique<MovieWriter>(name, 0, get_int_val(app.controls.avi_framerate_spinner),
+                                              names_an_mp4_movie(name) ? mp4_encoder() : nullptr);
         is_recording = true;
     } else {
         movie.reset();  // finishes the movie
@@ -28,12 +32,13 @@ void MeshModel::capture_frame() {
     if (!is_recording || !movie) return;
     int x = 0, y = 0, width = 0, height = 0;
     get_viewport_area(&x, &y, &width, &height);
-    // GL hands the rows over bottom row first, each padded to 4 bytes (the
-    // default pack alignment, which the program never changes): the movie's
-    // own layout, once red and blue change places.
+    // Rows bottom row first, each padded to 4 bytes: the movie's own layout,
+    // once red and blue change places.
     std::vector<uint8_t> frame(size_t(frame_bytes(width, height, 24)));
     glReadBuffer(GL_BACK);
+    begin_pixel_transfer(4);
     glReadPixels(x, y, width, height, GL_RGB, GL_UNSIGNED_BYTE, frame.data());
+    end_pixel_transfer();
     swap_red_blue(frame.data(), width, height);
     if (movie->append_frame(width, height, frame.data(), 24) == E_FAIL) report_line("Appending frame failed!");
 }

@@ -9,6 +9,7 @@
 #include <cstddef>
 
 #include "model/mesh_model.h"
+#include "model/pixel_transfer.h"
 #include "painterly/edge_field.h"
 #include "painterly/smoothing.h"
 
@@ -18,9 +19,9 @@ void read_back(int x, int y, int width, int height, std::vector<uint8_t>& out) {
     out.assign(4 * static_cast<size_t>(width) * static_cast<size_t>(height), 0);
     if (out.empty()) return;
     glReadBuffer(GL_BACK);
-    // RGBA rows are a multiple of 4 bytes, so the default pack alignment
-    // leaves no gaps.
+    begin_pixel_transfer(4);  // RGBA rows: no gaps at any alignment up to 4
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    end_pixel_transfer();
 }
 
 void draw_with(MeshDrawer draw_mesh, MeshModel& model) {

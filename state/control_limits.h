@@ -1,7 +1,7 @@
 // Limits, initial values and drag speeds of the panel's value controls, and
 // the window's initial size: one table that the panel and the command-line
-// renderer both read, so that a value the panel refuses is refused there
-// too.  Constants only; no state, no GL.
+// renderer both read, so that the renderer's options take exactly the
+// values the panel allows.  Constants only; no state, no GL.
 #pragma once
 
 struct ControlLimits {

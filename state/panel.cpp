@@ -1,8 +1,13 @@
 #include "state/panel.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <locale.h>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -186,3 +191,49 @@ void user_toggle(Control* c) {
 }
 
 void user_press(Control* c) { fire(c); }
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+bool read_typed_number(const char* text, double* number) {
+    const char* p = text;
+    while (is_blank(*p)) ++p;
+    std::string decimal;  // the number with a point for its separator
+    if (*p == '+' || *p == '-') decimal += *p++;
+    size_t digits = 0;
+    for (; is_digit(*p); ++p, ++digits) decimal += *p;
+    if (*p == '.' || *p == ',') {
+        decimal += '.';
+        for (++p; is_digit(*p); ++p, ++digits) decimal += *p;
+    }
+    if (digits == 0) return false;
+    if (*p == 'e' || *p == 'E') {
+        decimal += *p++;
+        if (*p == '+' || *p == '-') decimal += *p++;
+        if (!is_digit(*p)) return false;
+        while (is_digit(*p)) decimal += *p++;
+    }
+    while (is_blank(*p)) ++p;
+    if (*p != '\0') return false;
+    // Read in the C locale whatever the process's is, so the point is a point.
+    static const locale_t c_locale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
+    *number = strtod_l(decimal.c_str(), nullptr, c_locale);
+    return true;
+}
+
+void user_type_value(Control* c, const char* text) {
+    double value = 0.0;
+    if (!read_typed_number(text, &value)) return;
+    if (c->has_limits) value = std::min(std::max(value, double(c->limit_low)), double(c->limit_high));
+    if (c->kind == ControlKind::int_spinner) {
+        value = std::min(std::max(value, double(INT_MIN)), double(INT_MAX));
+        user_set_int(c, static_cast<int>(std::trunc(value)));
+    } else {
+        value = std::min(std::max(value, double(-FLT_MAX)), double(FLT_MAX));
+        user_set_float(c, static_cast<float>(value));
+    }
+}

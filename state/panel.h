@@ -94,3 +94,16 @@ void user_set_float(Control* control, float value);
 void user_set_text(Control* control, const char* text);
 void user_toggle(Control* control);
 void user_press(Control* control);
+
+// A number typed into a spinner, read whole: blanks, a sign, digits with at
+// most one decimal separator, a point or a comma (read as a point), an
+// exponent ("1e30", in integer fields too), blanks.  False for any other
+// text, of which no part is taken.  Beyond the range of a double: +-inf or 0.
+bool read_typed_number(const char* text, double* number);
+
+// The text typed into a spinner, taken when its field is left: a number is
+// held to the limits (or to the range of the value's type) on the side it
+// lies, an int spinner keeps its whole part, and the value is set as
+// user_set_int or user_set_float would; text that is not a number changes
+// nothing.
+void user_type_value(Control* control, const char* text);

@@ -1,10 +1,14 @@
 #include "tests/app/app_window.h"
 
+#include <GL/freeglut.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
 
 #include "app/control_actions.h"
+#include "app/panel_view.h"
 #include "app/startup.h"
 
 std::string fixture_dir;
@@ -16,6 +20,19 @@ void write_file(const std::string& path, const std::string& text) {
 void reset_panel(ControlCallback dispatch) {
     app.panel->controls.clear();
     app.controls = build_panel_controls(*app.panel, dispatch, quit_program);
+}
+
+bool wait_for_panel(const Control* control) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int x, y, w, h;
+    do {
+        app.panel->revision++;
+        panel_view_refresh_if_changed();
+        glutMainLoopEvent();
+        if (panel_view_item_area(control, &x, &y, &w, &h)) return true;
+        usleep(10000);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
 }
 
 namespace {

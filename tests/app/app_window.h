@@ -17,3 +17,10 @@ void write_file(const std::string& path, const std::string& text);
 // window's own panel (other tests in the binary point them elsewhere).
 // Buttons and "Num Strokes" call `dispatch`.
 void reset_panel(ControlCallback dispatch);
+
+// Runs the event loop until the panel has drawn `control`, so that its place
+// is known (a new window is mapped and exposed first; a loaded machine may
+// take seconds).  At least one frame is drawn: the places of the last frame
+// may belong to controls of an earlier test, whose addresses the new ones
+// can take.  False after 20 s.
+bool wait_for_panel(const Control* control);

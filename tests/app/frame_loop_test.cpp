@@ -7,11 +7,12 @@
 #include <unistd.h>
 #include <vector>
 
-#include "state/app_state.h"
 #include "app/control_actions.h"
 #include "app/frame_loop.h"
 #include "app/panel_view.h"
 #include "model/mesh_model.h"
+#include "model/pixel_transfer.h"
+#include "state/app_state.h"
 #include "tests/app/app_window.h"
 
 namespace {
@@ -47,7 +48,9 @@ struct FrameLoop : ::testing::Test {
         get_viewport_area(&x, &y, &w, &h);
         std::vector<unsigned char> rgba(4);
         glReadBuffer(GL_BACK);
+        begin_pixel_transfer(4);
         glReadPixels(w / 2, h / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        end_pixel_transfer();
         return rgba;
     }
 };
@@ -126,15 +129,7 @@ void type_into(const Control* control, const std::string& keys) {
 TEST_F(FrameLoop, ATypedSpinnerValueTakesEffectOnceWhenEntered) {
     load("tri.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\nf 1/1/1 2/1/1 3/1/1\n");
     fired.clear();
-    // Events until the panel has drawn these controls, so their places are
-    // known (a new window is mapped and exposed first).
-    int x, y, w, h;
-    for (int i = 0; i < 200 && !panel_view_item_area(app.controls.num_strokes_spinner, &x, &y, &w, &h); i++) {
-        app.panel->revision++;
-        panel_view_refresh_if_changed();
-        glutMainLoopEvent();
-        usleep(10000);
-    }
+    ASSERT_TRUE(wait_for_panel(app.controls.num_strokes_spinner));
     type_into(app.controls.num_strokes_spinner, "3000");
     EXPECT_TRUE(fired.empty()) << "nothing is seeded while the number is typed";
     panel_view_key('\r', true);
@@ -147,6 +142,37 @@ TEST_F(FrameLoop, ATypedSpinnerValueTakesEffectOnceWhenEntered) {
     usleep(400000);  // past the double-click time, so the next clicks are a pair of their own
     type_into(app.controls.num_strokes_spinner, "99999\r");
     EXPECT_EQ(get_int_val(app.controls.num_strokes_spinner), 20000) << "typed values are clamped";
+}
+
+// The panel's own typing filtered keys ("1e30" became 130, "3,5" 35) and
+// wrapped 2147483648 round to the lowest int.
+TEST_F(FrameLoop, TypedNumberNotReadWhole) {
+    struct Case {
+        Control* control;
+        const char* keys;  // after the field opens with its value selected
+        float expected;
+    } cases[] = {
+        {app.controls.num_strokes_spinner, "1e30\r", 20000},
+        {app.controls.num_strokes_spinner, "2147483648\r", 20000},
+        {app.controls.num_strokes_spinner, "-2147483649\r", 50},
+        {app.controls.num_strokes_spinner, "2,5e3\r", 2500},
+        {app.controls.rotation_speed_x_spinner, "3,5\r", 3.5f},
+        {app.controls.rotation_speed_x_spinner, "12abc\r", 3.5f},  // not a number: the value stays
+        {app.controls.rotation_speed_x_spinner, "7\x1b", 3.5f},      // Escape puts the field back
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control->label + " <- " + c.keys);
+        usleep(400000);  // past the double-click time, so the next clicks are a pair of their own
+        ASSERT_TRUE(wait_for_panel(c.control));
+        fired.clear();
+        type_into(c.control, c.keys);
+        EXPECT_FALSE(panel_view_takes_keys()) << "the field is left";
+        app.panel->revision++;
+        panel_view_refresh_if_changed();
+        glutMainLoopEvent();
+        EXPECT_EQ(get_float_val(c.control), c.expected);
+    }
+    EXPECT_EQ(fired, std::vector<int>{}) << "the last cases change nothing";
 }
 
 }  // namespace

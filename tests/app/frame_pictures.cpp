@@ -8,7 +8,7 @@
 #include "app/frame_loop.h"
 #include "app/render_painterly.h"
 #include "model/mesh_model.h"
-#include "model/split_draw.h"
+#include "split_draw/split_draw.h"
 
 namespace {
 

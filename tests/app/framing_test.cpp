@@ -19,7 +19,7 @@
 #include "app/frame_loop.h"
 #include "app/gl_state.h"
 #include "model/mesh_model.h"
-#include "model/split_draw.h"
+#include "split_draw/split_draw.h"
 #include "tests/app/app_window.h"
 #include "tests/app/frame_pictures.h"
 #include "tools/mesh_generator.h"

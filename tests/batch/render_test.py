@@ -179,10 +179,12 @@ class Render(unittest.TestCase):
         self.assertTrue(text.endswith("\r"), repr(text[-40:]))
 
     def test_a_write_error_keeps_every_frame_written(self):
-        # Room for the headers and about three 64 x 64 frames.
+        # Room for the headers (with the room reserved for the index of a
+        # movie that stays valid while it is written) and about three 64 x 64
+        # frames.
         movie = self.path("cut.avi")
         result = render(BALL, "--frames", "20", "--frame-size", "64", "64", "-o", movie,
-                        limit_file_bytes=3 * 64 * 64 * 3 + 12000)
+                        limit_file_bytes=3 * 64 * 64 * 3 + 72000)
         self.assertEqual(result.returncode, 4, result.stderr)
         self.assertEqual(result.stdout, "")
         lines = result.stderr.splitlines()

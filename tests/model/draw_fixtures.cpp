@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <random>
 
+#include "model/pixel_transfer.h"
+
 std::string random_mesh(unsigned seed, int faces) {
     std::mt19937 random(seed);
     std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
@@ -47,9 +49,10 @@ unsigned make_square_texture(const std::vector<uint8_t>& texels, int size, int c
     unsigned name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const GLenum format = components == 4 ? GL_RGBA : GL_RGB;
+    begin_pixel_transfer(1);
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), size, size, 0, format, GL_UNSIGNED_BYTE, texels.data());
+    end_pixel_transfer();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glBindTexture(GL_TEXTURE_2D, 0);
     return name;

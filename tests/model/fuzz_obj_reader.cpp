@@ -59,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fold_coordinate_bounds(m.vertices.data(), m.vertices.size(), min_coord, max_coord);
     if (!std::isfinite(max_coord - min_coord)) std::abort();
 
-    for (const char* name : {"t.tga", "t.png", "t.jpg"}) image_file_acceptable(name, mtl.data(), mtl.size(), 16384);
+    for (const char* name : {"t.tga", "t.png", "t.jpg", "t.bmp", "t.dds", "t.sgi", "t.ppm", "t.pcx"})
+        image_file_acceptable(name, mtl.data(), mtl.size(), 16384);
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 
+#include "model/pixel_transfer.h"
 #include "tests/support/gl_window.h"
 
 void ensure_gl_context() {
@@ -40,7 +41,8 @@ Offscreen::~Offscreen() {
 
 std::vector<uint8_t> Offscreen::read_rgba() const {
     std::vector<uint8_t> pixels(static_cast<size_t>(4 * width * height));
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    begin_pixel_transfer(4);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    end_pixel_transfer();
     return pixels;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/model/crafted_images.h"
 #include "tools/tga_image.h"
 
 namespace {
@@ -33,27 +34,6 @@ std::string rle_tga(int width, int height, bool truncate_last) {
     }
     if (truncate_last) out.pop_back();
     return out;
-}
-
-std::string png_header(uint32_t width, uint32_t height) {
-    std::string s = "\x89PNG\r\n\x1a\n";
-    s += std::string("\0\0\0\x0dIHDR", 8);
-    for (uint32_t v : {width, height})
-        for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((v >> shift) & 0xFF);
-    s += std::string("\x08\x02\0\0\0\0\0\0\0", 9);
-    s += std::string("\0\0\0\x02IDATxx\0\0\0\0", 14);
-    s += std::string("\0\0\0\0IEND\xae\x42\x60\x82", 12);
-    return s;
-}
-
-std::string jpeg_header(uint16_t width, uint16_t height) {
-    std::string s("\xFF\xD8\xFF\xE0\0\x04xx\xFF\xC0\0\x0B\x08", 13);
-    s += static_cast<char>(height >> 8);
-    s += static_cast<char>(height & 0xFF);
-    s += static_cast<char>(width >> 8);
-    s += static_cast<char>(width & 0xFF);
-    s += std::string("\x01\x01\x11\x00", 4);
-    return s;
 }
 
 struct CheckCase {
@@ -112,8 +92,121 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"jpeg_scan_before_frame", "a.jpg", std::string("\xFF\xD8\xFF\xDA\0\x02", 6), false},
                       CheckCase{"jpeg_zero_length_segment", "a.jpg", std::string("\xFF\xD8\xFF\xE0\0\0\xFF\xC0", 8),
                                 false},
-                      CheckCase{"other_format_left_to_library", "a.bmp", std::string("BM"), true},
-                      CheckCase{"no_extension", "folder.tga/file", std::string(), true}),
+                      // Names the library would guess a decoder for.
+                      CheckCase{"no_extension", "folder.tga/file", tga(5, 3, 3), false},
+                      CheckCase{"unknown_extension", "a.tgx", tga(5, 3, 3), false},
+                      CheckCase{"format_not_checked", "a.gif", std::string("GIF89a\x01\0\x01\0", 10), false},
+                      CheckCase{"extension_of_another_format", "a.png", tga(5, 3, 3), false}),
+    [](const ::testing::TestParamInfo<CheckCase>& p) { return std::string(p.param.name); });
+
+// Every format beyond TGA, PNG and JPEG went to the library unchecked: a
+// 100-byte BMP claiming 65536 x 65536 crashed it, a 200-byte DDS aborted it,
+// BMP and SGI headers claiming 65535 x 65535 cost a minute and gigabytes.
+class OtherFormatCheck : public ImageCheck {};
+
+TEST_P(OtherFormatCheck, RefusesWhatTheLibraryMishandles) {
+    const CheckCase& c = GetParam();
+    EXPECT_EQ(image_file_acceptable(c.file_name, c.bytes.data(), c.bytes.size(), 16384), c.acceptable);
+}
+
+std::string with_le16(std::string s, size_t i, uint32_t v) {
+    s[i] = static_cast<char>(v & 0xFF);
+    s[i + 1] = static_cast<char>(v >> 8);
+    return s;
+}
+
+std::string with_le32(std::string s, size_t i, uint32_t v) {
+    return with_le16(with_le16(std::move(s), i, v & 0xFFFF), i + 2, v >> 16);
+}
+
+std::string with_be16(std::string s, size_t i, uint32_t v) {
+    s[i] = static_cast<char>(v >> 8);
+    s[i + 1] = static_cast<char>(v & 0xFF);
+    return s;
+}
+
+std::string cut(const std::string& s, size_t bytes_off) { return s.substr(0, s.size() - bytes_off); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Model, OtherFormatCheck,
+    ::testing::Values(
+        CheckCase{"bmp_24", "a.bmp", bmp_file(37, 23), true},
+        CheckCase{"bmp_upper_case_dib", "A.DIB", bmp_file(37, 23), true},
+        CheckCase{"bmp_1_bit", "a.bmp", bmp_file(9, 5, 1), true},
+        CheckCase{"bmp_4_bits", "a.bmp", bmp_file(9, 5, 4), true},
+        CheckCase{"bmp_8_bits", "a.bmp", bmp_file(9, 5, 8), true},
+        CheckCase{"bmp_16_bits", "a.bmp", bmp_file(9, 5, 16), true},
+        CheckCase{"bmp_32_bits", "a.bmp", bmp_file(9, 5, 32), true},
+        CheckCase{"bmp_top_down", "a.bmp", with_le32(bmp_file(9, 5), 22, static_cast<uint32_t>(-5)), true},
+        CheckCase{"bmp_claiming_65536_square_in_100_bytes", "a.bmp", bmp_file(65536, 65536, 32, 100), false},
+        CheckCase{"bmp_claiming_65535_square", "a.bmp", bmp_file(65535, 65535, 24, 4096), false},
+        CheckCase{"bmp_zero_width", "a.bmp", bmp_file(0, 5), false},
+        CheckCase{"bmp_zero_height", "a.bmp", bmp_file(5, 0), false},
+        CheckCase{"bmp_negative_width", "a.bmp", with_le32(bmp_file(9, 5), 18, static_cast<uint32_t>(-9)), false},
+        CheckCase{"bmp_one_byte_short", "a.bmp", cut(bmp_file(37, 23), 1), false},
+        CheckCase{"bmp_palette_cut", "a.bmp", bmp_file(9, 5, 8, 54 + 512), false},
+        CheckCase{"bmp_pixels_before_palette", "a.bmp", with_le32(bmp_file(9, 5, 8), 10, 54), false},
+        CheckCase{"bmp_offset_beyond_file", "a.bmp", with_le32(bmp_file(9, 5), 10, 1u << 30), false},
+        CheckCase{"bmp_unknown_header", "a.bmp", with_le32(bmp_file(9, 5), 14, 41), false},
+        CheckCase{"bmp_2_bits", "a.bmp", with_le16(bmp_file(9, 5, 4), 28, 2), false},
+        CheckCase{"bmp_more_colours_than_bits", "a.bmp", with_le32(bmp_file(9, 5, 4), 46, 17), false},
+        CheckCase{"bmp_runs", "a.bmp", bmp_rle8_file(300, 7), true},
+        CheckCase{"bmp_runs_without_end", "a.bmp", cut(bmp_rle8_file(300, 7), 2), false},
+        CheckCase{"bmp_runs_cut", "a.bmp", bmp_rle8_file(300, 7, 54 + 1024 + 20), false},
+        CheckCase{"bmp_runs_beyond_row", "a.bmp", bmp_rle8_file(300, 7).substr(0, 54 + 1024) + std::string("\xff\x01\xff\x01\0\x01", 6), false},
+        CheckCase{"bmp_runs_beyond_picture", "a.bmp", bmp_rle8_file(3, 1).substr(0, 54 + 1024) + std::string("\0\0\x01\x05\0\x01", 6), false},
+        CheckCase{"bmp_runs_moved_out", "a.bmp", bmp_rle8_file(3, 2).substr(0, 54 + 1024) + std::string("\0\x02\x09\0\0\x01", 6), false},
+        CheckCase{"bmp_runs_of_4_bits", "a.bmp", with_le16(bmp_rle8_file(9, 5), 28, 4), false},
+        CheckCase{"dds_dxt1", "a.dds", dds_file(37, 23), true},
+        CheckCase{"dds_dxt5_mipmaps", "a.dds", dds_file(64, 16, "DXT5", 7), true},
+        CheckCase{"dds_raw", "a.dds", dds_file(9, 5, ""), true},
+        CheckCase{"dds_claiming_65536_square_in_200_bytes", "a.dds", dds_file(65536, 65536, "DXT1", 1, 200), false},
+        CheckCase{"dds_zero_height", "a.dds", dds_file(16, 0), false},
+        CheckCase{"dds_last_level_cut", "a.dds", cut(dds_file(64, 16, "DXT5", 7), 1), false},
+        CheckCase{"dds_more_levels_than_halvings", "a.dds", with_le32(dds_file(64, 16, "DXT5", 7), 28, 8), false},
+        CheckCase{"dds_countless_levels", "a.dds", with_le32(dds_file(4, 4, "DXT5", 3), 28, 0xFFFFFFFFu), false},
+        CheckCase{"dds_linear_size_beyond_file", "a.dds", with_le32(dds_file(37, 23), 20, 0x7FFFFFFF), false},
+        CheckCase{"dds_deep_volume", "a.dds", with_le32(dds_file(64, 64), 24, 65535), false},
+        CheckCase{"dds_cube_faces_missing", "a.dds", with_le32(dds_file(8, 8), 112, 0xFE00), false},
+        CheckCase{"dds_other_code", "a.dds", with_byte(dds_file(8, 8), 87, '9'), false},
+        CheckCase{"dds_bad_header_size", "a.dds", with_byte(dds_file(8, 8), 4, 125), false},
+        CheckCase{"sgi_runs", "a.sgi", sgi_file(300, 7, 3, true), true},
+        CheckCase{"sgi_raw_rgba", "a.rgba", sgi_file(37, 23, 4, false), true},
+        CheckCase{"sgi_grey_bw", "a.bw", sgi_file(9, 5, 1, true), true},
+        CheckCase{"sgi_claiming_65535_square", "a.sgi", sgi_file(65535, 65535, 3, true, 1000), false},
+        CheckCase{"sgi_zero_width", "a.rgb", sgi_file(0, 5, 3, false), false},
+        CheckCase{"sgi_raw_cut", "a.sgi", cut(sgi_file(37, 23, 3, false), 1), false},
+        CheckCase{"sgi_tables_cut", "a.sgi", sgi_file(37, 23, 3, true, 600), false},
+        CheckCase{"sgi_last_row_cut", "a.sgi", cut(sgi_file(37, 23, 3, true), 2), false},
+        CheckCase{"sgi_row_beyond_width", "a.sgi", with_byte(sgi_file(37, 1, 1, true), 520, '\x7f'), false},
+        CheckCase{"sgi_many_channels", "a.sgi", with_be16(sgi_file(9, 5, 4, false), 10, 65535), false},
+        CheckCase{"sgi_no_magic", "a.sgi", with_byte(sgi_file(9, 5, 3, false), 1, 0), false},
+        CheckCase{"pnm_bitmap_text", "a.pbm", pnm_file(1, 9, 5), true},
+        CheckCase{"pnm_grey_text", "a.pgm", pnm_file(2, 9, 5), true},
+        CheckCase{"pnm_rgb_text", "a.ppm", pnm_file(3, 9, 5), true},
+        CheckCase{"pnm_bitmap", "a.pbm", pnm_file(4, 9, 5), true},
+        CheckCase{"pnm_grey", "a.pgm", pnm_file(5, 9, 5), true},
+        CheckCase{"pnm_rgb", "a.pnm", pnm_file(6, 37, 23), true},
+        CheckCase{"pnm_rgb_16_bits", "a.ppm", pnm_file(6, 9, 5, 65535), true},
+        CheckCase{"pnm_claiming_65535_square", "a.ppm", pnm_file(6, 65535, 65535, 255, 100), false},
+        CheckCase{"pnm_zero_height", "a.pgm", pnm_file(5, 9, 0), false},
+        CheckCase{"pnm_one_byte_short", "a.ppm", cut(pnm_file(6, 37, 23), 1), false},
+        CheckCase{"pnm_16_bits_half_there", "a.ppm", cut(pnm_file(6, 9, 5, 65535), 9 * 5 * 3), false},
+        CheckCase{"pnm_text_short", "a.ppm", pnm_file(3, 9, 5).substr(0, 40), false},
+        CheckCase{"pnm_header_cut", "a.ppm", std::string("P6\n37 2"), false},
+        CheckCase{"pnm_width_beyond_32_bits", "a.ppm", std::string("P6 99999999999 1 255\n"), false},
+        CheckCase{"pnm_largest_zero", "a.pgm", std::string("P5 1 1 0\nx"), false},
+        CheckCase{"pnm_no_space_before_data", "a.pgm", std::string("P5 1 1 255"), false},
+        CheckCase{"pnm_arbitrary_map", "a.ppm", std::string("P7\nWIDTH 1\n"), false},
+        CheckCase{"pcx_rgb", "a.pcx", pcx_file(37, 23), true},
+        CheckCase{"pcx_palette", "a.pcx", pcx_file(37, 23, 1), true},
+        CheckCase{"pcx_claiming_65535_square", "a.pcx", pcx_file(65535, 65535, 3, 300), false},
+        CheckCase{"pcx_corners_reversed", "a.pcx", with_le16(pcx_file(9, 5), 6, 10), false},
+        CheckCase{"pcx_runs_cut", "a.pcx", cut(pcx_file(37, 23), 1), false},
+        CheckCase{"pcx_palette_cut", "a.pcx", cut(pcx_file(37, 23, 1), 1), false},
+        CheckCase{"pcx_long_plane_rows", "a.pcx", with_le16(pcx_file(9, 5), 66, 4096), false},
+        CheckCase{"pcx_many_planes", "a.pcx", with_byte(pcx_file(9, 5), 65, 9), false},
+        CheckCase{"pcx_not_in_runs", "a.pcx", with_byte(pcx_file(9, 5), 2, 0), false}),
     [](const ::testing::TestParamInfo<CheckCase>& p) { return std::string(p.param.name); });
 
 TEST(ImageCheck, SideLimitIsTheCallers) {

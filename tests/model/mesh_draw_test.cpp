@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/mesh_model.h"
+#include "model/pixel_transfer.h"
 #include "model/obj_reader.h"
 #include "reference/immediate_mesh.h"
 #include "tests/model/draw_fixtures.h"
@@ -28,9 +29,10 @@ unsigned make_texture(const std::vector<uint8_t>& rgb) {
     unsigned name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    begin_pixel_transfer(1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, static_cast<int>(rgb.size() / 3), 1, 0, GL_RGB, GL_UNSIGNED_BYTE,
                  rgb.data());
+    end_pixel_transfer();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -311,7 +313,9 @@ std::vector<uint8_t> frame(MeshModel& m, bool immediate, bool textured, float an
     glPopMatrix();
     glFinish();
     std::vector<uint8_t> pixels(96 * 96 * 4);
+    begin_pixel_transfer(4);
     glReadPixels(0, 0, 96, 96, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    end_pixel_transfer();
     return pixels;
 }
 

@@ -20,6 +20,7 @@
 #include "model/disk_files.h"
 #include "model/image_texture.h"
 #include "model/obj_reader.h"
+#include "tests/model/crafted_images.h"
 #include "tests/model/gl_context.h"
 #include "tests/model/fake_disk.h"
 #include "tests/model/record_check.h"
@@ -170,13 +171,7 @@ std::string tga_of(int width, int height, uint8_t value) {
 // Run-length encoded (type 10): runs of 128 equal pixels, so that a big
 // image is a small file.
 std::string rle_tga(int width, int height) {
-    std::string out(18, '\0');
-    out[2] = 10;
-    out[12] = static_cast<char>(width & 0xFF);
-    out[13] = static_cast<char>(width >> 8);
-    out[14] = static_cast<char>(height & 0xFF);
-    out[15] = static_cast<char>(height >> 8);
-    out[16] = 24;
+    std::string out = tga_header(static_cast<uint32_t>(width), static_cast<uint32_t>(height), 10);
     const long pixels = static_cast<long>(width) * height;
     for (long done = 0; done < pixels; done += 128) {
         out += static_cast<char>(0x80 | 127);
@@ -318,7 +313,36 @@ INSTANTIATE_TEST_SUITE_P(
         ImageCase{"jpeg_zero_length", "t.jpg", [] { return std::string(); }, false},
         ImageCase{"jpeg_truncated", "t.jpg", [] { return std::string("\xFF\xD8\xFF\xE0\0\x10JFIF", 10); }, false},
         ImageCase{"jpeg_corrupted", "t.jpg", [] { return std::string("\xFF\xD8\xFF\xDB\0\x43", 6) + garbage(3000, 5); },
-                  false}),
+                  false},
+        // The other formats the library reads went to it unchecked.
+        ImageCase{"bmp_whole", "t.bmp", [] { return saved_by_devil(IL_BMP, ".bmp"); }, true},
+        ImageCase{"bmp_in_runs", "t.bmp", [] { return bmp_rle8_file(300, 20); }, true},
+        ImageCase{"bmp_claiming_65536_square_crashed_devil", "t.bmp", [] { return bmp_file(65536, 65536, 32, 100); },
+                  false},
+        ImageCase{"bmp_claiming_65535_square_took_gigabytes", "t.bmp", [] { return bmp_file(65535, 65535, 24, 4096); },
+                  false},
+        ImageCase{"bmp_truncated", "t.bmp", [] { return bmp_file(16, 16).substr(0, 300); }, false},
+        ImageCase{"dds_whole", "t.dds", [] { return saved_by_devil(IL_DDS, ".dds"); }, true},
+        ImageCase{"dds_mipmapped", "t.dds", [] { return dds_file(64, 16, "DXT5", 7); }, true},
+        ImageCase{"dds_claiming_65536_square_aborted_devil", "t.dds",
+                  [] { return dds_file(65536, 65536, "DXT1", 1, 200); }, false},
+        ImageCase{"dds_truncated", "t.dds", [] { return dds_file(64, 16, "DXT5", 7).substr(0, 600); }, false},
+        ImageCase{"sgi_whole", "t.sgi", [] { return saved_by_devil(IL_SGI, ".sgi"); }, true},
+        ImageCase{"sgi_raw", "t.rgb", [] { return sgi_file(20, 10, 3, false); }, true},
+        ImageCase{"sgi_claiming_65535_square_took_a_minute", "t.sgi",
+                  [] { return sgi_file(65535, 65535, 3, true, 1000); }, false},
+        ImageCase{"sgi_truncated", "t.sgi", [] { return sgi_file(20, 10, 3, true).substr(0, 700); }, false},
+        ImageCase{"pnm_whole", "t.ppm", [] { return saved_by_devil(IL_PNM, ".ppm"); }, true},
+        ImageCase{"pnm_text", "t.pgm", [] { return pnm_file(2, 20, 10); }, true},
+        ImageCase{"pnm_claiming_65535_square", "t.ppm", [] { return pnm_file(6, 65535, 65535, 255, 100); }, false},
+        ImageCase{"pnm_truncated", "t.ppm", [] { return pnm_file(6, 20, 10).substr(0, 300); }, false},
+        ImageCase{"pcx_whole", "t.pcx", [] { return saved_by_devil(IL_PCX, ".pcx"); }, true},
+        ImageCase{"pcx_palette", "t.pcx", [] { return pcx_file(20, 10, 1); }, true},
+        ImageCase{"pcx_claiming_65535_square", "t.pcx", [] { return pcx_file(65535, 65535, 3, 300); }, false},
+        ImageCase{"pcx_truncated", "t.pcx", [] { return pcx_file(20, 10).substr(0, 300); }, false},
+        // A name the library would guess a decoder for, from the content.
+        ImageCase{"no_extension_guessed_by_devil", "texture", [] { return saved_by_devil(IL_BMP, ".bmp"); }, false},
+        ImageCase{"format_left_unchecked", "t.tif", [] { return saved_by_devil(IL_TIF, ".tif"); }, false}),
     [](const ::testing::TestParamInfo<ImageCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

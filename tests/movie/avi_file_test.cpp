@@ -91,14 +91,14 @@ TEST(AviFile, StaysPlainAvi10BelowTheSegmentSize) {
 TEST(AviFile, CrossesIntoOpenDmlSegmentsPastTheSegmentSize) {
     ScratchDir dir;
     const std::string path = dir.file("odml.avi");
-    // 8 x 6 frames take 152 bytes a chunk: the first RIFF, with its 4.6 KB of
-    // headers, holds a handful, every 'AVIX' about 40.
-    const uint64_t segment_bytes = 8192;
-    ASSERT_EQ(write_through_layer(path, segment_bytes, 8, 6, 150), 150);
+    // 32 x 24 frames take 2312 bytes a chunk: the first RIFF, with its 66 KB
+    // of headers, holds a handful, every 'AVIX' about 35.
+    const uint64_t segment_bytes = 80 << 10;
+    ASSERT_EQ(write_through_layer(path, segment_bytes, 32, 24, 150), 150);
     const std::vector<RiffChunk> riffs = riffs_of(path);
     ASSERT_GE(riffs.size(), 4u);
     for (const RiffChunk& r : riffs) EXPECT_LE(r.size + 8u, segment_bytes) << "RIFF at " << r.offset;
-    check_movie(path, {8, 6, 15, numbered_frames(8, 6, 150)});
+    check_movie(path, {32, 24, 15, numbered_frames(32, 24, 150)});
 }
 
 TEST(AviFile, RefusesFramesOnceTheSuperIndexIsFullAndKeepsTheRest) {

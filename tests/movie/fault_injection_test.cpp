@@ -26,7 +26,6 @@ namespace {
 
 const char* const WRITE_FAILED = "Unable to Write Video Stream to the output Movie File";
 constexpr int W = 16, H = 8;
-constexpr uint64_t CHUNK = 8 + 48 * H;  // '00db' header and 16 x 8 padded pixels
 
 // Exit statuses of a child that found the writer misbehaving.
 constexpr int LIMIT_NOT_SET = 250, WROTE_AFTER_FAILURE = 251, WRONG_MESSAGE = 252;
@@ -113,32 +112,35 @@ TEST(MovieFaults, AFileSizeLimitAtAnyFrameKeepsEveryFrameWrittenBefore) {
     const uint64_t header = layout.headers;
     ASSERT_GT(header, 0u);
     auto idx1_bytes = [](uint64_t frames) { return 8 + 16 * frames; };
+    // End of frame k's chunk (the first frame is followed by its index).
+    auto after = [&](int k) { return layout.chunk_ends[size_t(k - 1)]; };
     std::vector<uint64_t> limits = {
         0,                                        // not even the headers
         header - 1,                               // inside the headers
         header + 4,                               // inside the first chunk header: once left a zero gap
         header + 8 + 100,                         // inside the first frame
-        header + 5 * CHUNK,                       // right after frame 5: no room for idx1
-        header + 5 * CHUNK + idx1_bytes(5) - 1,   // one byte short of idx1
-        header + 5 * CHUNK + idx1_bytes(5),       // idx1 just fits
-        header + 17 * CHUNK + 200,                // inside frame 18
-        header + 40 * CHUNK + idx1_bytes(40) + 1000,  // no fault at all
+        after(1) + 20,                            // inside the first frame's index
+        after(5),                                 // right after frame 5: no room for idx1
+        after(5) + idx1_bytes(5) - 1,             // one byte short of idx1
+        after(5) + idx1_bytes(5),                 // idx1 just fits
+        after(17) + 200,                          // inside frame 18
+        after(40) + idx1_bytes(40) + 1000,        // no fault at all
     };
     // A full disk at a random frame; the seed is fixed so that a failure repeats.
     std::mt19937 random(20240521u);
-    std::uniform_int_distribution<uint64_t> anywhere(0, header + 40 * CHUNK);
+    std::uniform_int_distribution<uint64_t> anywhere(0, after(40));
     for (int i = 0; i < 6; ++i) limits.push_back(anywhere(random));
     check_limited_recordings(recorder, limits, layout);
 
     // idx1 is written whenever it fits after the last whole frame.
-    for (uint64_t limit : {header + 5 * CHUNK + idx1_bytes(5) - 1, header + 5 * CHUNK + idx1_bytes(5)}) {
+    for (uint64_t limit : {after(5) + idx1_bytes(5) - 1, after(5) + idx1_bytes(5)}) {
         ScratchDir dir;
         const std::string path = dir.file("limited.avi");
         ASSERT_EQ(record_under_limit(path, recorder, limit), 5);
         ParsedMovie m;
         std::string error;
         ASSERT_TRUE(parse_movie(read_file(path), &m, &error)) << error;
-        EXPECT_EQ(m.has_idx1, limit == header + 5 * CHUNK + idx1_bytes(5)) << "limit " << limit;
+        EXPECT_EQ(m.has_idx1, limit == after(5) + idx1_bytes(5)) << "limit " << limit;
     }
 }
 
@@ -197,13 +199,6 @@ TEST_F(MovieFolder, MovedWhileRecordingTakesTheWholeMovieAlong) {
         for (int i = 3; i < 6; ++i) ASSERT_EQ(writer.append_frame(W, H, make_frame(W, H, i).data(), 24), S_OK);
     }
     check_movie(moved + "/movie.avi", {W, H, 15, numbered_frames(W, H, 6)});
-}
-
-// Permissions bind only those who are not root: the suite may run as root,
-// so the children that need them run as "nobody".
-bool become_unprivileged() {
-    if (geteuid() != 0) return true;
-    return setgid(65534) == 0 && setuid(65534) == 0;
 }
 
 TEST(MovieFaults, AReadOnlyOutputFileIsNeitherOpenedNorChanged) {

@@ -23,5 +23,14 @@ struct MovieExpectation {
 // empty file.
 void check_movie(const std::string& path, const MovieExpectation& expected);
 
+// The same for a movie whose writer was killed: a valid movie of exactly
+// expected.frames for every reader, with bytes beyond its sizes allowed
+// (frames written after its last checkpoint, one cut short).
+void check_killed_movie(const std::string& path, const MovieExpectation& expected);
+
+// ffprobe, ffmpeg, GStreamer and gst-discoverer see expected.frames, at the
+// expected size and rate, pixel for pixel.
+void check_readers(const std::string& path, const MovieExpectation& expected);
+
 // make_frame(width, height, i) for i in [0, count).
 std::vector<std::vector<uint8_t>> numbered_frames(int width, int height, int count);

@@ -42,12 +42,46 @@ std::string ffprobe_summary(const std::string& path);
 // ffmpeg reports an error.
 bool ffmpeg_decode(const std::string& path, std::vector<uint8_t>* frames);
 
+// True when gst-launch-1.0 and gst-discoverer-1.0 can be run.
+bool have_gstreamer();
+// Every frame GStreamer decodes (filesrc, avidemux or qtdemux with its
+// H.264 decoder by the name's ending, videoconvert to BGR), top row first,
+// no filler, for frames `width` pixels wide.  False when the pipeline
+// reports an error.
+bool gstreamer_decode(const std::string& path, int width, std::vector<uint8_t>* frames);
+// What gst-discoverer-1.0 sees of the first video stream: "width,height,
+// rate_num/rate_den,duration in ms" (the duration rounded to the
+// millisecond), or its complaint.
+std::string gstreamer_summary(const std::string& path);
+
 // Writes `count` frames make_frame(width, height, i) through the video-file
 // layer as the movie writer does (15 frames per second, 24 bits), with the
-// given segment size, then releases everything.  Returns how many frames were
-// accepted: writing stops at the first refusal.
-int write_through_layer(const std::string& path, uint64_t segment_bytes, int width, int height, int count);
+// given segment size and checkpoint interval, then releases everything.
+// Returns how many frames were accepted: writing stops at the first refusal.
+// *accepted, when given, is kept up to date after every frame.
+int write_through_layer(const std::string& path, uint64_t segment_bytes, int width, int height, int count,
+                        double checkpoint_seconds = 1.0, volatile int* accepted = nullptr);
 
 // Runs `body` in a forked child and returns its exit status (or 128 + the
 // signal that ended it).  The child never returns into the test framework.
 int run_in_child(const std::function<int()>& body);
+
+// Permissions and process limits bind only those who are not root: the
+// suite may run as root, so the children that need them run as "nobody".
+// False when that cannot be done.
+bool become_unprivileged();
+
+// One write system call (write, pwrite, writev) of a traced child, as it
+// was entered.
+struct TracedWrite {
+    uint64_t position = 0;  // where in its file it writes
+    uint64_t bytes = 0;     // how many bytes it asks to write
+    uint32_t first_word = 0;  // its first four bytes, little-endian (a FOURCC, a count)
+};
+
+// Runs `body` in a forked child traced by this process, recording its write
+// calls into *writes.  With kill_at > 0 the child is killed with SIGKILL as
+// it enters its kill_at-th write call (from 1), before that call writes
+// anything.  Returns the number of write calls entered.  The child must
+// start no thread.
+int trace_writes(const std::function<int()>& body, int kill_at, std::vector<TracedWrite>* writes);

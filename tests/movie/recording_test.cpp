@@ -5,22 +5,29 @@
 
 #include <GL/freeglut.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "state/app_state.h"
 #include "base/report.h"
 #include "model/mesh_model.h"
+#include "movie/movie_writer.h"
 #include "movie/recording.h"
 #include "movie_check.h"
 #include "movie_test_support.h"
+#include "state/app_state.h"
+#include "tests/support/gl_window.h"
 
 namespace {
 
 // The window is larger than what the panel leaves for drawing, so that a
-// test can widen the drawing area by widening the panel's idea of the window.
-constexpr int WINDOW_WIDTH = 400, WINDOW_HEIGHT = 64;
+// test can widen the drawing area by widening the panel's idea of the window
+// (up to 503 pixels beside the panel).
+constexpr int WINDOW_WIDTH = 820, WINDOW_HEIGHT = 64;
 // A drawing area 10 pixels wide: rows of 30 bytes and 2 filler bytes.
 constexpr int AREA_WIDTH = 10, AREA_HEIGHT = 24;
 
@@ -29,17 +36,10 @@ void ignore_control(int) {}
 void open_window_once() {
     static bool open = false;
     if (open) return;
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "the recording tests need an X display (Xvfb)";
-    int argc = 1;
-    char name[] = "movie_tests";
-    char* argv[] = {name, nullptr};
-    glutInit(&argc, argv);
-    glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
-    glutInitWindowSize(WINDOW_WIDTH, WINDOW_HEIGHT);
-    app.main_window = glutCreateWindow("movie tests");
-    glutDisplayFunc([] {});
-    for (int i = 0; i < 5; ++i) glutMainLoopEvent();
+    // Opened and set up as start-up does; the image library's set-up
+    // changes the pixel-store state that the capture must not rely on.
+    app.main_window = open_test_window(WINDOW_WIDTH, WINDOW_HEIGHT);
     open = true;
 }
 
@@ -55,7 +55,7 @@ void draw_picture(int index, int width, int height) {
     glScissor(0, 0, width, 1);
     glClearColor(1, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    glScissor(index % width, height - 1, 1, 1);
+    glScissor(width > 0 ? index % width : 0, height - 1, 1, 1);
     glClearColor(0, 1, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
@@ -108,6 +108,17 @@ protected:
         if (app.recording) recording_step();
         app.frame_counter++;
         glutSwapBuffers();
+    }
+
+    // Displays frames first .. first + count - 1 and returns their pictures
+    // in the movie's layout, as a recording of them holds them.
+    std::vector<std::vector<uint8_t>> display_frames(int first, int count) {
+        std::vector<std::vector<uint8_t>> pictures;
+        for (int i = first; i < first + count; ++i) {
+            display_frame(i);
+            pictures.push_back(expected_frame(i, AREA_WIDTH, AREA_HEIGHT));
+        }
+        return pictures;
     }
 
     ScratchDir dir;
@@ -213,11 +224,7 @@ TEST_F(Recording, TheSettingsAreTakenWhenTheRecordingStarts) {
 
 TEST_F(Recording, AWindowResizedWhileRecordingKeepsTheMovieDecodable) {
     on_record_button();
-    std::vector<std::vector<uint8_t>> expected;
-    for (int i = 0; i < 3; ++i) {
-        display_frame(i);
-        expected.push_back(expected_frame(i, AREA_WIDTH, AREA_HEIGHT));
-    }
+    std::vector<std::vector<uint8_t>> expected = display_frames(0, 3);
     // Four times as wide: the middle 10 columns of the wider picture are kept.
     app.panel->window_width = app.panel->width + 4 * AREA_WIDTH;
     for (int i = 3; i < 6; ++i) {
@@ -232,6 +239,98 @@ TEST_F(Recording, AWindowResizedWhileRecordingKeepsTheMovieDecodable) {
     }
     finish_recording();
     check_movie(movie_path, {AREA_WIDTH, AREA_HEIGHT, 15, expected});
+}
+
+// What the back buffer holds in the drawing area, read with a pixel-store
+// state of the test's own and turned into ffmpeg's bgr24: top row first, rows
+// of 3 * width bytes.
+std::vector<uint8_t> shown_picture(int width, int height) {
+    std::vector<uint8_t> rgb(size_t(3) * width * height);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    glPopClientAttrib();
+    std::vector<uint8_t> bgr(rgb.size());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int k = 0; k < 3; ++k)
+                bgr[(size_t(height - 1 - y) * width + x) * 3 + k] = rgb[(size_t(y) * width + x) * 3 + (2 - k)];
+    return bgr;
+}
+
+// The image library's OpenGL set-up leaves the pack alignment at 1: rows read
+// back without the padding the movie's frames have, every row after the first
+// moved, at three widths of every four.
+TEST_F(Recording, ShearedMovieAtWidthNotMultipleOf4) {
+    constexpr int height = 37;
+    ASSERT_TRUE(have_ffmpeg()) << "this test decodes the movies with ffmpeg (scripts/install-deps.sh)";
+    for (int width : {500, 501, 502, 503}) {
+        SCOPED_TRACE("drawing area " + std::to_string(width) + " x " + std::to_string(height));
+        app.panel->window_width = app.panel->width + width;
+        app.panel->window_height = height;
+        const std::string path = dir.file("width" + std::to_string(width) + ".avi");
+        set_text(app.controls.avi_filename_text, path.c_str());
+        set_int_val(app.controls.avi_framerate_spinner, 3);
+        set_float_val(app.controls.avi_length_spinner, 1.0f);
+        on_record_button();
+        std::vector<uint8_t> shown;
+        std::vector<std::vector<uint8_t>> expected;
+        for (int i = 0; i < 3; ++i) {
+            draw_picture(i, width, height);
+            const std::vector<uint8_t> picture = shown_picture(width, height);
+            shown.insert(shown.end(), picture.begin(), picture.end());
+            expected.push_back(expected_frame(i, width, height));
+            recording_step();
+            app.frame_counter++;
+            glutSwapBuffers();
+        }
+        finish_recording();
+        check_movie(path, {width, height, 3, expected});
+        std::vector<uint8_t> decoded;
+        ASSERT_TRUE(ffmpeg_decode(path, &decoded));
+        ASSERT_EQ(decoded.size(), shown.size());
+        EXPECT_TRUE(decoded == shown) << "the decoded frames differ from the picture shown";
+    }
+}
+
+// A failed recording wiped an existing movie: the file was emptied when the
+// writer opened it, before the first frame failed.
+TEST_F(Recording, AnExistingMovieIsKeptWhenANewRecordingFailsBeforeItsFirstFrame) {
+    on_record_button();
+    const std::vector<std::vector<uint8_t>> expected = display_frames(0, 2);
+    on_record_button();
+    check_movie(movie_path, {AREA_WIDTH, AREA_HEIGHT, 15, expected});
+    // No drawing area at all: the new movie cannot take its first frame.
+    app.panel->window_width = app.panel->width;
+    on_record_button();
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 2; ++i) display_frame(i);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Appending frame failed!\nAppending frame failed!\n");
+    EXPECT_STREQ(app.model->movie->last_error(), "Unable to Set Video Stream Format");
+    on_record_button();
+    check_movie(movie_path, {AREA_WIDTH, AREA_HEIGHT, 15, expected});
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "a temporary file was left";
+}
+
+// A FIFO named as the movie file blocked the program inside open() until
+// something read it.
+TEST_F(Recording, AFifoNamedAsTheMovieFileFailsAtOnce) {
+    const std::string fifo = dir.file("fifo.avi");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+    set_text(app.controls.avi_filename_text, fifo.c_str());
+    on_record_button();
+    alarm(20);  // a blocked open ends the test run instead of hanging it
+    testing::internal::CaptureStdout();
+    display_frame(0);
+    display_frame(1);
+    alarm(0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Appending frame failed!\nAppending frame failed!\n");
+    EXPECT_STREQ(app.model->movie->last_error(), "Unable to Create the Movie File");
+    on_record_button();
+    struct stat st;
+    ASSERT_EQ(stat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the FIFO was replaced";
 }
 
 }  // namespace

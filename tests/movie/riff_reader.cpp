@@ -1,5 +1,7 @@
 #include "riff_reader.h"
 
+#include <algorithm>
+
 namespace {
 
 uint32_t fourcc(const char* s) {
@@ -153,19 +155,33 @@ std::string fourcc_text(uint32_t v) {
     return s;
 }
 
-bool parse_riff(const std::vector<uint8_t>& bytes, std::vector<RiffChunk>* riffs, std::string* error) {
+bool parse_riff(const std::vector<uint8_t>& bytes, std::vector<RiffChunk>* riffs, std::string* error,
+                bool allow_trailing, uint64_t* parsed_bytes) {
     riffs->clear();
     if (bytes.empty()) return fail(error, "empty file");
-    if (!parse_chunks(bytes, 0, bytes.size(), riffs, error)) return false;
+    uint64_t end = bytes.size();
+    if (allow_trailing) {
+        // The RIFFs that fit, one after the other; the rest is trailing.
+        end = 0;
+        while (end + 12 <= bytes.size() && u32(bytes, end) == fourcc("RIFF")) {
+            const uint64_t next = end + 8 + u32(bytes, end + 4);
+            if (next > bytes.size()) break;
+            end = next + (next & 1);
+        }
+        if (end == 0) return fail(error, "no RIFF fits in the file");
+        end = std::min<uint64_t>(end, bytes.size());
+    }
+    if (parsed_bytes != nullptr) *parsed_bytes = end;
+    if (!parse_chunks(bytes, 0, end, riffs, error)) return false;
     for (const RiffChunk& c : *riffs)
         if (c.id != fourcc("RIFF")) return fail(error, "top-level " + fourcc_text(c.id) + " is not a RIFF");
     return true;
 }
 
-bool parse_movie(const std::vector<uint8_t>& b, ParsedMovie* m, std::string* error) {
+bool parse_movie(const std::vector<uint8_t>& b, ParsedMovie* m, std::string* error, bool allow_trailing) {
     *m = ParsedMovie();
     std::vector<RiffChunk> riffs;
-    if (!parse_riff(b, &riffs, error)) return false;
+    if (!parse_riff(b, &riffs, error, allow_trailing)) return false;
     if (riffs[0].list_type != fourcc("AVI ")) return fail(error, "first RIFF is not 'AVI '");
     m->segments = riffs.size();
     const std::vector<RiffChunk>& top = riffs[0].children;
@@ -211,7 +227,12 @@ bool parse_movie(const std::vector<uint8_t>& b, ParsedMovie* m, std::string* err
     for (size_t s = 1; s < riffs.size(); ++s) {
         if (riffs[s].list_type != fourcc("AVIX")) return fail(error, "a later RIFF is not 'AVIX'");
         const RiffChunk* later_movi = find(riffs[s].children, "LIST", "movi");
-        if (later_movi == nullptr || riffs[s].children.size() != 1) return fail(error, "AVIX holds more than movi");
+        // A movie still being written may have stretched its last RIFF over
+        // chunks that its movi list does not hold yet.
+        const bool extra_allowed = allow_trailing && s + 1 == riffs.size();
+        if (later_movi == nullptr || &riffs[s].children[0] != later_movi ||
+            (riffs[s].children.size() != 1 && !extra_allowed))
+            return fail(error, "AVIX holds more than movi");
         if (!read_movi(b, *later_movi, s, m, error)) return false;
     }
     return true;

@@ -19,9 +19,13 @@ struct RiffChunk {
     std::vector<RiffChunk> children;  // for RIFF and LIST chunks
 };
 
-// Parses `bytes` as RIFF chunks that fill it exactly.  False with a reason
-// in *error on the first violation.
-bool parse_riff(const std::vector<uint8_t>& bytes, std::vector<RiffChunk>* riffs, std::string* error);
+// Parses `bytes` as RIFF chunks that fill it exactly, or with
+// `allow_trailing`, RIFF chunks followed by bytes that start no RIFF that
+// fits (what a movie still being written has appended beyond its sizes);
+// *parsed_bytes gets the end of the last RIFF.  False with a reason in
+// *error on the first violation.
+bool parse_riff(const std::vector<uint8_t>& bytes, std::vector<RiffChunk>* riffs, std::string* error,
+                bool allow_trailing = false, uint64_t* parsed_bytes = nullptr);
 
 struct MovieFrame {
     uint64_t chunk_offset = 0;  // position of the '00db' header
@@ -53,5 +57,7 @@ struct ParsedMovie {
     std::vector<StdIndex> std_indexes;  // in file order
 };
 
-// Parses a one-video-stream AVI file (with OpenDML segments) into *movie.
-bool parse_movie(const std::vector<uint8_t>& bytes, ParsedMovie* movie, std::string* error);
+// Parses a one-video-stream AVI file (with OpenDML segments) into *movie;
+// `allow_trailing` as for parse_riff.
+bool parse_movie(const std::vector<uint8_t>& bytes, ParsedMovie* movie, std::string* error,
+                 bool allow_trailing = false);

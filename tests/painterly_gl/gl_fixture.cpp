@@ -8,8 +8,9 @@
 
 #include <string>
 
-#include "state/app_state.h"
 #include "app/render_painterly.h"
+#include "state/app_state.h"
+#include "model/pixel_transfer.h"
 #include "tests/support/gl_window.h"
 
 namespace {
@@ -56,7 +57,9 @@ void set_frame_modelview(float distance, float ax, float ay, float az) {
 std::vector<uint8_t> read_area() {
     std::vector<uint8_t> pixels(4 * static_cast<size_t>(gl_area) * gl_area);
     glReadBuffer(GL_BACK);
+    begin_pixel_transfer(4);
     glReadPixels(0, 0, gl_area, gl_area, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    end_pixel_transfer();
     return pixels;
 }
 
@@ -64,12 +67,13 @@ unsigned make_texture(int width, int height, const std::vector<uint8_t>& rgba) {
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    begin_pixel_transfer(4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    end_pixel_transfer();
     glBindTexture(GL_TEXTURE_2D, 0);
     return name;
 }

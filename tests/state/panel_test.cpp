@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -148,6 +149,69 @@ TEST_F(PanelFixture, UserValuesBeyondALimitAreClamped) {
     // Dragging far past the top in one go still stops at the limit.
     user_set_int(find("Num Strokes"), 2147483647);
     EXPECT_EQ(get_int_val(find("Num Strokes")), 20000);
+}
+
+// Typed text was filtered key by key (the "e" of integer fields and every
+// comma dropped: "1e30" became 130, "3,5" 35) and read by sscanf, which wraps
+// 2147483648 round to the lowest int: the low limit instead of the high one.
+TEST_F(PanelFixture, TypedNumberPickedApartOrHeldToTheWrongLimit) {
+    const float unchanged = NAN;
+    struct Case {
+        const char* label;
+        const char* typed;
+        float expected;  // unchanged: the text is not a number
+    } cases[] = {
+        {"Num Strokes", "3000", 3000},           {"Num Strokes", "2147483648", 20000},
+        {"Num Strokes", "-2147483649", 50},      {"Num Strokes", "99999999999999999999", 20000},
+        {"Num Strokes", "1e30", 20000},          {"Num Strokes", "1E3", 1000},
+        {"Num Strokes", "2,5e3", 2500},          {"Num Strokes", "-1e30", 50},
+        {"Num Strokes", "1e-30", 50},            {"Num Strokes", " 1234 ", 1234},
+        {"Num Strokes", "+60", 60},              {"Num Strokes", "60.9", 60},
+        {"AVI Framerate: ", "7,9", 7},           {"AVI Framerate: ", "1e400", 30},
+        {"AVI Record Length (sec): ", "12,5", 12},
+        {"Rotation Speed (X)", "3,5", 3.5f},     {"Rotation Speed (X)", "-0,25", -0.25f},
+        {"Rotation Speed (X)", ",5", 0.5f},      {"Rotation Speed (X)", "5.", 5.0f},
+        {"Rotation Speed (X)", "1e400", 10},     {"Rotation Speed (X)", "-1e400", -10},
+        {"Rotation Speed (X)", "1e-400", 0},     {"Gradient Threshold", "2.5E+2", 250},
+        {"Translate (Z)", "1e39", FLT_MAX},      {"Translate (Z)", "-1e300", -FLT_MAX},
+        // Nothing is picked out of text that is not a number.
+        {"Num Strokes", "12abc", unchanged},     {"Num Strokes", "abc", unchanged},
+        {"Num Strokes", "", unchanged},          {"Num Strokes", "1 2", unchanged},
+        {"Num Strokes", "1,000,000", unchanged}, {"Num Strokes", "0x10", unchanged},
+        {"Num Strokes", "1e", unchanged},        {"Num Strokes", "--1", unchanged},
+        {"Rotation Speed (X)", "inf", unchanged}, {"Rotation Speed (X)", "nan", unchanged},
+        {"Rotation Speed (X)", ".", unchanged},  {"Rotation Speed (X)", "3.5.1", unchanged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.label) + " <- \"" + c.typed + "\"");
+        p.controls.clear();  // every control back at its initial value
+        PanelFixture::SetUp();
+        Control* control = find(c.label);
+        const float before = get_float_val(control);
+        user_type_value(control, c.typed);
+        const float expected = std::isnan(c.expected) ? before : c.expected;
+        EXPECT_EQ(get_float_val(control), expected);
+        if (control->kind == ControlKind::int_spinner) {
+            EXPECT_EQ(get_int_val(control), static_cast<int>(expected));
+        }
+        // Only "Num Strokes" has a callback: it fires when the value changed.
+        const bool fires = control->id == ID_NUM_STROKES && expected != before;
+        EXPECT_EQ(fired, fires ? std::vector<int>{ID_NUM_STROKES} : std::vector<int>{});
+    }
+}
+
+TEST(ReadTypedNumber, ReadsDecimalFormsOnly) {
+    double v = -1;
+    EXPECT_TRUE(read_typed_number("3,25", &v));
+    EXPECT_EQ(v, 3.25);
+    EXPECT_TRUE(read_typed_number("\t-1.5e-3 ", &v));
+    EXPECT_EQ(v, -1.5e-3);
+    EXPECT_TRUE(read_typed_number("1e999", &v));
+    EXPECT_EQ(v, HUGE_VAL);
+    v = 42;
+    for (const char* text : {"", " ", "+", "e5", "1e+", "1_000", "1..2", "1,2,3", "0x1p3", "infinity", "1e5x", "\xc2\xa0 1"})
+        EXPECT_FALSE(read_typed_number(text, &v)) << text;
+    EXPECT_EQ(v, 42) << "left alone when the text is not a number";
 }
 
 TEST_F(PanelFixture, ButtonsFireTheirIdsAndNumStrokesFiresOnEveryChange) {

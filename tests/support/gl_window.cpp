@@ -1,14 +1,11 @@
 #include "tests/support/gl_window.h"
 
-#define ILUT_USE_OPENGL
 #include <GL/freeglut.h>
-#include <IL/il.h>
-#include <IL/ilu.h>
-#include <IL/ilut.h>
 
 #include <cstdlib>
 
 #include "app/gl_state.h"
+#include "model/image_library.h"
 
 namespace {
 
@@ -27,9 +24,7 @@ int open_test_window(int width, int height) {
         glutInitWindowSize(width, height);
         window = glutCreateWindow("brushlume tests");
         glutDisplayFunc([] {});
-        ilInit();
-        iluInit();
-        ilutRenderer(ILUT_OPENGL);
+        init_image_library();
     }
     glutSetWindow(window);
     if (glutGet(GLUT_WINDOW_WIDTH) != width || glutGet(GLUT_WINDOW_HEIGHT) != height) {

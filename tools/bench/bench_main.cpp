@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "state/app_state.h"
 #include "app/control_actions.h"
 #include "model/mesh_model.h"
+#include "state/app_state.h"
 #include "tools/bench/bench_options.h"
 #include "tools/bench/bench_runs.h"
 #include "tools/bench/bench_window.h"
@@ -43,6 +43,7 @@ int run_timings(const BenchOptions& options) {
     if (!time_seeding(*mesh, options)) same = false;
     if (options.frames > 0 && !options.plain) load_brush(options);
     if (!time_frames(*mesh, options)) same = false;
+    if (options.movie && !options.plain && !time_movie_writes(*mesh, options)) same = false;
     if (options.render && !time_render(*mesh, options)) same = false;
     return same ? 0 : 1;
 }
@@ -71,7 +72,9 @@ int main(int argc, char** argv) {
     if (!ensure_display()) return 1;
     open_bench_window(argc, argv, idle_display);
     apply_panel_values(options);
-    const int status = options.soak_seconds > 0 ? run_soak(options) : run_timings(options);
+    const int status = options.soak_seconds > 0 ? run_soak(options)
+                       : options.memory         ? run_memory(options)
+                                                : run_timings(options);
     std::fflush(stdout);
     // The X connection closes before the server that serves it goes.
     glutExit();

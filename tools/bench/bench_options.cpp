@@ -73,9 +73,17 @@ const char* bench_usage() {
            "                       reloaded, \"Num Strokes\" changed; resident memory sampled\n"
            "                       every second.  Prints \"movie PATH FRAMES\" per movie and the\n"
            "                       rss_* figures; uses --strokes, --orient and the panel values\n"
+           "  --memory             the memory run instead of the timings: the model loaded with\n"
+           "                       \"Load OBJ Model\", K frames drawn by the program's frame in the\n"
+           "                       plain view, K painted; loaded and drawn again.  Prints the\n"
+           "                       resident memory after each (rss_* figures, kB) and\n"
+           "                       rss_reload_added_percent\n"
            "  --brush FILE         brush image (default brush1.tga beside the model)\n"
            "  --out DIR            soak output folder, created if missing (default: a new\n"
            "                       folder under TMPDIR)\n"
+           "  --movie              after the frames: painterly frames captured as a recording\n"
+           "                       captures them, appended to movies with checkpoints never, once\n"
+           "                       a second and after every frame (what keeping a movie valid costs)\n"
            "  --help               this text\n";
 }
 
@@ -117,6 +125,8 @@ bool parse_bench_options(int argc, char** argv, BenchOptions& options, std::stri
             options.orient = true;
         } else if (std::strcmp(arg, "--reference") == 0) {
             options.reference = true;
+        } else if (std::strcmp(arg, "--movie") == 0) {
+            options.movie = true;
         } else if (std::strcmp(arg, "--plain") == 0) {
             options.plain = true;
         } else if (std::strcmp(arg, "--tinyobj") == 0) {
@@ -142,6 +152,8 @@ bool parse_bench_options(int argc, char** argv, BenchOptions& options, std::stri
             if (!value(1)) return false;
             if (!to_long(argv[++i], 1, 7 * 24 * 3600, n)) return bad(argv[i]);
             options.soak_seconds = static_cast<int>(n);
+        } else if (std::strcmp(arg, "--memory") == 0) {
+            options.memory = true;
         } else if (std::strcmp(arg, "--brush") == 0) {
             if (!value(1)) return false;
             options.brush_path = argv[++i];

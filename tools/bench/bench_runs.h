@@ -38,6 +38,14 @@ bool time_seeding(MeshModel& mesh, const BenchOptions& options);
 // check finds a differing pixel.
 bool time_frames(MeshModel& mesh, const BenchOptions& options);
 
+// options.frames painterly frames rendered and captured as a recording
+// captures them ("movie_frame"), then appended to movies with checkpoints
+// never, once a second and after every frame ("movie_append",
+// "movie_append_checkpoint_1s", "movie_append_checkpoint_every_frame", each
+// a median of single appends) and a comment line with what the checkpoints
+// cost against a recorded frame.  False when no movie could be written.
+bool time_movie_writes(MeshModel& mesh, const BenchOptions& options);
+
 // With options.render: options.frames painterly frames of `mesh` (after one
 // warm-up) in the window program as its frame loop draws them, then as many of
 // brushlume-render at the same drawing-area size and panel values, each
@@ -52,3 +60,12 @@ bool time_render(MeshModel& mesh, const BenchOptions& options);
 // output folder.  Returns the exit status: 0, or 1 when resident memory grew
 // after the first minute or the run could not start.
 int run_soak(const BenchOptions& options);
+
+// The memory run: the model loaded through "Load OBJ Model", options.frames
+// frames (at least one) drawn by on_display in the plain view, then as
+// many painted; the model loaded again and both views drawn again.  Prints
+// the resident memory after each view (rss_plain_kb, rss_painterly_kb,
+// rss_reload_plain_kb, rss_reload_painterly_kb), rss_start_kb, rss_peak_kb
+// and what the reload added (rss_reload_added_percent).  Returns 0, or 1
+// when the model's folder cannot be entered.
+int run_memory(const BenchOptions& options);

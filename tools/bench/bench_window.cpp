@@ -1,10 +1,15 @@
 #include "tools/bench/bench_window.h"
 
 #include <GL/freeglut.h>
+#include <unistd.h>
 
-#include "state/app_state.h"
+#include <cstdio>
+#include <filesystem>
+
 #include "app/frame_loop.h"
 #include "app/startup.h"
+#include "model/pixel_transfer.h"
+#include "state/app_state.h"
 #include "tools/bench/bench_options.h"
 
 void open_bench_window(int argc, char** argv, void (*display)()) {
@@ -25,6 +30,16 @@ void apply_panel_values(const BenchOptions& options) {
     if (options.threshold >= 0.0f) set_float_val(app.controls.gradient_threshold_spinner, options.threshold);
 }
 
+bool name_model_in_panel(const std::string& path) {
+    const std::filesystem::path model_path = std::filesystem::absolute(path);
+    if (chdir(model_path.parent_path().c_str()) != 0) {
+        std::fprintf(stderr, "brushlume-bench: cannot enter %s\n", model_path.parent_path().c_str());
+        return false;
+    }
+    set_text(app.controls.obj_filename_text, model_path.filename().c_str());
+    return true;
+}
+
 void begin_frame_transform() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     begin_model_transform();
@@ -42,6 +57,8 @@ std::vector<uint8_t> read_drawing_area(int* width, int* height) {
     if (rgba.empty()) return rgba;
     glFinish();
     glReadBuffer(GL_BACK);
+    begin_pixel_transfer(4);
     glReadPixels(x, y, *width, *height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    end_pixel_transfer();
     return rgba;
 }

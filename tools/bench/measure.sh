@@ -4,7 +4,8 @@
 # reference and the share of its CPU stages; seeding 20000 anchors on a sphere
 # of about 10^6 faces fast against reference (same anchors checked); the plain
 # view of that sphere from arrays against immediate mode (same pixels
-# checked); loading it against tinyobjloader.
+# checked); loading it against tinyobjloader; the resident memory with that
+# sphere loaded, drawn in both views and loaded again.
 #
 # Usage: tools/bench/measure.sh [SESSIONS]   (default 5)
 # Each session runs every frame measurement once, fast and reference one after
@@ -29,7 +30,7 @@ run() {
   local label=$1
   shift
   "$bench" "$@" >"$work/out" 2>&1 || { cat "$work/out" >&2; echo "measure: $label failed" >&2; exit 1; }
-  awk -v label="$label" '/^[a-z_]+ [0-9.]+$/ { print label, $1, $2 }' "$work/out" >>"$results"
+  awk -v label="$label" '/^[a-z_]+ -?[0-9.]+$/ { print label, $1, $2 }' "$work/out" >>"$results"
   grep '^check_' "$work/out" | sed "s/^/$label /" >>"$work/checks" || true
 }
 
@@ -43,6 +44,7 @@ run painterly_check --model "$ball" --strokes 20000 --orient --jitter 0 --frames
 run plain_check --model "$sphere" --strokes 50 --plain --frames 1 --runs 1 --check
 run big_fast --model "$sphere" --strokes 20000 --frames 0 --runs 5 --tinyobj --check
 run big_reference --model "$sphere" --strokes 20000 --frames 0 --runs 5 --reference
+run memory --model "$sphere" --memory --frames 5
 
 echo "cores (nproc): $(nproc); load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "${GLIBC_TUNABLES:+GLIBC_TUNABLES=$GLIBC_TUNABLES}"
@@ -74,6 +76,10 @@ awk '
     printf "| plain view, 10^6-face sphere, as the program draws it / immediate mode | %.1f | %.1f | %.2fx | >= 2x |\n", fp, lp, lp / fp
     fl = median("big_fast load"); tl = median("big_fast tinyobj_load")
     printf "| loading the 10^6-face OBJ, load_obj / tinyobjloader | %.1f | %.1f | %.2fx | >= 1x |\n", fl, tl, tl / fl
+    printf "| resident memory with it, plain / painted / loaded again (peak) | %.0f / %.0f / %.0f MB (%.0f) | | %+.1f%% on reload | < 400 MB, <= +5%% |\n", \
+      median("memory rss_plain_kb") / 1024, median("memory rss_painterly_kb") / 1024, \
+      median("memory rss_reload_painterly_kb") / 1024, median("memory rss_peak_kb") / 1024, \
+      median("memory rss_reload_added_percent")
   }' "$results"
 echo
 cat "$work/checks"

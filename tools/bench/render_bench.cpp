@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int render_rounds = 3;
+constexpr int render_rounds = 6;
 
 // The window's frames of `mesh` after one warm-up: on_display as GLUT calls
 // it, finished before the clock is read.

@@ -1,0 +1,16 @@
+// Pixel transfers between GL and our buffers, in the buffer's own row layout
+// whatever pixel-store state the context holds.  That state is not ours to
+// assume: the image library's OpenGL set-up (ilutRenderer) leaves both row
+// alignments at 1, and a read-back of 3-byte pixels taken with it comes
+// tightly packed instead of padded, shearing every row after the first.
+#pragma once
+
+// Saves the client pixel-store state, then sets packing (glReadPixels,
+// glGetTexImage) and unpacking (glTexImage2D, glDrawPixels) alike: rows start
+// on multiples of `row_alignment` bytes (1, 2, 4 or 8), rows as long as the
+// transfer's width, nothing skipped, no byte swapping, bits from the most
+// significant.  Pair every call with end_pixel_transfer on the same context.
+void begin_pixel_transfer(int row_alignment);
+
+// Restores the pixel-store state that the matching begin_pixel_transfer saved.
+void end_pixel_transfer();
