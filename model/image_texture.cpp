@@ -5,10 +5,12 @@
 #include <IL/ilut.h>
 #include <GL/gl.h>
 
+#include <cmath>
 #include <vector>
 
 #include "model/disk_files.h"
 #include "model/image_check.h"
+#include "model/pixel_transfer.h"
 
 unsigned load_image_texture(const std::string& path) {
     std::string bytes;
@@ -24,4 +26,30 @@ unsigned load_image_texture(const std::string& path) {
     while (ilGetError() != IL_NO_ERROR) {
     }
     return texture;
+}
+
+std::array<uint8_t, 3> color_texel(const float rgb[3]) {
+    std::array<uint8_t, 3> texel{};
+    for (int k = 0; k < 3; ++k) {
+        const float c = rgb[k] < 0.0f ? 0.0f : rgb[k] > 1.0f ? 1.0f : rgb[k];
+        texel[static_cast<size_t>(k)] = static_cast<uint8_t>(std::lround(c * 255.0f));
+    }
+    return texel;
+}
+
+unsigned make_color_texture(const uint8_t rgb[3]) {
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    begin_pixel_transfer(1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+    end_pixel_transfer();
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    return name;
 }

@@ -2,6 +2,8 @@
 // for a model's texture.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 // Creates a GL texture from the image file at path with DevIL's
@@ -10,3 +12,12 @@
 // or 0 when the file cannot be read, is refused or does not decode.  Needs
 // the image library initialised for OpenGL and a current GL context.
 unsigned load_image_texture(const std::string& path);
+
+// The byte a material colour component (0..1) becomes in a texel, rounded
+// to nearest.
+std::array<uint8_t, 3> color_texel(const float rgb[3]);
+
+// A texture of one texel of these red, green and blue bytes, sampled
+// nearest, for a material that has a colour and no image: it tints the lit
+// surface as a texture of that colour would.  Its GL name (0 on failure).
+unsigned make_color_texture(const uint8_t rgb[3]);

@@ -7,7 +7,7 @@
 
 namespace {
 
-void source_of(const MeshModel& m, const void* (&source)[7], size_t (&size)[7]) {
+void source_of(const MeshModel& m, const void* (&source)[9], size_t (&size)[9]) {
     source[0] = m.vertices.data();
     size[0] = m.vertices.size();
     source[1] = m.tex_coords.data();
@@ -22,9 +22,27 @@ void source_of(const MeshModel& m, const void* (&source)[7], size_t (&size)[7]) 
     size[5] = m.normal_indices.size();
     source[6] = m.is_triangle.data();
     size[6] = m.is_triangle.size();
+    source[7] = m.materials.data();
+    size[7] = m.materials.size();
+    source[8] = m.face_materials.data();
+    size[8] = m.face_materials.size();
 }
 
 }  // namespace
+
+int32_t face_material(const MeshModel& m, int32_t face) {
+    return m.face_materials.empty() ? -1 : m.face_materials[static_cast<size_t>(face)];
+}
+
+void material_offsets(const MeshModel& m, int32_t material, float* offset_u, float* offset_v) {
+    if (material < 0) {
+        *offset_u = m.tex_offset_u;
+        *offset_v = m.tex_offset_v;
+    } else {
+        *offset_u = m.materials[static_cast<size_t>(material)].tex_offset_u;
+        *offset_v = m.materials[static_cast<size_t>(material)].tex_offset_v;
+    }
+}
 
 void build_face_corners(const MeshModel& m, int32_t first_face, int32_t end_face, MeshArrays& a) {
     assert(0 <= first_face && first_face <= end_face && end_face <= m.face_count);
@@ -35,21 +53,25 @@ void build_face_corners(const MeshModel& m, int32_t first_face, int32_t end_face
     for (int32_t f = first_face; f < end_face; ++f) corner_total += m.is_triangle[static_cast<size_t>(f)] == 1 ? 3 : 4;
     a.corners.resize(8 * corner_total);
     float* out = a.corners.data();
+    float offset_u = m.tex_offset_u, offset_v = m.tex_offset_v;
     for (int32_t f = first_face; f < end_face; ++f) {
         const bool quad = m.is_triangle[static_cast<size_t>(f)] != 1;
-        if (a.runs.empty() || a.runs.back().quads != quad) {
+        const int32_t material = face_material(m, f);
+        if (a.runs.empty() || a.runs.back().quads != quad || a.runs.back().material != material) {
             DrawRun run;
             run.quads = quad;
+            run.material = material;
             run.first = static_cast<uint32_t>((out - a.corners.data()) / 8);
             a.runs.push_back(run);
+            material_offsets(m, material, &offset_u, &offset_v);
         }
         const size_t first = 4 * static_cast<size_t>(f);
         for (size_t k = 0; k < (quad ? 4u : 3u); ++k) {
             const TexCoord2& t = m.tex_coords[static_cast<size_t>(m.tex_coord_indices[first + k])];
             const Vector3& n = m.normals[static_cast<size_t>(m.normal_indices[first + k])];
             const Vector3& p = m.vertices[static_cast<size_t>(m.vertex_indices[first + k])];
-            out[0] = t.u + m.tex_offset_u;
-            out[1] = m.tex_offset_v - t.v;
+            out[0] = t.u + offset_u;
+            out[1] = offset_v - t.v;
             out[2] = n.x;
             out[3] = n.y;
             out[4] = n.z;
@@ -80,10 +102,10 @@ void build_mesh_arrays(const MeshModel& m, MeshArrays& a) {
 }
 
 bool mesh_arrays_current(const MeshModel& m, const MeshArrays& a) {
-    const void* source[7];
-    size_t size[7];
+    const void* source[9];
+    size_t size[9];
     source_of(m, source, size);
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < 9; ++i)
         if (source[i] != a.source[i] || size[i] != a.source_size[i]) return false;
     // Offsets compared by their bits: a NaN offset is still the same offset.
     return std::memcmp(a.source_offsets, &m.tex_offset_u, sizeof(float)) == 0 &&

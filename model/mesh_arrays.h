@@ -11,18 +11,20 @@
 
 class MeshModel;
 
-// Consecutive faces of one kind: corner records [first, first + count) of
-// GL_TRIANGLES (3 per face) or GL_QUADS (4 per face).
+// Consecutive faces of one kind and one material: corner records [first,
+// first + count) of GL_TRIANGLES (3 per face) or GL_QUADS (4 per face).
 struct DrawRun {
     bool quads = false;
+    int32_t material = -1;  // face_material of its faces
     uint32_t first = 0;
     uint32_t count = 0;
 };
 
 struct MeshArrays {
     // 8 floats per face corner in GL_T2F_N3F_V3F order: s, t (what
-    // immediate mode sends: u + tex_offset_u, tex_offset_v - v), normal x, y,
-    // z, position x, y, z.
+    // immediate mode sends: u + tex_offset_u, tex_offset_v - v, with the
+    // offsets of the face's material, material_offsets), normal x, y, z,
+    // position x, y, z.
     std::vector<float> corners;
     std::vector<DrawRun> runs;
     // The normal and texture coordinate that immediate mode leaves current:
@@ -33,8 +35,8 @@ struct MeshArrays {
 
     // What the arrays were built from, so that a changed mesh is noticed
     // (-1 faces: not built from a whole model).
-    const void* source[7] = {};
-    size_t source_size[7] = {};
+    const void* source[9] = {};
+    size_t source_size[9] = {};
     float source_offsets[2] = {0, 0};
     int32_t source_face_count = -1;
 };
@@ -45,6 +47,13 @@ struct CornerRange {
     size_t end = 0;
 };
 
+// The material of face f: its entry in face_materials, -1 when the model
+// has none (the model's own texture and offsets).
+int32_t face_material(const MeshModel& model, int32_t face);
+// The texture offsets that faces of `material` are drawn with: that
+// material's, or the model's own for -1.
+void material_offsets(const MeshModel& model, int32_t material, float* offset_u, float* offset_v);
+
 // Rebuilds arrays from model's mesh fields (every stored index valid).
 void build_mesh_arrays(const MeshModel& model, MeshArrays& arrays);
 // The records of faces [first_face, end_face) alone, as build_mesh_arrays
@@ -52,6 +61,7 @@ void build_mesh_arrays(const MeshModel& model, MeshArrays& arrays);
 // current.  Keeps the storage arrays had, so that a buffer filled again and
 // again allocates only once.  0 <= first_face <= end_face <= face_count.
 void build_face_corners(const MeshModel& model, int32_t first_face, int32_t end_face, MeshArrays& arrays);
-// True when arrays were built from model's current arrays, counts and
-// offsets (by their addresses and sizes: values edited in place are not seen).
+// True when arrays were built from model's current arrays (the materials and
+// face materials among them), counts and offsets (by their addresses and
+// sizes: values edited in place are not seen).
 bool mesh_arrays_current(const MeshModel& model, const MeshArrays& arrays);

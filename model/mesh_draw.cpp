@@ -1,7 +1,7 @@
-// Sending the mesh to GL.  The texture state comes first in either case:
-// bound and enabled when the model has a texture and asks for it, otherwise
-// disabled with the colour at white, so an untextured model draws white
-// under the caller's lighting.
+// Sending the mesh to GL.  The texture state comes first, for each run of
+// faces of one material: bound and enabled when the material has a texture
+// and the model asks for it, otherwise disabled with the colour at white, so
+// an untextured model draws white under the caller's lighting.
 //
 // draw sends the model's flattened arrays (model/mesh_arrays.h): the same
 // primitives, in the same order, with the same values as immediate mode,
@@ -16,9 +16,14 @@
 
 #include "model/mesh_model.h"
 
-void set_mesh_texture_state(const MeshModel& m) {
-    if (m.texture != 0 && m.textured) {
-        glBindTexture(GL_TEXTURE_2D, m.texture);
+unsigned material_texture(const MeshModel& m, int32_t material) {
+    return material < 0 ? m.texture : m.materials[static_cast<size_t>(material)].texture;
+}
+
+void set_material_texture_state(const MeshModel& m, int32_t material) {
+    const unsigned texture = material_texture(m, material);
+    if (texture != 0 && m.textured) {
+        glBindTexture(GL_TEXTURE_2D, texture);
         glEnable(GL_TEXTURE_2D);
     } else {
         glDisable(GL_TEXTURE_2D);
@@ -26,7 +31,9 @@ void set_mesh_texture_state(const MeshModel& m) {
     }
 }
 
-void send_mesh_corners(const MeshArrays& a, CornerRange range) {
+void set_mesh_texture_state(const MeshModel& m) { set_material_texture_state(m, -1); }
+
+void send_mesh_corners(const MeshArrays& a, CornerRange range, const MaterialState& material_state) {
     if (range.begin >= range.end) return;
     // The caller's client arrays and buffer binding come back afterwards.
     GLint array_buffer = 0;
@@ -40,12 +47,17 @@ void send_mesh_corners(const MeshArrays& a, CornerRange range) {
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     glEnableClientState(GL_VERTEX_ARRAY);
+    bool first_run = true;
+    int32_t material = -1;
     for (const DrawRun& run : a.runs) {
         const size_t first = std::max<size_t>(run.first, range.begin);
         const size_t end = std::min<size_t>(run.first + run.count, range.end);
-        if (first < end)
-            glDrawArrays(run.quads ? GL_QUADS : GL_TRIANGLES, static_cast<GLint>(first),
-                         static_cast<GLsizei>(end - first));
+        if (first >= end) continue;
+        if (material_state && (first_run || run.material != material)) material_state(run.material);
+        first_run = false;
+        material = run.material;
+        glDrawArrays(run.quads ? GL_QUADS : GL_TRIANGLES, static_cast<GLint>(first),
+                     static_cast<GLsizei>(end - first));
     }
     glPopClientAttrib();
     glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(array_buffer));
@@ -60,8 +72,9 @@ void leave_last_corner_current(const MeshArrays& a) {
 }
 
 void draw_mesh_arrays(const MeshModel& m, const MeshArrays& a) {
-    set_mesh_texture_state(m);
-    send_mesh_corners(a, {0, a.corners.size() / 8});
+    if (a.runs.empty()) set_mesh_texture_state(m);
+    send_mesh_corners(a, {0, a.corners.size() / 8},
+                      [&m](int32_t material) { set_material_texture_state(m, material); });
     leave_last_corner_current(a);
 }
 

@@ -4,7 +4,10 @@
 
 #include <GL/gl.h>
 
+#include <array>
 #include <atomic>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -19,7 +22,12 @@ MeshModel::MeshModel() = default;
 
 MeshModel::~MeshModel() {
     movie.reset();
-    if (texture != 0) glDeleteTextures(1, &texture);
+    // Materials share textures: each name is deleted once.
+    std::set<unsigned> names;
+    if (texture != 0) names.insert(texture);
+    for (const MeshMaterial& m : materials)
+        if (m.texture != 0) names.insert(m.texture);
+    for (unsigned name : names) glDeleteTextures(1, &name);
 }
 
 void MeshModel::load_obj(const char* directory, const char* file_name) {
@@ -40,9 +48,35 @@ bool MeshModel::read_obj_file(const char* directory, const char* file_name, std:
     texture = 0;
     report = std::move(mesh.report);
     const std::string texture_path = std::move(mesh.texture_path);
+    const std::vector<ObjMaterial> read_materials = mesh.materials;
     set_mesh(std::move(mesh));
-    if (!texture_path.empty()) texture = load_image_texture(texture_path);
+    create_material_textures(texture_path, read_materials);
     return true;
+}
+
+void MeshModel::create_material_textures(const std::string& texture_path, const std::vector<ObjMaterial>& read) {
+    // Each image file and each colour becomes one texture, whatever number
+    // of materials name it.
+    std::map<std::string, unsigned> images;
+    const auto image = [&images](const std::string& path) -> unsigned {
+        if (path.empty()) return 0;
+        const auto found = images.find(path);
+        if (found != images.end()) return found->second;
+        return images[path] = load_image_texture(path);
+    };
+    std::map<std::array<uint8_t, 3>, unsigned> colors;
+    texture = image(texture_path);
+    for (size_t i = 0; i < read.size() && i < materials.size(); ++i) {
+        MeshMaterial& m = materials[i];
+        m.texture = image(read[i].texture_path);
+        // A material without a texture, or whose image does not load, shows
+        // its colour.
+        if (m.texture == 0 && read[i].has_color) {
+            const std::array<uint8_t, 3> texel = color_texel(read[i].color);
+            const auto found = colors.find(texel);
+            m.texture = found != colors.end() ? found->second : (colors[texel] = make_color_texture(texel.data()));
+        }
+    }
 }
 
 void MeshModel::set_mesh(ObjMesh&& mesh) {
@@ -57,6 +91,12 @@ void MeshModel::set_mesh(ObjMesh&& mesh) {
     tex_coord_count = mesh.tex_coord_count;
     normal_count = mesh.normal_count;
     face_count = mesh.face_count;
+    materials.assign(mesh.materials.size(), MeshMaterial());
+    for (size_t i = 0; i < materials.size(); ++i) {
+        materials[i].tex_offset_u = mesh.materials[i].tex_offset_u;
+        materials[i].tex_offset_v = mesh.materials[i].tex_offset_v;
+    }
+    face_materials = std::move(mesh.face_materials);
     tex_offset_u = mesh.tex_offset_u;
     tex_offset_v = mesh.tex_offset_v;
     min_coord = max_coord = 0.0f;

@@ -19,7 +19,15 @@
 #include "model/mesh_arrays.h"
 
 class MovieWriter;
+struct ObjMaterial;
 struct ObjMesh;
+
+// A material of the model's libraries as drawing takes it.
+struct MeshMaterial {
+    unsigned texture = 0;       // GL name: its "map_Kd" image, else a 1 x 1 texture of its "Kd" colour; 0: white
+    float tex_offset_u = 0.0f;  // its "map_Kd -o u v", used as tex_offset_u and tex_offset_v are
+    float tex_offset_v = 0.0f;
+};
 
 class MeshModel {
 public:
@@ -38,6 +46,12 @@ public:
     std::vector<int32_t> tex_coord_indices;
     std::vector<int32_t> normal_indices;
     std::vector<uint8_t> is_triangle;   // face_count flags: 1 = corners 0..2, 0 = quad 0..3
+    // The materials of the model's libraries, in the order read, and, unless
+    // empty, face_count entries naming each face's (an index into
+    // materials; -1: the face takes texture, tex_offset_u and tex_offset_v
+    // above, as every face does when the list is empty).
+    std::vector<MeshMaterial> materials;
+    std::vector<int32_t> face_materials;
 
     int32_t vertex_count = 0;
     int32_t tex_coord_count = 0;
@@ -69,23 +83,31 @@ public:
     MeshArrays draw_arrays;
 
     MeshModel();
-    // Finishes a running movie (its writer is destroyed) and deletes the texture.
+    // Finishes a running movie (its writer is destroyed) and deletes the
+    // textures.
     ~MeshModel();
     MeshModel(const MeshModel&) = delete;
     MeshModel& operator=(const MeshModel&) = delete;
 
-    // Reads "<directory>/<file_name>" and its material library (read_obj),
+    // Reads "<directory>/<file_name>" and its material libraries (read_obj),
     // prints the report lines, moves the mesh in (set_mesh) and creates the
-    // texture it names; ends the process with status 10 when the OBJ file
-    // cannot be opened.  Needs a current GL context for the texture.
+    // textures: the one of faces without a material, and each material's
+    // (each image file loaded once); ends the process with status 10 when
+    // the OBJ file cannot be opened.  Needs a current GL context for the
+    // textures.
     void load_obj(const char* directory, const char* file_name);
     // load_obj for a caller that reports for itself: the report lines (no
     // line feeds) go to `report`, and an OBJ file that cannot be opened
     // returns false, with the record unchanged, instead of ending the process.
     bool read_obj_file(const char* directory, const char* file_name, std::vector<std::string>& report);
-    // Moves a read mesh's arrays, counts and offsets in, computes the bounds
-    // from 0 and raises generation; texture and textured stay as they are.
+    // Moves a read mesh's arrays, counts, offsets and face materials in
+    // (each material with its offsets, texture 0), computes the bounds from
+    // 0 and raises generation; texture and textured stay as they are.
     void set_mesh(ObjMesh&& mesh);
+    // The textures of faces without a material (from texture_path, the
+    // image ObjMesh::texture_path names) and of each material (`read`, in
+    // the order of materials), created in the current GL context.
+    void create_material_textures(const std::string& texture_path, const std::vector<ObjMaterial>& read);
     // Folds every finite vertex coordinate into min_coord and max_coord
     // (which start where they are: load_obj sets both to 0 first), and
     // makes box anew from the vertices.

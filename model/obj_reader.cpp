@@ -59,7 +59,7 @@ const char* skip_bom(const char* data, size_t size) {
     return data;
 }
 
-enum class LineKind { other, vertex, tex_coord, normal, face, mtllib };
+enum class LineKind { other, vertex, tex_coord, normal, face, mtllib, usemtl };
 
 // Recognised by the first bytes, case-sensitively, in the first column.
 LineKind classify(const char* p, const char* end) {
@@ -72,6 +72,7 @@ LineKind classify(const char* p, const char* end) {
     }
     if (n >= 2 && p[0] == 'f' && (p[1] == ' ' || p[1] == '\t')) return LineKind::face;
     if (n >= 6 && std::memcmp(p, "mtllib", 6) == 0) return LineKind::mtllib;
+    if (n >= 6 && std::memcmp(p, "usemtl", 6) == 0 && (n == 6 || is_blank(p[6]))) return LineKind::usemtl;
     return LineKind::other;
 }
 
@@ -217,6 +218,14 @@ std::string rest_of_line(const char* p, const char* end) {
     return std::string(p, end);
 }
 
+// Without the blanks at either end.
+std::string trimmed(const std::string& text) {
+    size_t begin = 0, end = text.size();
+    while (begin < end && is_blank(text[begin])) ++begin;
+    while (end > begin && is_blank(text[end - 1])) --end;
+    return text.substr(begin, end - begin);
+}
+
 bool is_number_token(const char* p, const char* end) {
     std::string text(p, end);
     char* stop = nullptr;
@@ -232,6 +241,7 @@ void clear_mesh(ObjMesh& m) {
     m.tex_coord_indices.clear();
     m.normal_indices.clear();
     m.is_triangle.clear();
+    m.face_materials.clear();
 }
 
 class Reader {
@@ -246,7 +256,10 @@ private:
     void read_face(const char* p, const char* end);
     void add_face(const Corner* c, int corner_count);
     void read_material_library(const std::string& name);
+    std::string find_texture(const std::string& mtl_path, const std::string& file_name) const;
+    void use_material(const std::string& name);
     void cut_concave_polygons();
+    void resolve_face_materials();
     void finish_faces();
 
     ObjMesh& mesh_;
@@ -265,6 +278,11 @@ private:
     };
     std::vector<Polygon> polygons_;
     std::vector<Corner> polygon_corners_;
+    // The names "usemtl" lines give, in the order first used; the faces'
+    // entries in face_materials index them until resolve_face_materials
+    // turns them into indices of materials.
+    std::vector<std::string> used_names_;
+    int32_t current_use_ = -1;
     int64_t short_faces_ = 0;
     int64_t invalid_faces_ = 0;
     int64_t nonfinite_faces_ = 0;
@@ -294,6 +312,7 @@ void Reader::run(const char* data, size_t size, const std::string& obj_path) {
         m.tex_coord_indices.assign(static_cast<size_t>(4 * counts_.faces), 0);
         m.normal_indices.assign(static_cast<size_t>(4 * counts_.faces), 0);
         m.is_triangle.assign(static_cast<size_t>(counts_.faces), 0);
+        if (counts_.material_uses > 0) m.face_materials.assign(static_cast<size_t>(counts_.faces), -1);
     } catch (const std::bad_alloc&) {
         clear_mesh(m);
         m.report.push_back(format_line("Model %s is too large to load.", obj_path.c_str()));
@@ -343,6 +362,9 @@ void Reader::read_line(LineKind kind, const char* p, const char* end) {
         break;
     case LineKind::mtllib:
         read_material_library(rest_of_line(p + 6, end));
+        break;
+    case LineKind::usemtl:
+        use_material(trimmed(rest_of_line(p + 6, end)));
         break;
     case LineKind::other:
         break;
@@ -423,27 +445,67 @@ void Reader::add_face(const Corner* c, int corner_count) {
         if (c[k].vt == counts_.tex_coords) default_tex_used_ = true;
     }
     m.is_triangle[f] = corner_count == 3 ? 1 : 0;
+    if (!m.face_materials.empty()) m.face_materials[f] = current_use_;
+}
+
+void Reader::use_material(const std::string& name) {
+    for (size_t i = 0; i < used_names_.size(); ++i) {
+        if (used_names_[i] == name) {
+            current_use_ = static_cast<int32_t>(i);
+            return;
+        }
+    }
+    current_use_ = static_cast<int32_t>(used_names_.size());
+    used_names_.push_back(name);
+}
+
+// After every library is read, wherever its "mtllib" line stood: a name
+// that several libraries define takes the last definition.
+void Reader::resolve_face_materials() {
+    ObjMesh& m = mesh_;
+    if (m.face_materials.empty()) return;
+    std::vector<int32_t> material_of_use(used_names_.size(), -1);
+    for (size_t u = 0; u < used_names_.size(); ++u)
+        for (size_t i = 0; i < m.materials.size(); ++i)
+            if (m.materials[i].name == used_names_[u]) material_of_use[u] = static_cast<int32_t>(i);
+    for (int32_t& f : m.face_materials)
+        if (f >= 0) f = material_of_use[static_cast<size_t>(f)];
+}
+
+// The texture a library names, where it is on disk; empty when it is
+// not found.
+std::string Reader::find_texture(const std::string& mtl_path, const std::string& file_name) const {
+    for (const std::string& p : lookup_paths(directory_, folder_of(mtl_path), file_name))
+        if (files_.file_exists(p)) return p;
+    return std::string();
 }
 
 void Reader::read_material_library(const std::string& name) {
-    // The last library decides the texture, also when it names none or
-    // cannot be opened.
+    // The last library decides the texture of faces without a material of
+    // their own, also when it names none or cannot be opened.
     mesh_.texture_path.clear();
     std::string bytes;
     for (const std::string& mtl_path : lookup_paths(directory_, obj_folder_, name)) {
         if (!files_.read_file(mtl_path, bytes)) continue;
+        for (const MtlMaterial& material : parse_mtl_materials(bytes.data(), bytes.size())) {
+            ObjMaterial m;
+            m.name = material.name;
+            m.has_color = material.has_color;
+            for (int k = 0; k < 3; ++k) m.color[k] = material.color[k];
+            if (material.map.found) {
+                m.texture_path = find_texture(mtl_path, material.map.file_name);
+                m.tex_offset_u = material.map.offset_u;
+                m.tex_offset_v = material.map.offset_v;
+            }
+            mesh_.materials.push_back(std::move(m));
+        }
         const MtlTextureMap map = parse_mtl(bytes.data(), bytes.size());
         if (!map.found) return;
         if (map.has_offset) {
             mesh_.tex_offset_u = map.offset_u;
             mesh_.tex_offset_v = map.offset_v;
         }
-        for (const std::string& p : lookup_paths(directory_, folder_of(mtl_path), map.file_name)) {
-            if (files_.file_exists(p)) {
-                mesh_.texture_path = p;
-                break;
-            }
-        }
+        mesh_.texture_path = find_texture(mtl_path, map.file_name);
         return;
     }
     mesh_.report.push_back(format_line("Could not open material library %s", join_path(directory_, name).c_str()));
@@ -465,6 +527,7 @@ Vector3 face_normal(const Vector3& p0, const Vector3& p1, const Vector3& p2) {
 
 void Reader::finish_faces() {
     cut_concave_polygons();
+    resolve_face_materials();
     ObjMesh& m = mesh_;
     int32_t kept = 0;
     for (int32_t f = 0; f < m.face_count; ++f) {
@@ -487,6 +550,8 @@ void Reader::finish_faces() {
             m.normal_indices[dst + k] = m.normal_indices[src + k];
         }
         m.is_triangle[static_cast<size_t>(kept)] = m.is_triangle[static_cast<size_t>(f)];
+        if (!m.face_materials.empty())
+            m.face_materials[static_cast<size_t>(kept)] = m.face_materials[static_cast<size_t>(f)];
         if (needs_normal) {
             const int32_t n = m.normal_count++;
             m.normals[static_cast<size_t>(n)] =
@@ -503,6 +568,7 @@ void Reader::finish_faces() {
     m.tex_coord_indices.resize(4 * static_cast<size_t>(kept));
     m.normal_indices.resize(4 * static_cast<size_t>(kept));
     m.is_triangle.resize(static_cast<size_t>(kept));
+    if (!m.face_materials.empty()) m.face_materials.resize(static_cast<size_t>(kept));
     m.normals.resize(static_cast<size_t>(m.normal_count));
     if (default_tex_used_) {
         m.tex_coord_count = static_cast<int32_t>(counts_.tex_coords) + 1;
@@ -580,42 +646,106 @@ float parse_real(const char* begin, const char* end) {
     return static_cast<float>(slow_real(begin, skip_token(begin, end)));
 }
 
-MtlTextureMap parse_mtl(const char* data, size_t size) {
+namespace {
+
+// The statement at p (blanks before it passed over) when it is `keyword`
+// followed by a blank or the line's end: where its values start, else null.
+const char* statement(const char* p, const char* e, const char* keyword) {
+    const size_t n = std::strlen(keyword);
+    if (static_cast<size_t>(e - p) < n || std::memcmp(p, keyword, n) != 0) return nullptr;
+    if (static_cast<size_t>(e - p) > n && p[n] != ' ' && p[n] != '\t') return nullptr;
+    return p + n;
+}
+
+// A "map_Kd" statement's values, from p (after the keyword) to the line's
+// end e.
+MtlTextureMap parse_map_values(const char* p, const char* e) {
     MtlTextureMap map;
+    map.found = true;
+    p = skip_blanks(p, e);
+    const char* t = skip_token(p, e);
+    if (t - p == 2 && p[0] == '-' && p[1] == 'o') {
+        map.has_offset = true;
+        // "-o u v name": u and v are read as atof reads them, whatever
+        // follows their digits.  Exporters also write the depth offset w
+        // ("-o u v w name"), of no use on a 2D texture: a third number is
+        // taken for it when a name still follows.
+        for (int i = 0; i < 2; ++i) {
+            const char* v = skip_blanks(t, e);
+            const char* v_end = skip_token(v, e);
+            if (v == v_end) break;
+            (i == 0 ? map.offset_u : map.offset_v) = parse_real(v, v_end);
+            t = v_end;
+        }
+        const char* w = skip_blanks(t, e);
+        const char* w_end = skip_token(w, e);
+        if (w != w_end && is_number_token(w, w_end) && !rest_of_line(w_end, e).empty()) t = w_end;
+        p = t;
+    }
+    map.file_name = rest_of_line(p, e);
+    return map;
+}
+
+// "Kd r g b" (one value stands for all three, as the format allows); false
+// for the spectral and CIE forms and for values that are not finite.
+bool parse_color_values(const char* p, const char* e, float color[3]) {
+    float values[3];
+    int count = 0;
+    for (p = skip_blanks(p, e); p < e && count < 3; p = skip_blanks(p, e)) {
+        const char* t = skip_token(p, e);
+        if (!is_number_token(p, t)) return false;
+        values[count++] = parse_real(p, t);
+        p = t;
+    }
+    if (count == 0) return false;
+    for (int k = 0; k < 3; ++k) {
+        const float v = values[count == 3 ? k : 0];
+        if (!std::isfinite(v)) return false;
+        color[k] = v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v;
+    }
+    return count == 1 || count == 3;
+}
+
+}  // namespace
+
+MtlTextureMap parse_mtl(const char* data, size_t size) {
     const char* end = data + size;
     for (const char* line = skip_bom(data, size); line < end;) {
         const char* e = line_end(line, end);
         const char* p = line;
         // Exporters indent the statements of a material.
         while (p < e && (*p == ' ' || *p == '\t')) ++p;
-        if (e - p >= 6 && std::memcmp(p, "map_Kd", 6) == 0 && (e - p == 6 || p[6] == ' ' || p[6] == '\t')) {
-            map.found = true;
-            p = skip_blanks(p + 6, e);
-            const char* t = skip_token(p, e);
-            if (t - p == 2 && p[0] == '-' && p[1] == 'o') {
-                map.has_offset = true;
-                // "-o u v name": u and v are read as atof reads them, whatever
-                // follows their digits.  Exporters also write the depth
-                // offset w ("-o u v w name"), of no use on a 2D texture: a
-                // third number is taken for it when a name still follows.
-                for (int i = 0; i < 2; ++i) {
-                    const char* v = skip_blanks(t, e);
-                    const char* v_end = skip_token(v, e);
-                    if (v == v_end) break;
-                    (i == 0 ? map.offset_u : map.offset_v) = parse_real(v, v_end);
-                    t = v_end;
+        if (const char* values = statement(p, e, "map_Kd")) return parse_map_values(values, e);
+        line = next_line(e, end);
+    }
+    return MtlTextureMap();
+}
+
+std::vector<MtlMaterial> parse_mtl_materials(const char* data, size_t size) {
+    std::vector<MtlMaterial> materials;
+    const char* end = data + size;
+    for (const char* line = skip_bom(data, size); line < end;) {
+        const char* e = line_end(line, end);
+        const char* p = line;
+        while (p < e && (*p == ' ' || *p == '\t')) ++p;
+        if (const char* name = statement(p, e, "newmtl")) {
+            materials.emplace_back();
+            materials.back().name = trimmed(rest_of_line(name, e));
+        } else if (!materials.empty()) {
+            MtlMaterial& m = materials.back();
+            if (const char* values = statement(p, e, "Kd")) {
+                float color[3];
+                if (parse_color_values(values, e, color)) {
+                    m.has_color = true;
+                    for (int k = 0; k < 3; ++k) m.color[k] = color[k];
                 }
-                const char* w = skip_blanks(t, e);
-                const char* w_end = skip_token(w, e);
-                if (w != w_end && is_number_token(w, w_end) && !rest_of_line(w_end, e).empty()) t = w_end;
-                p = t;
+            } else if (const char* map = statement(p, e, "map_Kd")) {
+                if (!m.map.found) m.map = parse_map_values(map, e);
             }
-            map.file_name = rest_of_line(p, e);
-            return map;
         }
         line = next_line(e, end);
     }
-    return map;
+    return materials;
 }
 
 ObjCounts count_obj(const char* data, size_t size) {
@@ -628,6 +758,7 @@ ObjCounts count_obj(const char* data, size_t size) {
         case LineKind::vertex: ++c.vertices; break;
         case LineKind::tex_coord: ++c.tex_coords; break;
         case LineKind::normal: ++c.normals; break;
+        case LineKind::usemtl: ++c.material_uses; break;
         case LineKind::face: {
             int64_t corners = 0;
             bool lacks_tex = false, lacks_normal = false;

@@ -7,9 +7,11 @@
 // Subset read: "v", "vt", "vn", "f" (corners "v", "v/vt", "v//vn",
 // "v/vt/vn", negative indices relative to the items read so far, polygons of
 // any size as triangles -- the fan from corner 0 when convex, ear clipping
-// when concave, model/polygon_triangulation.h), "mtllib"; of the MTL only
-// the first "map_Kd" with an optional "-o u [v [w]]".  Every index stored in the record names an
-// existing item; faces that cannot satisfy this are dropped and counted.
+// when concave, model/polygon_triangulation.h), "mtllib", "usemtl".  Of
+// the MTL: its first "map_Kd" with an optional "-o u [v [w]]", for faces
+// without a material of their own, and every "newmtl" with its "Kd" and
+// first "map_Kd".  Every index stored in the record names an existing item;
+// faces that cannot satisfy this are dropped and counted.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +27,17 @@ struct ObjFiles {
     std::function<bool(const std::string& path, std::string& bytes)> read_file;
     // True when path names a regular file that can be opened for reading.
     std::function<bool(const std::string& path)> file_exists;
+};
+
+// A material of the libraries a model names ("newmtl"), as far as drawing
+// takes it: its diffuse texture, else its diffuse colour.
+struct ObjMaterial {
+    std::string name;             // "newmtl name"
+    bool has_color = false;       // a usable "Kd" statement
+    float color[3] = {1, 1, 1};   // "Kd r g b", each held to 0..1
+    std::string texture_path;     // its first "map_Kd" image as found on disk; empty: none, or not found
+    float tex_offset_u = 0.0f;    // that statement's "-o u v"; 0 without
+    float tex_offset_v = 0.0f;
 };
 
 // What read_obj makes of an OBJ file, in MeshModel's own layout: each array
@@ -46,9 +59,17 @@ struct ObjMesh {
     int32_t face_count = 0;
     float tex_offset_u = 0.0f;  // "map_Kd -o u v" of the last library that has one; 0 otherwise
     float tex_offset_v = 0.0f;
-    // The texture image the last material library names, as found on disk;
-    // empty when there is none.
+    // The texture image the last material library names (its first
+    // "map_Kd", whatever material holds it), as found on disk; empty when
+    // there is none.  Faces without a material of their own take it.
     std::string texture_path;
+    // Every material of every library read, in the order read.
+    std::vector<ObjMaterial> materials;
+    // Empty when the file has no "usemtl" line; otherwise face_count
+    // entries: the index into materials of the material that the last
+    // "usemtl" before the face names, or -1 when there is none before it or
+    // no library defines the name (a name defined twice takes the last).
+    std::vector<int32_t> face_materials;
     // The console report, one line each, without line feeds: "Found
     // vertices: %i %i %i", "Found faces: %i", "File length: %i", then any
     // "Could not open material library %s" and "Skipped ..." lines, and
@@ -73,6 +94,16 @@ struct MtlTextureMap {
 };
 MtlTextureMap parse_mtl(const char* data, size_t size);
 
+// The materials of an MTL file: each "newmtl" with the statements that
+// follow it up to the next (statements before the first belong to none).
+struct MtlMaterial {
+    std::string name;
+    bool has_color = false;      // a "Kd" of one or three finite numbers
+    float color[3] = {1, 1, 1};  // held to 0..1
+    MtlTextureMap map;           // its first "map_Kd", read as parse_mtl reads one
+};
+std::vector<MtlMaterial> parse_mtl_materials(const char* data, size_t size);
+
 // Item counts of the counting pass, wide enough that no file can wrap them.
 struct ObjCounts {
     int64_t file_bytes = 0;
@@ -84,6 +115,7 @@ struct ObjCounts {
     int64_t face_lines_short = 0;  // "f" lines of fewer than three corners
     bool needs_default_tex = false;     // some corner has no texture index
     int64_t faces_needing_normal = 0;   // faces with a corner that has no normal index
+    int64_t material_uses = 0;          // "usemtl" lines
 };
 ObjCounts count_obj(const char* data, size_t size);
 // True when every array the record needs for these counts, and every

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -66,7 +68,7 @@ int get_int(GLenum name) {
 // caller but set up themselves (set_fixed_gl_state in a new context), as
 // values to compare: wherever the caller's differ, the parts would not draw
 // its pixels.  Left out: what CallerInputs carries, lighting on or off, and
-// the 2D texture (the model's, set by set_mesh_texture_state).
+// the 2D texture (the model's materials', set by set_material_texture_state).
 std::vector<float> known_state() {
     std::vector<float> v;
     v.reserve(512);
@@ -204,7 +206,7 @@ bool read_caller_inputs(CallerInputs& in) {
 }
 
 // ---------------------------------------------------------------------------
-// The model's texture, copied into the parts' contexts
+// The model's textures, copied into the parts' contexts
 // ---------------------------------------------------------------------------
 
 // The client layout a texture of this internal format is read back and
@@ -242,13 +244,15 @@ struct TextureCopy {
     bool usable = false;  // read back completely, in a format copied exactly
 };
 
-// The bound 2D texture's levels and sampling, read back once per loaded
-// model; false when it cannot be copied exactly.
-bool copy_texture(const MeshModel& m, TextureCopy& t) {
-    if (t.generation == m.generation && t.source == m.texture) return t.usable;
+// The 2D texture `source` of a model loaded as `generation`: its levels and
+// sampling, read back once; false when it cannot be copied exactly.  Binds
+// `source`.
+bool copy_texture(uint64_t generation, unsigned source, TextureCopy& t) {
+    glBindTexture(GL_TEXTURE_2D, source);
+    if (t.generation == generation && t.source == source) return t.usable;
     t = TextureCopy();
-    t.generation = m.generation;
-    t.source = m.texture;
+    t.generation = generation;
+    t.source = source;
     GLint format = 0;
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
     t.internal_format = format;
@@ -305,7 +309,7 @@ bool copy_texture(const MeshModel& m, TextureCopy& t) {
 // ---------------------------------------------------------------------------
 
 // A part's context, current on its kept thread for the life of the
-// process, with its surface, its copy of the texture and its picture.
+// process, with its surface, its copies of the textures and its picture.
 struct PartContext {
     EGLContext context = EGL_NO_CONTEXT;
     EGLSurface surface = EGL_NO_SURFACE;
@@ -313,9 +317,10 @@ struct PartContext {
     BufferFormat format;
     std::string renderer;
     std::vector<float> known_state;  // right after its set-up
-    unsigned texture = 0;            // the copy of the model's texture
+    // The copies of the model's textures, by the caller's names, for the
+    // model loaded as texture_generation.
+    std::map<unsigned, unsigned> textures;
     uint64_t texture_generation = 0;
-    unsigned texture_source = 0;
     MeshArrays batch;                // the corner records being sent
     std::vector<uint8_t> color;      // 4 bytes per drawing-area pixel, bottom row first
     std::vector<uint32_t> depth;
@@ -457,14 +462,26 @@ constexpr int32_t faces_per_batch = 4096;
 struct PartJob {
     const MeshModel* model = nullptr;
     const CallerInputs* inputs = nullptr;
-    const TextureCopy* texture = nullptr;  // null: untextured
+    // The copies of the textures the faces are drawn with, by the caller's
+    // names; empty when the model is drawn untextured.
+    const std::map<unsigned, TextureCopy>* textures = nullptr;
     std::vector<FaceRange> faces;          // one range per part, in drawing order
+    // Per part: whether the current colour at its first face is white, as
+    // a run of untextured faces before it leaves it in a draw in one pass.
+    std::vector<char> starts_white;
 };
 
 void bind_texture_copy(PartContext& p, const TextureCopy& t) {
-    if (p.texture == 0) glGenTextures(1, &p.texture);
-    glBindTexture(GL_TEXTURE_2D, p.texture);
-    if (p.texture_generation != t.generation || p.texture_source != t.source) {
+    if (p.texture_generation != t.generation) {
+        for (const auto& named : p.textures) glDeleteTextures(1, &named.second);
+        p.textures.clear();
+        p.texture_generation = t.generation;
+    }
+    const bool made = p.textures.count(t.source) == 0;
+    unsigned& copy = p.textures[t.source];
+    if (made) glGenTextures(1, &copy);
+    glBindTexture(GL_TEXTURE_2D, copy);
+    if (made) {
         const GLenum layout = texel_layout(t.internal_format).format;
         begin_pixel_transfer(1);  // the levels were read back tightly packed
         for (size_t level = 0; level < t.levels.size(); ++level)
@@ -480,15 +497,13 @@ void bind_texture_copy(PartContext& p, const TextureCopy& t) {
         glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_LOD, t.min_lod);
         glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_LOD, t.max_lod);
         glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, t.border);
-        p.texture_generation = t.generation;
-        p.texture_source = t.source;
     }
     glEnable(GL_TEXTURE_2D);
 }
 
 // On the part's kept thread: the caller's inputs over the part context's
 // own fixed state, the faces sent batch by batch, the picture read back.
-void draw_part(EGLDisplay display, const PartJob& job, PartContext& p, FaceRange faces) {
+void draw_part(EGLDisplay display, const PartJob& job, PartContext& p, const FaceRange& faces) {
     const CallerInputs& in = *job.inputs;
     const int* v = in.viewport;
     p.drawn = false;
@@ -505,14 +520,24 @@ void draw_part(EGLDisplay display, const PartJob& job, PartContext& p, FaceRange
     else
         glDisable(GL_LIGHTING);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (job.texture)
-        bind_texture_copy(p, *job.texture);
+    if (job.starts_white[static_cast<size_t>(&faces - job.faces.data())])
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     else
-        glDisable(GL_TEXTURE_2D);
-    glColor4fv(in.current_color);
+        glColor4fv(in.current_color);
+    // The texture state of set_material_texture_state, with the copies.
+    const auto material_state = [&](int32_t material) {
+        const unsigned source = job.model->textured ? material_texture(*job.model, material) : 0;
+        const auto copy = job.textures->find(source);
+        if (source != 0 && copy != job.textures->end()) {
+            bind_texture_copy(p, copy->second);
+        } else {
+            glDisable(GL_TEXTURE_2D);
+            glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        }
+    };
     for (int32_t f = faces.first; f < faces.end; f += faces_per_batch) {
         build_face_corners(*job.model, f, std::min(faces.end, f + faces_per_batch), p.batch);
-        send_mesh_corners(p.batch, {0, p.batch.corners.size() / 8});
+        send_mesh_corners(p.batch, {0, p.batch.corners.size() / 8}, material_state);
         glFlush();
     }
     const size_t pixels = static_cast<size_t>(v[2]) * static_cast<size_t>(v[3]);
@@ -588,23 +613,41 @@ bool draw_in_parts(MeshModel& m) {
     PartContexts* contexts = part_contexts(renderer);
     if (!contexts) return false;
 
-    // The texture state draw sets, so that the checks see what draw would.
-    set_mesh_texture_state(m);
     CallerInputs inputs;
     if (!read_caller_inputs(inputs) || known_state() != contexts->parts[0].known_state) return false;
-    // Opaque fragments: the lit alpha is the fixed material's, 1; the unlit
-    // one the current colour's; either is multiplied by the texture's.
-    if (!inputs.lighting && inputs.current_color[3] != 1.0f) return false;
+    // Which faces draw textured (with textures copied into the parts) and
+    // where the first untextured one is, which leaves the colour white.
     // Per calling thread: each reads back the textures of its own context.
-    static thread_local TextureCopy texture;
+    static thread_local std::map<unsigned, TextureCopy> textures;
+    for (auto it = textures.begin(); it != textures.end();)
+        it = it->second.generation == m.generation ? std::next(it) : textures.erase(it);
+    int32_t first_white = m.face_count;
+    bool any_textured = false;
+    int32_t previous = -2;
+    unsigned source = 0;
+    for (int32_t f = 0; f < m.face_count; ++f) {
+        const int32_t material = face_material(m, f);
+        if (material != previous) {
+            previous = material;
+            source = m.textured ? material_texture(m, material) : 0;
+            if (source != 0 && (!copy_texture(m.generation, source, textures[source]) || !textures[source].opaque))
+                return false;
+        }
+        if (source == 0)
+            first_white = std::min(first_white, f);
+        else
+            any_textured = true;
+    }
+    // Opaque fragments: the lit alpha is the fixed material's, 1; the unlit
+    // one the current colour's (white on untextured faces); either is
+    // multiplied by the texture's.
+    if (!inputs.lighting && any_textured && inputs.current_color[3] != 1.0f) return false;
     PartJob job;
     job.model = &m;
     job.inputs = &inputs;
-    if (m.texture != 0 && m.textured) {
-        if (!copy_texture(m, texture) || !texture.opaque) return false;
-        job.texture = &texture;
-    }
+    job.textures = &textures;
     job.faces = face_parts(m.face_count, contexts->parts.size());
+    for (const FaceRange& part : job.faces) job.starts_white.push_back(first_white < part.first);
     const bool ran = run_on_kept_threads(contexts->parts.size(), [&](size_t k) {
         draw_part(contexts->display, job, contexts->parts[k], job.faces[k]);
     });
@@ -616,6 +659,10 @@ bool draw_in_parts(MeshModel& m) {
     static std::vector<uint8_t> picture;
     merge_parts(contexts->parts, picture);
     write_merged(inputs, picture);
+    // The state a draw in one pass leaves: the last material's texture
+    // state, the colour white once an untextured face was drawn.
+    set_material_texture_state(m, m.face_count > 0 ? face_material(m, m.face_count - 1) : -1);
+    if (first_white < m.face_count) glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     leave_mesh_last_corner_current(m);
     return true;
 }

@@ -4,9 +4,10 @@
 // consecutive parts, each drawn on a kept thread of its own
 // (base/parallel_for.h) in a GL context of its own: the same renderer, set
 // up with the program's fixed GL state (app/gl_state.h), the caller's
-// matrices, viewport, lighting switch and colour, and a copy of the model's
-// texture, drawing into a pbuffer of the caller's window size and buffer
-// sizes.  The pictures are merged by depth (split_draw/depth_merge.h) and
+// matrices, viewport, lighting switch and colour, and copies of the model's
+// textures (its own and its materials'), drawing into a pbuffer of the
+// caller's window size and buffer sizes, each material's faces with its
+// texture state as MeshModel::draw sets it.  The pictures are merged by depth (split_draw/depth_merge.h) and
 // written into the drawing area.
 //
 // That gives the pixels of one pass only when the caller's state is the one
@@ -16,7 +17,7 @@
 // window with the drawing area inside it, all of its state but the matrices,
 // viewport, lighting switch, clear values, colour and the model's texture is
 // what set_fixed_gl_state leaves in a new context, and every fragment is
-// opaque (texture and colour alpha all 1).  Otherwise it draws as
+// opaque (every texture drawn with, and the colour, of alpha 1).  Otherwise it draws as
 // MeshModel::draw does.
 #pragma once
 
