@@ -51,6 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::free(exact);
     if (!record_fault(m).empty()) std::abort();
     if (!m.texture_path.empty() && !exists(m.texture_path)) std::abort();
+    for (const ObjMaterial& material : m.materials) {
+        if (!material.texture_path.empty() && !exists(material.texture_path)) std::abort();
+        for (float c : material.color)
+            if (!(c >= 0.0f && c <= 1.0f)) std::abort();
+    }
     if (m.report.empty() || m.report[0].rfind("Found vertices: ", 0) != 0) std::abort();
     // One console line each.
     for (const std::string& line : m.report)

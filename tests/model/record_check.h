@@ -1,6 +1,6 @@
 // The invariants of a read mesh that drawing and seeding rely on: counts
-// match the arrays, and every stored index of every corner a face uses names
-// an existing item.  Returns an empty text when they hold, else what is
+// match the arrays, every stored index of every corner a face uses names
+// an existing item, and every face's material is -1 or names a material.  Returns an empty text when they hold, else what is
 // wrong.  For an ObjMesh and a MeshModel alike (the same fields); shared by
 // the tests and the fuzz harness.
 #pragma once
@@ -18,6 +18,10 @@ std::string record_fault(const Mesh& m) {
     if (m.vertex_indices.size() < 4 * faces || m.tex_coord_indices.size() < 4 * faces ||
         m.normal_indices.size() < 4 * faces)
         return "index arrays too short";
+    if (!m.face_materials.empty() && m.face_materials.size() != faces) return "face_materials";
+    for (size_t f = 0; f < m.face_materials.size(); ++f)
+        if (m.face_materials[f] < -1 || m.face_materials[f] >= static_cast<int64_t>(m.materials.size()))
+            return "material of face " + std::to_string(f);
     for (size_t f = 0; f < faces; ++f) {
         if (m.is_triangle[f] > 1) return "is_triangle " + std::to_string(f);
         const size_t corners = m.is_triangle[f] ? 3 : 4;

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include "model/image_texture.h"
 #include "painterly/edge_field.h"
 #include "painterly/frame_images.h"
 #include "painterly/smoothing.h"
@@ -39,6 +40,42 @@ TEST_F(CaptureReferenceImages, BottomRowFirstLeftColumnFirst) {
     EXPECT_TRUE(is_black(images.lit_image, gl_area - 10, 10));
     EXPECT_TRUE(is_black(images.lit_image, 10, gl_area - 10));
     EXPECT_TRUE(is_black(images.lit_image, gl_area - 10, gl_area - 10));
+}
+
+// Two quads side by side, the left in a material of colour only, the right
+// in the model's own texture: the brightness picture is grey over both, the
+// colour picture shows each in its own.
+TEST_F(CaptureReferenceImages, MaterialsTintTheColourPictureAndLeaveTheBrightnessGrey) {
+    auto m = make_quad_model(-1.0f, -1.0f, 1.0f, 1.0f, 0.0f);
+    m->vertices.insert(m->vertices.end(), {Vector3(-3, -1, 0), Vector3(-1, -1, 0), Vector3(-1, 1, 0), Vector3(-3, 1, 0)});
+    m->vertex_count = 8;
+    m->vertex_indices.insert(m->vertex_indices.end(), {4, 5, 6, 7});
+    m->tex_coord_indices.insert(m->tex_coord_indices.end(), {0, 1, 2, 3});
+    m->normal_indices.insert(m->normal_indices.end(), {0, 0, 0, 0});
+    m->is_triangle.push_back(0);
+    m->face_count = 2;
+    m->texture = make_texture(1, 1, {0, 255, 0, 255});
+    const uint8_t blue[3] = {0, 0, 255};
+    m->materials.resize(1);
+    m->materials[0].texture = make_color_texture(blue);
+    m->face_materials = {-1, 0};
+    set_frame_modelview(3.0f, 0.0f, 0.0f, 0.0f);
+    FrameImages images;
+    capture_reference_images(*m, test_area(), nullptr, images);
+    const int y = gl_area / 2;
+    const uint8_t* grey_left = pixel_at(images.lit_image, gl_area / 4, y);
+    const uint8_t* grey_right = pixel_at(images.lit_image, 3 * gl_area / 4, y);
+    ASSERT_GT(grey_left[0], 60);
+    EXPECT_EQ(grey_left[0], grey_left[2]);
+    EXPECT_EQ(grey_right[1], grey_right[2]);
+    const uint8_t* left = pixel_at(images.color_image, gl_area / 4, y);
+    const uint8_t* right = pixel_at(images.color_image, 3 * gl_area / 4, y);
+    EXPECT_EQ(left[0], 0);
+    EXPECT_EQ(left[1], 0);
+    EXPECT_EQ(left[2], grey_left[2]) << "the colour multiplies the shading";
+    EXPECT_EQ(right[0], 0);
+    EXPECT_EQ(right[1], grey_right[1]);
+    EXPECT_EQ(right[2], 0);
 }
 
 TEST_F(CaptureReferenceImages, LitImageIsGreyAndUntexturedModelGivesEqualImages) {

@@ -272,6 +272,51 @@ TEST_F(SplitDraw, LeavesTheStateDrawLeaves) {
     }
 }
 
+// A large mesh in several materials: runs of faces with the model's own
+// texture, two materials' textures (one of them a colour) and one without,
+// each part starting wherever its faces fall among them.  Drawn in parts with
+// immediate mode's pixels, and leaving the state a draw in one pass leaves.
+TEST_F(SplitDraw, ALargeMeshOfSeveralMaterialsSplitsWithImmediateModesPixels) {
+    MeshModel m;
+    read_into(m, large_sphere());
+    m.texture = make_square_texture(checker_rgb(16), 16);
+    std::vector<uint8_t> inverted = checker_rgb(32);
+    for (uint8_t& c : inverted) c = static_cast<uint8_t>(255 - c);
+    const uint8_t orange[3] = {250, 130, 20};
+    m.materials.resize(3);
+    m.materials[0].texture = make_square_texture(inverted, 32);
+    m.materials[0].tex_offset_u = 0.25f;
+    m.materials[1].texture = make_color_texture(orange);
+    m.face_materials.resize(static_cast<size_t>(m.face_count));
+    for (int32_t f = 0; f < m.face_count; ++f) m.face_materials[static_cast<size_t>(f)] = (f / 1777) % 4 - 1;
+    for (bool textured : {true, false}) {
+        SCOPED_TRACE(textured ? "textured" : "untextured");
+        m.set_textured(textured);
+        for (float angle : {0.0f, 41.0f, 133.5f}) {
+            const std::vector<uint8_t> reference = frame(m, angle, immediate);
+            GLint immediate_texture = 0;
+            glGetIntegerv(GL_TEXTURE_BINDING_2D, &immediate_texture);
+            const bool immediate_texturing = glIsEnabled(GL_TEXTURE_2D);
+            GLfloat immediate_color[4];
+            glGetFloatv(GL_CURRENT_COLOR, immediate_color);
+
+            glColor4f(0.5f, 0.25f, 1.0f, 1.0f);
+            bool split = false;
+            const std::vector<uint8_t> drawn = frame(m, angle, [&split](MeshModel& mm) { split = draw_after_clear(mm); });
+            EXPECT_EQ(split, can_split());
+            expect_sphere_in_area(reference);
+            EXPECT_EQ(differing_pixels(reference, drawn), 0u) << angle;
+            GLint texture = 0;
+            glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+            EXPECT_EQ(texture, immediate_texture);
+            EXPECT_EQ(glIsEnabled(GL_TEXTURE_2D), immediate_texturing);
+            GLfloat color[4];
+            glGetFloatv(GL_CURRENT_COLOR, color);
+            for (int c = 0; c < 4; ++c) EXPECT_EQ(color[c], immediate_color[c]);
+        }
+    }
+}
+
 // Where merging parts would not give one pass's pixels, or the caller's
 // state is not the one the parts set up, it draws as draw does.
 struct NoSplitCase {
