@@ -12,24 +12,24 @@
 #include "split_draw/split_draw.h"
 #include "state/app_state.h"
 
-void set_window_view() {
+void set_window_view(const MeshModel* model) {
     int x, y, w, h;
     get_viewport_area(&x, &y, &w, &h);
-    if (app.model)
-        set_view_projection(w, h, get_float_val(app.controls.translate_z_spinner), app.model->box.radius);
+    if (model)
+        set_view_projection(w, h, get_float_val(app.controls.translate_z_spinner), model->box.radius);
     else
         set_view_projection(w, h);
 }
 
-void begin_model_transform() {
+void begin_model_transform(const MeshModel& model) {
     app.angle_x += get_float_val(app.controls.rotation_speed_x_spinner);
     app.angle_y += get_float_val(app.controls.rotation_speed_y_spinner);
     app.angle_z += get_float_val(app.controls.rotation_speed_z_spinner);
     // "Translate (Z)" may have moved since the last frame: the clipping
     // distances follow it.
-    set_window_view();
+    set_window_view(&model);
     push_model_transform(get_float_val(app.controls.translate_z_spinner), app.angle_x, app.angle_y, app.angle_z,
-                         app.model->box.centre);
+                         model.box.centre);
 }
 
 void on_display() {
@@ -39,7 +39,7 @@ void on_display() {
     catch_end_signals(app.recording);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (app.model) {
-        begin_model_transform();
+        begin_model_transform(*app.model);
         if (get_int_val(app.controls.render_painterly_checkbox) == 1) {
             render_painterly(*app.model, app.brush_texture, app.angle_x, app.angle_y, app.angle_z);
         } else {

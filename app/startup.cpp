@@ -67,7 +67,7 @@ void main_close() {
 void on_reshape(int, int) {
     // The drawing area starts at the window's origin: the panel is docked at
     // its right.
-    set_window_view();
+    set_window_view(app.model);
 }
 
 void start_up(int argc, char** argv) {

@@ -25,7 +25,7 @@ std::vector<uint8_t> read_drawing_area(int* width, int* height) {
 
 std::vector<uint8_t> plain_frame_picture(int* width, int* height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    begin_model_transform();
+    begin_model_transform(*app.model);
     glEnable(GL_LIGHTING);
     app.model->set_textured(true);
     draw_after_clear(*app.model);
@@ -35,7 +35,7 @@ std::vector<uint8_t> plain_frame_picture(int* width, int* height) {
 
 std::vector<uint8_t> painterly_frame_picture(int* width, int* height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    begin_model_transform();
+    begin_model_transform(*app.model);
     render_painterly(*app.model, app.brush_texture, app.angle_x, app.angle_y, app.angle_z);
     glPopMatrix();
     return read_drawing_area(width, height);

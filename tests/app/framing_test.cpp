@@ -108,7 +108,7 @@ struct Framing : ::testing::Test {
     // depth, 0 at the near plane and 1 at the far one) of the corners of the
     // model's box, under the frame loop's own view and transform.
     std::vector<std::array<double, 3>> projected_box() {
-        begin_model_transform();
+        begin_model_transform(*app.model);
         double modelview[16], projection[16];
         int viewport[4];
         glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
@@ -245,7 +245,7 @@ TEST_F(Framing, TheSampleBallTurnsExactlyAsBefore) {
     EXPECT_EQ(app.model->box.centre.y, 0.0f);
     EXPECT_EQ(app.model->box.centre.z, 0.0f);
     set_pose({23.4f, 117.0f, 5.0f});
-    begin_model_transform();
+    begin_model_transform(*app.model);
     float framed[16], plain[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, framed);
     glPopMatrix();

@@ -40,9 +40,9 @@ bool name_model_in_panel(const std::string& path) {
     return true;
 }
 
-void begin_frame_transform() {
+void begin_frame_transform(const MeshModel& mesh) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    begin_model_transform();
+    begin_model_transform(mesh);
 }
 
 void end_frame(bool swap) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class MeshModel;
+
 struct BenchOptions;
 
 // The program's start-up short of its loop (open_main_window: the 800 x 600
@@ -24,9 +26,10 @@ void apply_panel_values(const BenchOptions& options);
 // cannot be entered.
 bool name_model_in_panel(const std::string& path);
 
-// As the frame loop: clears, then begin_model_transform (the modelview
-// pushed, "Translate (Z)", the angles advanced by the rotation speeds).
-void begin_frame_transform();
+// As the frame loop: clears, then begin_model_transform of `mesh` (its view,
+// the modelview pushed, "Translate (Z)", the angles advanced by the rotation
+// speeds).
+void begin_frame_transform(const MeshModel& mesh);
 // Pops the modelview; swaps the buffers when `swap`.
 void end_frame(bool swap);
 

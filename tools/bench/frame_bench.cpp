@@ -145,14 +145,14 @@ void painterly_frame(MeshModel& mesh, bool reference, PainterlySamples* samples)
     const StrokeControls controls = read_stroke_controls();
     if (samples) {
         const float saved_x = app.angle_x, saved_y = app.angle_y, saved_z = app.angle_z;
-        begin_frame_transform();
+        begin_frame_transform(mesh);
         staged_frame(mesh, controls, reference, *samples);
         end_frame(false);
         app.angle_x = saved_x;
         app.angle_y = saved_y;
         app.angle_z = saved_z;
     }
-    begin_frame_transform();
+    begin_frame_transform(mesh);
     glFinish();
     const BenchClock::time_point start = BenchClock::now();
     whole_frame(mesh, controls, reference);
@@ -177,7 +177,7 @@ void draw_plain(MeshModel& mesh, bool reference) {
 void plain_frame(MeshModel& mesh, bool reference, std::vector<double>* plain, std::vector<double>* frame) {
     glFinish();
     const BenchClock::time_point start = BenchClock::now();
-    begin_frame_transform();
+    begin_frame_transform(mesh);
     const BenchClock::time_point drawing = BenchClock::now();
     draw_plain(mesh, reference);
     glFinish();
@@ -191,7 +191,7 @@ void plain_frame(MeshModel& mesh, bool reference, std::vector<double>* plain, st
 // (and, for strokes, the same random state); the number of pixels that
 // differ, of `total`.
 template <typename Draw>
-size_t differing_pixels(Draw draw, size_t* total) {
+size_t differing_pixels(const MeshModel& mesh, Draw draw, size_t* total) {
     const float saved_x = app.angle_x, saved_y = app.angle_y, saved_z = app.angle_z;
     std::vector<uint8_t> pictures[2];
     int width = 0, height = 0;
@@ -200,7 +200,7 @@ size_t differing_pixels(Draw draw, size_t* total) {
         app.angle_y = saved_y;
         app.angle_z = saved_z;
         std::srand(12345);
-        begin_frame_transform();
+        begin_frame_transform(mesh);
         draw(reference == 1);
         pictures[reference] = read_drawing_area(&width, &height);
         end_frame(false);
@@ -218,7 +218,7 @@ size_t differing_pixels(Draw draw, size_t* total) {
 
 bool check_plain_pixels(MeshModel& mesh) {
     size_t total = 0;
-    const size_t differing = differing_pixels([&mesh](bool reference) { draw_plain(mesh, reference); }, &total);
+    const size_t differing = differing_pixels(mesh, [&mesh](bool reference) { draw_plain(mesh, reference); }, &total);
     if (differing == 0)
         std::printf("check_plain_pixels identical %zu\n", total);
     else
@@ -230,7 +230,7 @@ void check_painterly_pixels(MeshModel& mesh) {
     size_t total = 0;
     const StrokeControls controls = read_stroke_controls();
     const size_t differing = differing_pixels(
-        [&mesh, &controls](bool reference) { whole_frame(mesh, controls, reference); }, &total);
+        mesh, [&mesh, &controls](bool reference) { whole_frame(mesh, controls, reference); }, &total);
     const double share = total ? 100.0 * static_cast<double>(total - differing) / static_cast<double>(total) : 100.0;
     std::printf("check_painterly_pixels %.3f%% identical (%zu of %zu differ)\n", share, differing, total);
 }

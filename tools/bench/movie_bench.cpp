@@ -87,7 +87,7 @@ bool time_movie_writes(MeshModel& mesh, const BenchOptions& options) {
     std::vector<double> recorded;
     int width = 0, height = 0;
     for (int i = 0; i < std::max(options.frames, 1); ++i) {
-        begin_frame_transform();
+        begin_frame_transform(mesh);
         glFinish();
         const BenchClock::time_point start = BenchClock::now();
         render_painterly(mesh, app.brush_texture, app.angle_x, app.angle_y, app.angle_z);
