@@ -37,7 +37,7 @@ std::array<uint8_t, 3> color_texel(const float rgb[3]) {
     return texel;
 }
 
-unsigned make_color_texture(const uint8_t rgb[3]) {
+unsigned make_nearest_texture(int width, int height, int channels, const uint8_t* texels) {
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     GLuint name = 0;
@@ -47,9 +47,12 @@ unsigned make_color_texture(const uint8_t rgb[3]) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const GLenum format = channels == 4 ? GL_RGBA : GL_RGB;
     begin_pixel_transfer(1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, format, GL_UNSIGNED_BYTE, texels);
     end_pixel_transfer();
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
     return name;
 }
+
+unsigned make_color_texture(const uint8_t rgb[3]) { return make_nearest_texture(1, 1, 3, rgb); }

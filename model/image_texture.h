@@ -17,7 +17,12 @@ unsigned load_image_texture(const std::string& path);
 // to nearest.
 std::array<uint8_t, 3> color_texel(const float rgb[3]);
 
-// A texture of one texel of these red, green and blue bytes, sampled
-// nearest, for a material that has a colour and no image: it tints the lit
-// surface as a texture of that colour would.  Its GL name (0 on failure).
+// A texture of width x height texels of `channels` (3: RGB, 4: RGBA) bytes
+// each, rows bottom first without gaps, sampled nearest and clamped to its
+// edges, one level; the texture binding is left as it was.  Its GL name.
+unsigned make_nearest_texture(int width, int height, int channels, const uint8_t* texels);
+
+// A texture of one texel of these red, green and blue bytes
+// (make_nearest_texture), for a material that has a colour and no image:
+// it tints the lit surface as a texture of that colour would.
 unsigned make_color_texture(const uint8_t rgb[3]);

@@ -35,6 +35,20 @@ bool wait_for_panel(const Control* control) {
     return false;
 }
 
+void reset_still_panel() {
+    reset_panel(on_control);
+    app.angle_x = app.angle_y = app.angle_z = 0.0f;
+    for (Control* c : {app.controls.rotation_speed_x_spinner, app.controls.rotation_speed_y_spinner,
+                       app.controls.rotation_speed_z_spinner})
+        set_float_val(c, 0.0f);
+}
+
+void load_model_text(const std::string& name, const std::string& obj) {
+    write_file(fixture_dir + "/" + name, obj);
+    set_text(app.controls.obj_filename_text, name.c_str());
+    on_control(ID_LOAD_MODEL);
+}
+
 namespace {
 
 class AppWindow : public ::testing::Environment {

@@ -18,6 +18,14 @@ void write_file(const std::string& path, const std::string& text);
 // Buttons and "Num Strokes" call `dispatch`.
 void reset_panel(ControlCallback dispatch);
 
+// reset_panel acting through on_control, the angles at 0 and the rotation
+// speeds at 0: a model loaded now stands still in its unturned pose.
+void reset_still_panel();
+
+// Writes `obj` into the scratch folder as `name` and loads it as "Load OBJ
+// Model" does.
+void load_model_text(const std::string& name, const std::string& obj);
+
 // Runs the event loop until the panel has drawn `control`, so that its place
 // is known (a new window is mapped and exposed first; a loaded machine may
 // take seconds).  At least one frame is drawn: the places of the last frame

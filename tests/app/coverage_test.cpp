@@ -31,11 +31,7 @@ Vector3 cross(const Vector3& a, const Vector3& b) {
 
 struct Coverage : ::testing::Test {
     void SetUp() override {
-        reset_panel(on_control);
-        app.angle_x = app.angle_y = app.angle_z = 0.0f;
-        for (Control* c : {app.controls.rotation_speed_x_spinner, app.controls.rotation_speed_y_spinner,
-                           app.controls.rotation_speed_z_spinner})
-            set_float_val(c, 0.0f);
+        reset_still_panel();
         std::filesystem::copy_file(std::string(BRUSHLUME_ASSETS_DIR) + "/brush1.tga", fixture_dir + "/brush1.tga",
                                    std::filesystem::copy_options::overwrite_existing);
         load_brush_image();
@@ -46,9 +42,7 @@ struct Coverage : ::testing::Test {
         app.model = nullptr;
     }
     void load(const std::string& name, const std::string& obj) {
-        write_file(fixture_dir + "/" + name, obj);
-        set_text(app.controls.obj_filename_text, name.c_str());
-        on_control(ID_LOAD_MODEL);
+        load_model_text(name, obj);
         ASSERT_GT(app.model->face_count, 0);
     }
     // The share of the model's plain-view pixels that the painterly frame

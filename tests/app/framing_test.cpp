@@ -70,22 +70,14 @@ std::vector<Pose> turntable_poses() {
 }
 
 struct Framing : ::testing::Test {
-    void SetUp() override {
-        reset_panel(on_control);
-        app.angle_x = app.angle_y = app.angle_z = 0.0f;
-        for (Control* c : {app.controls.rotation_speed_x_spinner, app.controls.rotation_speed_y_spinner,
-                           app.controls.rotation_speed_z_spinner})
-            set_float_val(c, 0.0f);
-    }
+    void SetUp() override { reset_still_panel(); }
     void TearDown() override {
         resize_main_window(800, 600);
         delete app.model;
         app.model = nullptr;
     }
     void load(const std::string& name, const std::string& obj) {
-        write_file(fixture_dir + "/" + name, obj);
-        set_text(app.controls.obj_filename_text, name.c_str());
-        on_control(ID_LOAD_MODEL);
+        load_model_text(name, obj);
         ASSERT_NE(app.model, nullptr);
         ASSERT_GT(app.model->face_count, 0);
     }

@@ -152,15 +152,23 @@ TEST(Seeding, DegenerateFacesReceiveNoAnchors) {
     for (const Vector3& a : m.anchors) EXPECT_TRUE(a.z == 0.0f || a.x == 0.0f) << a.x << " " << a.y << " " << a.z;
 }
 
+// Also with fewer anchors than faces, where a surface of no area leaves
+// nothing to spread them over.
 TEST(Seeding, AllFacesDegenerateSendsEveryAnchorToFaceZero) {
-    SeedingMesh m;
-    set_mesh(m, {Vector3(2, 3, 4), Vector3(5, 5, 5)}, {0, 0, 0, 1, 1, 1});
-    m.seed_strokes(6);
-    ASSERT_EQ(m.anchor_count, 6);
-    for (const Vector3& a : m.anchors) {
-        EXPECT_EQ(a.x, 2.0f);
-        EXPECT_EQ(a.y, 3.0f);
-        EXPECT_EQ(a.z, 4.0f);
+    struct Case {
+        std::vector<int32_t> corners;
+        int count;
+    };
+    for (const Case& c : {Case{{0, 0, 0, 1, 1, 1}, 6}, Case{{0, 0, 0, 1, 1, 1, 1, 1, 1}, 2}}) {
+        SeedingMesh m;
+        set_mesh(m, {Vector3(2, 3, 4), Vector3(5, 5, 5)}, c.corners);
+        m.seed_strokes(c.count);
+        ASSERT_EQ(m.anchor_count, c.count);
+        for (const Vector3& a : m.anchors) {
+            EXPECT_EQ(a.x, 2.0f);
+            EXPECT_EQ(a.y, 3.0f);
+            EXPECT_EQ(a.z, 4.0f);
+        }
     }
 }
 

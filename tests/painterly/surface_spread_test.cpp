@@ -142,18 +142,6 @@ TEST(Seeding, SpreadAnchorsDrawTheirPointsAsTheFaceWeightRuleDoes) {
     EXPECT_EQ(m.anchors[0].y, u + v);
 }
 
-TEST(Seeding, ASurfaceWithoutAreaFallsBackOnTheFaceWeightRule) {
-    SeedingMesh m;
-    set_mesh(m, {Vector3(2, 3, 4), Vector3(5, 5, 5)}, {0, 0, 0, 1, 1, 1, 1, 1, 1});
-    m.seed_strokes(2);  // fewer anchors than faces, yet nothing to spread over
-    ASSERT_EQ(m.anchor_count, 2);
-    for (const Vector3& a : m.anchors) {
-        EXPECT_EQ(a.x, 2.0f);
-        EXPECT_EQ(a.y, 3.0f);
-        EXPECT_EQ(a.z, 4.0f);
-    }
-}
-
 // The fault this rule mends: on a sphere of about 10^6 faces, 1250 strokes
 // went to the largest faces, a thin band.  Ten bands of equal area (equal
 // heights along the axis, Archimedes) now each get their share.

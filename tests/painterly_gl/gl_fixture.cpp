@@ -10,6 +10,7 @@
 
 #include "app/render_painterly.h"
 #include "state/app_state.h"
+#include "model/image_texture.h"
 #include "model/pixel_transfer.h"
 #include "tests/support/gl_window.h"
 
@@ -64,18 +65,7 @@ std::vector<uint8_t> read_area() {
 }
 
 unsigned make_texture(int width, int height, const std::vector<uint8_t>& rgba) {
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    begin_pixel_transfer(4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    end_pixel_transfer();
-    glBindTexture(GL_TEXTURE_2D, 0);
-    return name;
+    return make_nearest_texture(width, height, 4, rgba.data());
 }
 
 std::unique_ptr<MeshModel> make_quad_model(float x0, float y0, float x1, float y1, float z) {
