@@ -5,6 +5,7 @@
 #include "state/app_state.h"
 #include "app/panel_view.h"
 #include "app/render_painterly.h"
+#include "app/status_view.h"
 #include "model/mesh_model.h"
 #include "model/split_draw.h"
 #include "movie/recording.h"
@@ -22,6 +23,7 @@ void begin_model_transform() {
 }
 
 void on_display() {
+    const double started = status_clock_seconds();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (app.model) {
         begin_model_transform();
@@ -38,6 +40,7 @@ void on_display() {
         glPopMatrix();
     }
     glutSwapBuffers();
+    status_after_frame(started);
     glutPostRedisplay();
 }
 
