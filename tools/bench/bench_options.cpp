@@ -56,6 +56,11 @@ const char* bench_usage() {
            "                       seeding (bit for bit); with --plain the pixels of the program's\n"
            "                       drawing and immediate mode; else the pixels of a fast and a\n"
            "                       reference painterly frame\n"
+           "  --status             time the status area instead: K painterly frames through the\n"
+           "                       program's frame loop with the panel redrawn as the status area\n"
+           "                       asks, K without the status area; frame_without_status,\n"
+           "                       frame_with_status, status_update, panel_redraw and\n"
+           "                       status_share_percent (of a frame)\n"
            "  --jitter J           \"XY Jitter\" value\n"
            "  --size S             \"Base Stroke Size\" value\n"
            "  --growth G           \"Stroke Growth\" value\n"
@@ -119,6 +124,8 @@ bool parse_bench_options(int argc, char** argv, BenchOptions& options, std::stri
             options.tinyobj = true;
         } else if (std::strcmp(arg, "--check") == 0) {
             options.check = true;
+        } else if (std::strcmp(arg, "--status") == 0) {
+            options.status = true;
         } else if (std::strcmp(arg, "--jitter") == 0) {
             if (!float_value(options.jitter)) return false;
         } else if (std::strcmp(arg, "--size") == 0) {

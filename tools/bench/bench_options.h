@@ -13,6 +13,7 @@ struct BenchOptions {
     bool plain = false;         // --plain: time the plain view instead of painterly frames
     bool tinyobj = false;       // --tinyobj: also load the model with tinyobjloader
     bool check = false;         // --check: compare the fast paths with the reference ones in this run
+    bool status = false;        // --status: time the status area instead of the stages
     // Panel values; a negative value keeps the panel's initial one.
     float jitter = -1.0f;       // --jitter J: "XY Jitter"
     float size = -1.0f;         // --size S: "Base Stroke Size"
