@@ -8,7 +8,7 @@
 #include "state/app_state.h"
 #include "app/picture_drag.h"
 #include "base/report.h"
-#include "model/disk_files.h"
+#include "model/image_texture.h"
 #include "model/mesh_model.h"
 #include "movie/recording.h"
 

@@ -1,10 +1,5 @@
-#include <cstdio>
-
 #include "app/startup.h"
 
-int main(int argc, char** argv) {
-    // Console lines are the program's only report; show each as it is
-    // written, also when standard output is a pipe or a file.
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    start_up(argc, argv);
-}
+// Console lines are shown as each is written, also when standard output is a
+// pipe or a file: base/report.h flushes every line.
+int main(int argc, char** argv) { start_up(argc, argv); }

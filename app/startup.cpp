@@ -144,7 +144,6 @@ void open_main_window(int argc, char** argv) {
 
     set_screen_size(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
     start_status_area();
-    before_fatal_exit = finish_recording;
     set_before_fatal_exit(finish_recording);
 
     glutSetWindow(app.main_window);

@@ -1,18 +1,10 @@
 #include "model/disk_files.h"
 
-#define ILUT_USE_OPENGL
-#include <IL/il.h>
-#include <IL/ilut.h>
-#include <GL/gl.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <vector>
-
-#include "model/image_check.h"
 
 namespace {
 
@@ -38,25 +30,7 @@ bool file_exists(const std::string& path) {
     return true;
 }
 
-void print_line(const std::string& line) { std::fputs(line.c_str(), stdout); }
-
 }  // namespace
-
-unsigned load_image_texture(const std::string& path) {
-    std::string bytes;
-    int max_side = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_side);
-    if (!read_whole_file(path, bytes) || !image_file_acceptable(path, bytes.data(), bytes.size(), max_side))
-        return 0;
-    std::vector<char> name(path.begin(), path.end());
-    name.push_back('\0');
-    const unsigned texture = ilutGLLoadImage(name.data());
-    // A failed load leaves its errors queued; the next image load should
-    // not find them.
-    while (ilGetError() != IL_NO_ERROR) {
-    }
-    return texture;
-}
 
 bool read_whole_file(const std::string& path, std::string& bytes) {
     bytes.clear();
@@ -84,7 +58,5 @@ ObjFiles disk_files() {
     ObjFiles files;
     files.read_file = read_whole_file;
     files.file_exists = file_exists;
-    files.load_texture = load_image_texture;
-    files.print = print_line;
     return files;
 }

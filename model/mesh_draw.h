@@ -6,21 +6,16 @@
 
 class MeshModel;
 
-// The mesh sent in immediate mode, face by face in file order: per corner
-// glNormal3f, glTexCoord2f(u + tex_offset_u, tex_offset_v - v) and
-// glVertex3d.  Sets the texture state first, as draw does.  The reference
-// that faster drawing must match pixel for pixel.
-void draw_immediate(const MeshModel& model);
-
-// The same pixels from arrays built by build_mesh_arrays for this model:
-// the texture state as above, then one glDrawArrays per run of triangles or
+// The pixels of immediate mode (reference/immediate_mesh.h) from arrays
+// built by build_mesh_arrays for this model: the texture state
+// (set_mesh_texture_state), then one glDrawArrays per run of triangles or
 // quads.  Leaves the caller's client array state as it was, and the current
 // normal and texture coordinate as immediate mode does.
 void draw_mesh_arrays(const MeshModel& model, const MeshArrays& arrays);
 
-// The texture state draw and draw_immediate set first: the model's texture
-// bound and enabled when it has one and asks for it, otherwise texturing off
-// and the colour white.
+// The texture state every way of drawing the mesh sets first: the model's
+// texture bound and enabled when it has one and asks for it, otherwise
+// texturing off and the colour white.
 void set_mesh_texture_state(const MeshModel& model);
 // The corner records of range as triangles and quads, from client arrays,
 // touching no other state; the caller's client array state and array

@@ -4,16 +4,16 @@
 
 #include <GL/gl.h>
 
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <atomic>
 #include <string>
+#include <utility>
 
+#include "base/report.h"
+#include "model/coordinate_bounds.h"
 #include "model/disk_files.h"
+#include "model/image_texture.h"
 #include "model/obj_reader.h"
 #include "movie/movie_writer.h"
-
-void (*before_fatal_exit)() = nullptr;
 
 MeshModel::MeshModel() = default;
 
@@ -23,31 +23,44 @@ MeshModel::~MeshModel() {
 }
 
 void MeshModel::load_obj(const char* directory, const char* file_name) {
+    texture = 0;
+    ObjMesh mesh;
     {
         const std::string path = std::string(directory) + "/" + file_name;
         std::string bytes;
-        if (!read_whole_file(path, bytes)) {
-            std::fprintf(stderr, "File %s could not be opened!\n", path.c_str());
-            if (before_fatal_exit) before_fatal_exit();
-            std::exit(10);
-        }
-        read_obj(*this, bytes.data(), bytes.size(), directory, file_name, disk_files());
+        if (!read_whole_file(path, bytes)) report_fatal(10, "File %s could not be opened!", path.c_str());
+        mesh = read_obj(bytes.data(), bytes.size(), directory, file_name, disk_files());
     }
+    for (const std::string& line : mesh.report) report_line("%s", line.c_str());
+    const std::string texture_path = std::move(mesh.texture_path);
+    set_mesh(std::move(mesh));
+    if (!texture_path.empty()) texture = load_image_texture(texture_path);
     // After the file's bytes are gone, so that both never take memory at once.
     build_mesh_arrays(*this, draw_arrays);
 }
 
+void MeshModel::set_mesh(ObjMesh&& mesh) {
+    vertices = std::move(mesh.vertices);
+    tex_coords = std::move(mesh.tex_coords);
+    normals = std::move(mesh.normals);
+    vertex_indices = std::move(mesh.vertex_indices);
+    tex_coord_indices = std::move(mesh.tex_coord_indices);
+    normal_indices = std::move(mesh.normal_indices);
+    is_triangle = std::move(mesh.is_triangle);
+    vertex_count = mesh.vertex_count;
+    tex_coord_count = mesh.tex_coord_count;
+    normal_count = mesh.normal_count;
+    face_count = mesh.face_count;
+    tex_offset_u = mesh.tex_offset_u;
+    tex_offset_v = mesh.tex_offset_v;
+    min_coord = max_coord = 0.0f;
+    compute_bounds();
+    static std::atomic<uint64_t> loads{0};
+    generation = ++loads;
+}
+
 void MeshModel::compute_bounds() {
-    for (int32_t i = 0; i < vertex_count; ++i) {
-        const Vector3& v = vertices[static_cast<size_t>(i)];
-        for (float c : {v.x, v.y, v.z}) {
-            // An infinite coordinate would make the extent, and with it the
-            // view distance and every stroke size, infinite.
-            if (!std::isfinite(c)) continue;
-            if (min_coord > c) min_coord = c;
-            if (max_coord < c) max_coord = c;
-        }
-    }
+    fold_coordinate_bounds(vertices.data(), static_cast<size_t>(vertex_count), min_coord, max_coord);
 }
 
 float MeshModel::extent() const { return max_coord - min_coord; }

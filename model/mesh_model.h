@@ -3,10 +3,10 @@
 // coordinates, the painterly stroke anchors placed on it and the movie writer
 // of a running recording.
 //
-// Its operations live with the subsystem that owns them: reading and bounds
-// in model/obj_reader.cpp and model/mesh_model.cpp, drawing in
-// model/mesh_draw.cpp, seeding in painterly/stroke_seeding.cpp, recording in
-// movie/recording.cpp.
+// Its operations live with the subsystem that owns them: reading in
+// model/obj_reader.cpp (into an ObjMesh, which load_obj moves in here),
+// bounds in model/mesh_model.cpp, drawing in model/mesh_draw.cpp, seeding in
+// painterly_gl/model_seeding.cpp, recording in movie/recording.cpp.
 #pragma once
 
 #include <cstdint>
@@ -17,10 +17,7 @@
 #include "model/mesh_arrays.h"
 
 class MovieWriter;
-
-// Run by load_obj right before the fatal exit of an OBJ file that cannot be
-// opened (the app finishes a running movie here); null: nothing runs.
-extern void (*before_fatal_exit)();
+struct ObjMesh;
 
 class MeshModel {
 public:
@@ -55,6 +52,11 @@ public:
     std::unique_ptr<MovieWriter> movie;  // writer of the running recording, or null
     bool is_recording = false;
 
+    // Raised by every load (set_mesh) to a number no other load in the
+    // process had: what was derived from one loaded mesh and its texture
+    // (a copy in another GL context) is known by it.  0: never loaded.
+    uint64_t generation = 0;
+
     // The mesh flattened for drawing: built by load_obj, and again by draw
     // whenever the mesh arrays above were replaced or resized.
     MeshArrays draw_arrays;
@@ -65,10 +67,14 @@ public:
     MeshModel(const MeshModel&) = delete;
     MeshModel& operator=(const MeshModel&) = delete;
 
-    // Reads "<directory>/<file_name>" and its material library; prints the
-    // report lines; ends the process with status 10 when the OBJ file cannot
-    // be opened.  Needs a current GL context for the texture.
+    // Reads "<directory>/<file_name>" and its material library (read_obj),
+    // prints the report lines, moves the mesh in (set_mesh) and creates the
+    // texture it names; ends the process with status 10 when the OBJ file
+    // cannot be opened.  Needs a current GL context for the texture.
     void load_obj(const char* directory, const char* file_name);
+    // Moves a read mesh's arrays, counts and offsets in, computes the bounds
+    // from 0 and raises generation; texture and textured stay as they are.
+    void set_mesh(ObjMesh&& mesh);
     // Folds every finite vertex coordinate into min_coord and max_coord
     // (which start where they are: load_obj sets both to 0 first).
     void compute_bounds();

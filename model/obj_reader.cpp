@@ -17,7 +17,6 @@
 #include <new>
 #include <vector>
 
-#include "model/mesh_model.h"
 
 namespace {
 
@@ -224,7 +223,7 @@ bool is_number_token(const char* p, const char* end) {
     return !text.empty() && stop == text.c_str() + text.size();
 }
 
-void clear_mesh(MeshModel& m) {
+void clear_mesh(ObjMesh& m) {
     m.vertices.clear();
     m.tex_coords.clear();
     m.normals.clear();
@@ -236,9 +235,8 @@ void clear_mesh(MeshModel& m) {
 
 class Reader {
 public:
-    Reader(MeshModel& model, const std::string& directory, const std::string& obj_path,
-           const ObjFiles& files)
-        : model_(model), directory_(directory), obj_folder_(folder_of(obj_path)), files_(files) {}
+    Reader(ObjMesh& mesh, const std::string& directory, const std::string& obj_path, const ObjFiles& files)
+        : mesh_(mesh), directory_(directory), obj_folder_(folder_of(obj_path)), files_(files) {}
 
     void run(const char* data, size_t size, const std::string& obj_path);
 
@@ -249,7 +247,7 @@ private:
     void read_material_library(const std::string& name);
     void finish_faces();
 
-    MeshModel& model_;
+    ObjMesh& mesh_;
     const std::string& directory_;
     std::string obj_folder_;
     const ObjFiles& files_;
@@ -259,28 +257,21 @@ private:
     int64_t invalid_faces_ = 0;
     int64_t nonfinite_faces_ = 0;
     bool default_tex_used_ = false;
-    std::string texture_path_;  // the texture the last usable material library names
 };
 
 void Reader::run(const char* data, size_t size, const std::string& obj_path) {
-    MeshModel& m = model_;
-    m.min_coord = m.max_coord = 0.0f;
-    m.tex_offset_u = m.tex_offset_v = 0.0f;
-    m.texture = 0;
-    m.vertex_count = m.tex_coord_count = m.normal_count = m.face_count = 0;
-    clear_mesh(m);
-
+    ObjMesh& m = mesh_;
     counts_ = count_obj(data, size);
     if (!obj_counts_fit(counts_)) {
-        files_.print(format_line("Model %s is too large to load.\n", obj_path.c_str()));
+        m.report.push_back(format_line("Model %s is too large to load.", obj_path.c_str()));
         return;
     }
-    files_.print(format_line("Found vertices: %i %i %i\n", static_cast<int>(counts_.vertices),
-                             static_cast<int>(counts_.tex_coords), static_cast<int>(counts_.normals)));
-    // The face lines, as the report has always counted them, whatever a fan
-    // or a dropped line makes of them afterwards.
-    files_.print(format_line("Found faces: %i\n", static_cast<int>(counts_.face_lines)));
-    files_.print(format_line("File length: %i\n", static_cast<int>(counts_.file_bytes)));
+    m.report.push_back(format_line("Found vertices: %i %i %i", static_cast<int>(counts_.vertices),
+                                   static_cast<int>(counts_.tex_coords), static_cast<int>(counts_.normals)));
+    // The face lines of the file, whatever a fan or a dropped line makes of
+    // them afterwards: the number a user can check against the file.
+    m.report.push_back(format_line("Found faces: %i", static_cast<int>(counts_.face_lines)));
+    m.report.push_back(format_line("File length: %i", static_cast<int>(counts_.file_bytes)));
 
     try {
         m.vertices.assign(static_cast<size_t>(counts_.vertices), Vector3());
@@ -293,7 +284,7 @@ void Reader::run(const char* data, size_t size, const std::string& obj_path) {
         m.is_triangle.assign(static_cast<size_t>(counts_.faces), 0);
     } catch (const std::bad_alloc&) {
         clear_mesh(m);
-        files_.print(format_line("Model %s is too large to load.\n", obj_path.c_str()));
+        m.report.push_back(format_line("Model %s is too large to load.", obj_path.c_str()));
         return;
     }
 
@@ -306,19 +297,17 @@ void Reader::run(const char* data, size_t size, const std::string& obj_path) {
     finish_faces();
 
     if (short_faces_ > 0)
-        files_.print(format_line("Skipped %i faces with fewer than three corners.\n", static_cast<int>(short_faces_)));
+        m.report.push_back(
+            format_line("Skipped %i faces with fewer than three corners.", static_cast<int>(short_faces_)));
     if (invalid_faces_ > 0)
-        files_.print(format_line("Skipped %i faces with invalid indices.\n", static_cast<int>(invalid_faces_)));
+        m.report.push_back(format_line("Skipped %i faces with invalid indices.", static_cast<int>(invalid_faces_)));
     if (nonfinite_faces_ > 0)
-        files_.print(format_line("Skipped %i faces with non-finite vertex coordinates.\n",
-                                 static_cast<int>(nonfinite_faces_)));
-
-    if (!texture_path_.empty()) m.texture = files_.load_texture(texture_path_);
-    m.compute_bounds();
+        m.report.push_back(format_line("Skipped %i faces with non-finite vertex coordinates.",
+                                       static_cast<int>(nonfinite_faces_)));
 }
 
 void Reader::read_line(LineKind kind, const char* p, const char* end) {
-    MeshModel& m = model_;
+    ObjMesh& m = mesh_;
     switch (kind) {
     case LineKind::vertex:
         read_vector(p + 2, end, counts_.vertices, m.vertices, m.vertex_count);
@@ -353,10 +342,10 @@ void Reader::read_face(const char* p, const char* end) {
         CornerText c;
         p = read_corner<true>(p, end, c);
         Corner r;
-        r.v = resolve_index(c.v, model_.vertex_count, counts_.vertices);
-        r.vt = c.has_vt ? resolve_index(c.vt, model_.tex_coord_count, counts_.tex_coords)
+        r.v = resolve_index(c.v, mesh_.vertex_count, counts_.vertices);
+        r.vt = c.has_vt ? resolve_index(c.vt, mesh_.tex_coord_count, counts_.tex_coords)
                         : static_cast<int32_t>(default_tex);
-        r.vn = c.has_vn ? resolve_index(c.vn, model_.normal_count, counts_.normals) : generated_normal;
+        r.vn = c.has_vn ? resolve_index(c.vn, mesh_.normal_count, counts_.normals) : generated_normal;
         corners_.push_back(r);
     }
     const size_t n = corners_.size();
@@ -374,7 +363,7 @@ void Reader::read_face(const char* p, const char* end) {
 }
 
 void Reader::add_face(const Corner* c, int corner_count) {
-    MeshModel& m = model_;
+    ObjMesh& m = mesh_;
     if (m.face_count >= counts_.faces) return;
     for (int k = 0; k < corner_count; ++k) {
         if (c[k].v == invalid_index || c[k].vt == invalid_index || c[k].vn == invalid_index) {
@@ -395,25 +384,25 @@ void Reader::add_face(const Corner* c, int corner_count) {
 void Reader::read_material_library(const std::string& name) {
     // The last library decides the texture, also when it names none or
     // cannot be opened.
-    texture_path_.clear();
+    mesh_.texture_path.clear();
     std::string bytes;
     for (const std::string& mtl_path : lookup_paths(directory_, obj_folder_, name)) {
         if (!files_.read_file(mtl_path, bytes)) continue;
         const MtlTextureMap map = parse_mtl(bytes.data(), bytes.size());
         if (!map.found) return;
         if (map.has_offset) {
-            model_.tex_offset_u = map.offset_u;
-            model_.tex_offset_v = map.offset_v;
+            mesh_.tex_offset_u = map.offset_u;
+            mesh_.tex_offset_v = map.offset_v;
         }
         for (const std::string& p : lookup_paths(directory_, folder_of(mtl_path), map.file_name)) {
             if (files_.file_exists(p)) {
-                texture_path_ = p;
+                mesh_.texture_path = p;
                 break;
             }
         }
         return;
     }
-    files_.print(format_line("Could not open material library %s\n", join_path(directory_, name).c_str()));
+    mesh_.report.push_back(format_line("Could not open material library %s", join_path(directory_, name).c_str()));
 }
 
 bool finite_position(const Vector3& p) {
@@ -431,7 +420,7 @@ Vector3 face_normal(const Vector3& p0, const Vector3& p1, const Vector3& p2) {
 }
 
 void Reader::finish_faces() {
-    MeshModel& m = model_;
+    ObjMesh& m = mesh_;
     int32_t kept = 0;
     for (int32_t f = 0; f < m.face_count; ++f) {
         const size_t src = 4 * static_cast<size_t>(f);
@@ -626,9 +615,11 @@ bool obj_counts_fit(const ObjCounts& c) {
            4 * c.faces <= limit;
 }
 
-void read_obj(MeshModel& model, const char* data, size_t size, const std::string& directory,
-              const std::string& file_name, const ObjFiles& files) {
+ObjMesh read_obj(const char* data, size_t size, const std::string& directory, const std::string& file_name,
+                 const ObjFiles& files) {
+    ObjMesh mesh;
     const std::string obj_path = join_path(directory, file_name);
-    Reader reader(model, directory, obj_path, files);
+    Reader reader(mesh, directory, obj_path, files);
     reader.run(data, size, obj_path);
+    return mesh;
 }

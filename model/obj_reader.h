@@ -1,7 +1,8 @@
 // The Wavefront OBJ/MTL reader, working on bytes in memory.  It touches
-// neither the disk nor GL: the few things it needs from outside (the MTL
-// file, whether a texture file exists, creating the texture, the console)
-// come through ObjFiles, so tests and the fuzzer drive it with fakes.
+// neither the disk nor GL nor the console: the MTL file and whether a texture
+// file exists come through ObjFiles, so tests and the fuzzer drive it with
+// fakes; what it read comes back as an ObjMesh, which MeshModel::load_obj
+// moves into the model, creating the texture and the bounds.
 //
 // Subset read: "v", "vt", "vn", "f" (corners "v", "v/vt", "v//vn",
 // "v/vt/vn", negative indices relative to the items read so far, polygons of
@@ -14,27 +15,51 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
-class MeshModel;
+#include "math/vector3.h"
 
 struct ObjFiles {
     // Reads the whole regular file at path into bytes; false when it cannot.
     std::function<bool(const std::string& path, std::string& bytes)> read_file;
     // True when path names a regular file that can be opened for reading.
     std::function<bool(const std::string& path)> file_exists;
-    // Creates the texture from the image at path; its GL name, or 0.
-    std::function<unsigned(const std::string& path)> load_texture;
-    // Receives each console line, its line feed included.
-    std::function<void(const std::string& line)> print;
 };
 
-// Fills every mesh, texture and bounds field of model from the OBJ bytes
-// (size bytes at data, need not end in a zero), as read from
-// "<directory>/<file_name>"; the MTL and texture are looked up through files.
-// Prints "Found vertices: %i %i %i", "Found faces: %i", "File length: %i",
-// then any "Could not open material library %s" and "Skipped ..." lines.
-void read_obj(MeshModel& model, const char* data, size_t size, const std::string& directory,
-              const std::string& file_name, const ObjFiles& files);
+// What read_obj makes of an OBJ file, in MeshModel's own layout: each array
+// holds exactly its count of items (the index arrays and is_triangle 4 and
+// 1 per face), and every stored index of a face's corners names an existing
+// item.
+struct ObjMesh {
+    std::vector<Vector3> vertices;      // "v", file order
+    std::vector<TexCoord2> tex_coords;  // "vt", file order, then (0, 0) if a corner lacks one
+    std::vector<Vector3> normals;       // "vn", file order, then one per face that lacks one
+    // 4 slots per face: slot 4*f + k holds the 0-based index of corner k.
+    std::vector<int32_t> vertex_indices;
+    std::vector<int32_t> tex_coord_indices;
+    std::vector<int32_t> normal_indices;
+    std::vector<uint8_t> is_triangle;   // 1: corners 0..2, 0: the quad 0..3
+    int32_t vertex_count = 0;
+    int32_t tex_coord_count = 0;
+    int32_t normal_count = 0;
+    int32_t face_count = 0;
+    float tex_offset_u = 0.0f;  // "map_Kd -o u v" of the last library that has one; 0 otherwise
+    float tex_offset_v = 0.0f;
+    // The texture image the last material library names, as found on disk;
+    // empty when there is none.
+    std::string texture_path;
+    // The console report, one line each, without line feeds: "Found
+    // vertices: %i %i %i", "Found faces: %i", "File length: %i", then any
+    // "Could not open material library %s" and "Skipped ..." lines; or only
+    // "Model %s is too large to load." (the record then empty).
+    std::vector<std::string> report;
+};
+
+// Reads the OBJ bytes (size bytes at data, need not end in a zero), as read
+// from "<directory>/<file_name>"; the MTL and texture are looked up through
+// files.
+ObjMesh read_obj(const char* data, size_t size, const std::string& directory, const std::string& file_name,
+                 const ObjFiles& files);
 
 // What the first "map_Kd" line of an MTL file says.
 struct MtlTextureMap {

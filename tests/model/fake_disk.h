@@ -1,13 +1,12 @@
-// An in-memory stand-in for the reader's outside world: named files, a
-// texture loader that records what it was asked for, the console as text;
-// and the few helpers every reader test uses.
+// An in-memory stand-in for the reader's outside world (named files), and
+// the few helpers every reader test uses.  No GL.
 #pragma once
 
 #include <map>
 #include <string>
 #include <vector>
 
-#include "model/mesh_model.h"
+#include "model/coordinate_bounds.h"
 #include "model/obj_reader.h"
 
 // "a/./b" and "./a" name the same file as "a/b" and "a", as on a real disk.
@@ -26,9 +25,6 @@ inline std::string normal_path(const std::string& path) {
 
 struct FakeDisk {
     std::map<std::string, std::string> files;  // path -> bytes
-    std::vector<std::string> textures_loaded;  // paths handed to load_texture, in order
-    std::string console;                       // every printed line
-    unsigned texture_name = 7;                 // what load_texture returns
 
     ObjFiles api() {
         ObjFiles f;
@@ -46,32 +42,40 @@ struct FakeDisk {
                 if (normal_path(entry.first) == normal_path(path)) return true;
             return false;
         };
-        f.load_texture = [this](const std::string& path) {
-            textures_loaded.push_back(path);
-            return texture_name;
-        };
-        f.print = [this](const std::string& line) { console += line; };
         return f;
     }
 };
 
-// A record read from memory through its own FakeDisk.  The texture, if any,
-// is a fake name, which must not reach glDeleteTextures.
+// The report as the console shows it: every line with its line feed.
+inline std::string console_of(const ObjMesh& mesh) {
+    std::string text;
+    for (const std::string& line : mesh.report) text += line + "\n";
+    return text;
+}
+
+// A mesh read from memory through its own FakeDisk, and its report.
 struct Read {
-    MeshModel model;
+    ObjMesh mesh;
     FakeDisk disk;
-    ~Read() { model.texture = 0; }
+    std::string console;
 };
 
 inline void read_into(Read& r, const std::string& obj, const std::string& directory = ".",
                       const std::string& file_name = "m.obj") {
-    read_obj(r.model, obj.data(), obj.size(), directory, file_name, r.disk.api());
+    r.mesh = read_obj(obj.data(), obj.size(), directory, file_name, r.disk.api());
+    r.console = console_of(r.mesh);
 }
 
-// Reads obj into m with no files around it, the console dropped.
-inline void read_into(MeshModel& m, const std::string& obj) {
-    FakeDisk disk;
-    read_obj(m, obj.data(), obj.size(), ".", "m.obj", disk.api());
+// The bounds load_obj gives a mesh: from 0, folded over every vertex.
+struct MeshBounds {
+    float min_coord = 0.0f;
+    float max_coord = 0.0f;
+    float extent() const { return max_coord - min_coord; }
+};
+inline MeshBounds bounds_of(const ObjMesh& mesh) {
+    MeshBounds b;
+    fold_coordinate_bounds(mesh.vertices.data(), mesh.vertices.size(), b.min_coord, b.max_coord);
+    return b;
 }
 
 // The three report lines of a file of `bytes` bytes.

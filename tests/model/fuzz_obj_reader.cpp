@@ -2,16 +2,18 @@
 // input is the OBJ file; what follows a line "@mtl" is served as every
 // material library that the OBJ names and the lookup finds (which paths
 // exist is decided by a hash of the path, so that the fallbacks are taken
-// too).  Texture loads are recorded, never made.  After each read the
-// record must hold its invariants; the bytes also go to the image check.
+// too).  After each read the record must hold its invariants and name only
+// a texture that the lookup found; the bytes also go to the image check.
+// Links neither GL nor the image library.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "model/coordinate_bounds.h"
 #include "model/image_check.h"
-#include "model/mesh_model.h"
 #include "model/obj_reader.h"
 #include "tests/model/record_check.h"
 
@@ -33,34 +35,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool has_mtl = cut != std::string::npos;
     const std::string mtl = has_mtl ? input.substr(cut + marker.size()) : std::string();
 
-    int textures = 0;
     ObjFiles files;
     files.read_file = [&](const std::string& path, std::string& bytes) {
         if (!has_mtl || path_hash(path) % 4 == 0) return false;
         bytes = mtl;
         return true;
     };
-    files.file_exists = [](const std::string& path) { return path_hash(path) % 3 != 0; };
-    files.load_texture = [&](const std::string& path) {
-        ++textures;
-        return path_hash(path) % 2 ? 5u : 0u;
-    };
-    std::string console;
-    files.print = [&](const std::string& line) {
-        if (line.empty() || line.back() != '\n') std::abort();
-        console += line;
-    };
+    const auto exists = [](const std::string& path) { return path_hash(path) % 3 != 0; };
+    files.file_exists = exists;
 
-    {
-        MeshModel m;
-        // An exact-size copy, so that reading one byte past the OBJ is caught.
-        char* exact = static_cast<char*>(std::malloc(obj.size() ? obj.size() : 1));
-        if (!obj.empty()) std::memcpy(exact, obj.data(), obj.size());
-        read_obj(m, exact, obj.size(), ".", "dir/m.obj", files);
-        std::free(exact);
-        if (!record_fault(m).empty() || textures > 1 || console.rfind("Found vertices: ", 0) != 0) std::abort();
-        m.texture = 0;  // a recorded name, not GL's
-    }
+    // An exact-size copy, so that reading one byte past the OBJ is caught.
+    char* exact = static_cast<char*>(std::malloc(obj.size() ? obj.size() : 1));
+    if (!obj.empty()) std::memcpy(exact, obj.data(), obj.size());
+    const ObjMesh m = read_obj(exact, obj.size(), ".", "dir/m.obj", files);
+    std::free(exact);
+    if (!record_fault(m).empty()) std::abort();
+    if (!m.texture_path.empty() && !exists(m.texture_path)) std::abort();
+    if (m.report.empty() || m.report[0].rfind("Found vertices: ", 0) != 0) std::abort();
+    // One console line each.
+    for (const std::string& line : m.report)
+        if (line.find('\n') != std::string::npos) std::abort();
+    float min_coord = 0.0f, max_coord = 0.0f;
+    fold_coordinate_bounds(m.vertices.data(), m.vertices.size(), min_coord, max_coord);
+    if (!std::isfinite(max_coord - min_coord)) std::abort();
 
     for (const char* name : {"t.tga", "t.png", "t.jpg"}) image_file_acceptable(name, mtl.data(), mtl.size(), 16384);
     return 0;

@@ -1,28 +1,19 @@
 #include "tests/model/gl_context.h"
 
 #define GL_GLEXT_PROTOTYPES
-#include <GL/freeglut.h>
+#include <GL/gl.h>
 #include <GL/glext.h>
-#define ILUT_USE_OPENGL
-#include <IL/il.h>
-#include <IL/ilu.h>
-#include <IL/ilut.h>
+
+#include <cstddef>
+
+#include "tests/support/gl_window.h"
 
 void ensure_gl_context() {
     static bool done = false;
     if (done) return;
     done = true;
-    int argc = 1;
-    char name[] = "model_tests";
-    char* argv[] = {name, nullptr};
-    glutInit(&argc, argv);
-    glutInitDisplayMode(GLUT_RGBA | GLUT_DEPTH | GLUT_DOUBLE);
     // Large enough for the tests that draw into the window itself.
-    glutInitWindowSize(160, 120);
-    glutCreateWindow("model_tests");
-    ilInit();
-    iluInit();
-    ilutRenderer(ILUT_OPENGL);
+    open_test_window(160, 120);
 }
 
 Offscreen::Offscreen(int w, int h) : width(w), height(h) {

@@ -1,13 +1,13 @@
-// The GL side of the model tests: one hidden GLUT window per test process
-// whose context stays current, the image library set up for it, and an
+// The GL side of the model tests: the test process's one window
+// (tests/support/gl_window.h), whose context stays current, and an
 // offscreen framebuffer to draw into and read back.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-// Creates the window and context on the first call (the display comes from
-// DISPLAY), initialises DevIL for OpenGL; later calls do nothing.
+// Opens the window on the first call (the display comes from DISPLAY), the
+// image library set up as the program sets it up; later calls do nothing.
 void ensure_gl_context();
 
 // A colour and depth framebuffer of width x height pixels, bound for drawing

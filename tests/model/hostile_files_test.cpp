@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "model/disk_files.h"
-#include "model/mesh_model.h"
 #include "model/obj_reader.h"
 #include "tests/model/fake_disk.h"
 #include "tests/model/record_check.h"
@@ -59,17 +58,17 @@ TEST_P(HostileObj, RefusedCleanly) {
     const std::string obj = c.obj();
     Read r;
     read_into(r, obj);
-    EXPECT_EQ(record_fault(r.model), "");
-    EXPECT_TRUE(std::isfinite(r.model.extent()));
-    EXPECT_EQ(r.disk.console.rfind("Found vertices: ", 0), 0u) << r.disk.console;
+    EXPECT_EQ(record_fault(r.mesh), "");
+    EXPECT_TRUE(std::isfinite(bounds_of(r.mesh).extent()));
+    EXPECT_EQ(r.console.rfind("Found vertices: ", 0), 0u) << r.console;
     if (c.extra_console) {
-        const size_t third = r.disk.console.find("File length: ");
+        const size_t third = r.console.find("File length: ");
         ASSERT_NE(third, std::string::npos);
-        const size_t rest = r.disk.console.find('\n', third) + 1;
-        EXPECT_EQ(r.disk.console.substr(rest), c.extra_console);
+        const size_t rest = r.console.find('\n', third) + 1;
+        EXPECT_EQ(r.console.substr(rest), c.extra_console);
     }
     if (c.faces >= 0) {
-        EXPECT_EQ(r.model.face_count, c.faces);
+        EXPECT_EQ(r.mesh.face_count, c.faces);
     }
 }
 
@@ -135,15 +134,15 @@ TEST(HostileObjTruncated, EveryPrefixOfAValidModel) {
     full.disk.files["./m.mtl"] = "map_Kd -o 0.5 0.5 t.tga\n";
     full.disk.files["./t.tga"] = "TGA";
     read_into(full, whole);
-    ASSERT_EQ(full.disk.textures_loaded.size(), 1u);
+    ASSERT_EQ(full.mesh.texture_path, "./t.tga");
     for (size_t n = 0; n <= whole.size(); ++n) {
         Read r;
         r.disk.files = full.disk.files;
         // An exact-size copy, so that a read past the prefix is caught.
         const std::vector<char> prefix(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n));
-        read_obj(r.model, prefix.data(), prefix.size(), ".", "m.obj", r.disk.api());
-        ASSERT_EQ(record_fault(r.model), "") << "prefix of " << n << " bytes";
-        ASSERT_LE(r.model.face_count, full.model.face_count) << n;
+        r.mesh = read_obj(prefix.data(), prefix.size(), ".", "m.obj", r.disk.api());
+        ASSERT_EQ(record_fault(r.mesh), "") << "prefix of " << n << " bytes";
+        ASSERT_LE(r.mesh.face_count, full.mesh.face_count) << n;
     }
 }
 
@@ -223,25 +222,18 @@ protected:
         ASSERT_TRUE(write_file(dir_ + "/" + name, bytes)) << name;
     }
 
-    // Reads m.obj from the folder with the disk's files, recording the
-    // texture loads instead of making them.
+    // Reads m.obj from the folder with the disk's files.
     void read() {
-        ObjFiles files = disk_files();
-        files.print = [this](const std::string& line) { console_ += line; };
-        files.load_texture = [this](const std::string& path) {
-            loaded_.push_back(path);
-            return 0u;
-        };
         std::string bytes;
         ASSERT_TRUE(read_whole_file(dir_ + "/m.obj", bytes));
-        read_obj(model_, bytes.data(), bytes.size(), dir_, "m.obj", files);
+        mesh_ = read_obj(bytes.data(), bytes.size(), dir_, "m.obj", disk_files());
+        console_ = console_of(mesh_);
     }
 
     TempFolder folder_;
     std::string dir_;
-    MeshModel model_;
+    ObjMesh mesh_;
     std::string console_;
-    std::vector<std::string> loaded_;
 };
 
 TEST_F(HostileDisk, ObjFileThatIsAFolderCannotBeRead) {
@@ -256,7 +248,7 @@ TEST_F(HostileDisk, MtllibNamingAFolder) {
     write("m.obj", "mtllib lib.mtl\n" + triangle);
     read();
     EXPECT_NE(console_.find("Could not open material library " + dir_ + "/lib.mtl\n"), std::string::npos) << console_;
-    EXPECT_EQ(model_.face_count, 1);
+    EXPECT_EQ(mesh_.face_count, 1);
 }
 
 // Opening a FIFO for reading waits for a writer that never comes.
@@ -273,7 +265,7 @@ TEST_F(HostileDisk, MtllibNamingItself) {
     write("m.obj", "mtllib m.obj\n" + triangle);
     read();
     EXPECT_EQ(console_, report(3, 0, 0, 1, 13 + triangle.size()));
-    EXPECT_TRUE(loaded_.empty());
+    EXPECT_EQ(mesh_.texture_path, "");
 }
 
 struct MapCase {
@@ -288,9 +280,8 @@ TEST_P(HostileMaps, NoTextureIsLoaded) {
     write("m.obj", "mtllib m.mtl\n" + triangle);
     write("m.mtl", std::string("newmtl a\n") + GetParam().map_line);
     read();
-    EXPECT_TRUE(loaded_.empty());
-    EXPECT_EQ(model_.texture, 0u);
-    EXPECT_EQ(model_.face_count, 1);
+    EXPECT_EQ(mesh_.texture_path, "");
+    EXPECT_EQ(mesh_.face_count, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Reader, HostileMaps,

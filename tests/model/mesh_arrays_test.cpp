@@ -9,7 +9,7 @@
 
 #include "model/mesh_model.h"
 #include "model/obj_reader.h"
-#include "tests/model/fake_disk.h"
+#include "tests/model/text_model.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "model/mesh_draw.h"
 #include "model/mesh_model.h"
 #include "model/obj_reader.h"
+#include "reference/immediate_mesh.h"
 #include "tests/model/draw_fixtures.h"
-#include "tests/model/fake_disk.h"
 #include "tests/model/gl_context.h"
+#include "tests/model/text_model.h"
 #include "tools/mesh_generator.h"
 
 namespace {

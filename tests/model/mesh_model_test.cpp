@@ -16,8 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "base/report.h"
 #include "model/disk_files.h"
+#include "model/image_texture.h"
+#include "model/obj_reader.h"
 #include "tests/model/gl_context.h"
+#include "tests/model/fake_disk.h"
 #include "tests/model/record_check.h"
 #include "tests/model/temp_folder.h"
 #include "tools/tga_image.h"
@@ -33,11 +37,12 @@ TEST(LoadObj, SampleBeachBall) {
     ensure_gl_context();
     const std::string folder = BRUSHLUME_ASSETS_DIR;
     MeshModel m;
-    testing::internal::CaptureStdout();
+    begin_report_capture();
     m.load_obj(folder.c_str(), "beachball.obj");
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out, "Found vertices: 323 323 323\nFound faces: 288\nFile length: " +
-                       std::to_string(file_size(folder + "/beachball.obj")) + "\n");
+    const CapturedReport out = end_report_capture();
+    EXPECT_EQ(out.out, "Found vertices: 323 323 323\nFound faces: 288\nFile length: " +
+                           std::to_string(file_size(folder + "/beachball.obj")) + "\n");
+    EXPECT_EQ(out.err, "");
     EXPECT_EQ(record_fault(m), "");
     int triangles = 0;
     for (uint8_t t : m.is_triangle) triangles += t;
@@ -61,13 +66,63 @@ TEST(LoadObj, DestructorDeletesTheTexture) {
     unsigned texture = 0;
     {
         MeshModel m;
-        testing::internal::CaptureStdout();
+        begin_report_capture();
         m.load_obj(BRUSHLUME_ASSETS_DIR, "beachball.obj");
-        testing::internal::GetCapturedStdout();
+        end_report_capture();
         texture = m.texture;
         ASSERT_EQ(glIsTexture(texture), GL_TRUE);
     }
     EXPECT_EQ(glIsTexture(texture), GL_FALSE);
+}
+
+// The reader's report goes out in its order, the refusals after the counts;
+// a library that cannot be opened leaves the model without texture.
+TEST(LoadObj, ReportLinesInOrderThroughTheConsole) {
+    ensure_gl_context();
+    TempFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    const std::string obj = "mtllib gone.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nf 1 2\n";
+    ASSERT_TRUE(write_file(folder.path + "/m.obj", obj));
+    MeshModel m;
+    m.texture = 99;  // whatever a record held, a load starts without
+    begin_report_capture();
+    m.load_obj(folder.path.c_str(), "m.obj");
+    const CapturedReport out = end_report_capture();
+    EXPECT_EQ(out.out, "Found vertices: 3 0 0\nFound faces: 2\nFile length: " + std::to_string(obj.size()) +
+                           "\nCould not open material library " + folder.path +
+                           "/gone.mtl\nSkipped 1 faces with fewer than three corners.\n");
+    EXPECT_EQ(m.texture, 0u);
+    EXPECT_EQ(m.face_count, 1);
+}
+
+// set_mesh moves every array in, counts the bounds from 0 whatever the
+// record held, gives each load a new generation and leaves the texture.
+TEST(LoadObj, SetMeshMovesTheMeshIn) {
+    FakeDisk disk;
+    const std::string obj = "v 1 2 3\nv 4 5 6\nv 2 2 2\nvt 0.5 0.5\nf 1/1 2/1 3/1\n";
+    MeshModel m;
+    m.min_coord = -7.0f;
+    m.texture = 5;  // a made-up name, taken back before the record goes
+    m.set_mesh(read_obj(obj.data(), obj.size(), ".", "m.obj", disk.api()));
+    EXPECT_EQ(record_fault(m), "");
+    EXPECT_EQ(m.vertex_count, 3);
+    EXPECT_EQ(m.vertices[1].y, 5.0f);
+    EXPECT_EQ(m.tex_coord_count, 1);
+    EXPECT_EQ(m.normal_count, 1);  // the face's own
+    EXPECT_EQ(m.face_count, 1);
+    EXPECT_EQ(m.min_coord, 0.0f);
+    EXPECT_EQ(m.max_coord, 6.0f);
+    EXPECT_EQ(m.extent(), 6.0f);
+    const uint64_t first = m.generation;
+    EXPECT_NE(first, 0u);
+    MeshModel other;
+    other.set_mesh(read_obj(obj.data(), obj.size(), ".", "m.obj", disk.api()));
+    m.set_mesh(read_obj(obj.data(), obj.size(), ".", "m.obj", disk.api()));
+    EXPECT_NE(other.generation, first);
+    EXPECT_NE(m.generation, first);
+    EXPECT_NE(m.generation, other.generation);
+    EXPECT_EQ(m.texture, 5u);
+    m.texture = 0;
 }
 
 void finish_movie_hook() { std::fputs("movie finished\n", stderr); }
@@ -88,7 +143,7 @@ TEST_P(LoadObjDeathTest, EndsTheProcessWithStatus10) {
     const FatalCase& c = GetParam();
     EXPECT_EXIT(
         {
-            before_fatal_exit = c.hook;
+            set_before_fatal_exit(c.hook);
             MeshModel m;
             m.load_obj(c.directory, c.file_name);
         },

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "model/mesh_model.h"
 #include "tests/model/fake_disk.h"
 #include "tests/model/record_check.h"
 
@@ -45,12 +44,12 @@ TEST_P(MeshCases, StoresFacesAndReports) {
     const MeshCase& c = GetParam();
     Read r;
     read_into(r, c.obj);
-    EXPECT_EQ(r.disk.console, report(5, 5, 5, c.faces_found, c.obj.size()) + c.extra_console);
-    EXPECT_EQ(r.model.vertex_count, 5);
-    EXPECT_EQ(r.model.vertex_indices, c.vertex_slots);
-    EXPECT_EQ(r.model.is_triangle, c.is_triangle);
-    EXPECT_EQ(r.model.face_count, static_cast<int32_t>(c.is_triangle.size()));
-    EXPECT_EQ(record_fault(r.model), "");
+    EXPECT_EQ(r.console, report(5, 5, 5, c.faces_found, c.obj.size()) + c.extra_console);
+    EXPECT_EQ(r.mesh.vertex_count, 5);
+    EXPECT_EQ(r.mesh.vertex_indices, c.vertex_slots);
+    EXPECT_EQ(r.mesh.is_triangle, c.is_triangle);
+    EXPECT_EQ(r.mesh.face_count, static_cast<int32_t>(c.is_triangle.size()));
+    EXPECT_EQ(record_fault(r.mesh), "");
 }
 
 const std::string bom = "\xEF\xBB\xBF";
@@ -95,45 +94,45 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Reader, EmptyFileReportsZeros) {
     Read r;
     read_into(r, "");
-    EXPECT_EQ(r.disk.console, "Found vertices: 0 0 0\nFound faces: 0\nFile length: 0\n");
-    EXPECT_EQ(r.model.vertex_count, 0);
-    EXPECT_EQ(r.model.tex_coord_count, 0);
-    EXPECT_EQ(r.model.normal_count, 0);
-    EXPECT_EQ(r.model.face_count, 0);
-    EXPECT_EQ(r.model.min_coord, 0.0f);
-    EXPECT_EQ(r.model.max_coord, 0.0f);
-    EXPECT_EQ(r.model.extent(), 0.0f);
-    EXPECT_EQ(r.model.texture, 0u);
+    EXPECT_EQ(r.console, "Found vertices: 0 0 0\nFound faces: 0\nFile length: 0\n");
+    EXPECT_EQ(r.mesh.vertex_count, 0);
+    EXPECT_EQ(r.mesh.tex_coord_count, 0);
+    EXPECT_EQ(r.mesh.normal_count, 0);
+    EXPECT_EQ(r.mesh.face_count, 0);
+    EXPECT_EQ(bounds_of(r.mesh).min_coord, 0.0f);
+    EXPECT_EQ(bounds_of(r.mesh).max_coord, 0.0f);
+    EXPECT_EQ(bounds_of(r.mesh).extent(), 0.0f);
+    EXPECT_EQ(r.mesh.texture_path, "");
 }
 
 TEST(Reader, ValuesStoredInFileOrder) {
     Read r;
     read_into(r, "v 1.5 -2 3e1 7\nv 4 5 6\nvt 0.25 0.75 1\nvn 0 -1 0.5\nf 2/1/1 1/1/1 2/1/1\n");
-    ASSERT_EQ(r.model.vertex_count, 2);
-    EXPECT_EQ(r.model.vertices[0].x, 1.5f);
-    EXPECT_EQ(r.model.vertices[0].y, -2.0f);
-    EXPECT_EQ(r.model.vertices[0].z, 30.0f);
-    EXPECT_EQ(r.model.vertices[1].z, 6.0f);
-    ASSERT_EQ(r.model.tex_coord_count, 1);
-    EXPECT_EQ(r.model.tex_coords[0].u, 0.25f);
-    EXPECT_EQ(r.model.tex_coords[0].v, 0.75f);
-    ASSERT_EQ(r.model.normal_count, 1);
-    EXPECT_EQ(r.model.normals[0].z, 0.5f);
-    EXPECT_EQ(r.model.vertex_indices[0], 1);
-    EXPECT_EQ(r.model.tex_coord_indices[1], 0);
-    EXPECT_EQ(r.model.normal_indices[2], 0);
+    ASSERT_EQ(r.mesh.vertex_count, 2);
+    EXPECT_EQ(r.mesh.vertices[0].x, 1.5f);
+    EXPECT_EQ(r.mesh.vertices[0].y, -2.0f);
+    EXPECT_EQ(r.mesh.vertices[0].z, 30.0f);
+    EXPECT_EQ(r.mesh.vertices[1].z, 6.0f);
+    ASSERT_EQ(r.mesh.tex_coord_count, 1);
+    EXPECT_EQ(r.mesh.tex_coords[0].u, 0.25f);
+    EXPECT_EQ(r.mesh.tex_coords[0].v, 0.75f);
+    ASSERT_EQ(r.mesh.normal_count, 1);
+    EXPECT_EQ(r.mesh.normals[0].z, 0.5f);
+    EXPECT_EQ(r.mesh.vertex_indices[0], 1);
+    EXPECT_EQ(r.mesh.tex_coord_indices[1], 0);
+    EXPECT_EQ(r.mesh.normal_indices[2], 0);
 }
 
 TEST(Reader, MissingValuesAreZeroAndStillCounted) {
     Read r;
     read_into(r, "v 1 2\nvt\nvn 3\nv 4 5 6\nf 2//1 1/1/1 2/1/1\n");
-    ASSERT_EQ(r.model.vertex_count, 2);
-    EXPECT_EQ(r.model.vertices[0].z, 0.0f);
-    EXPECT_EQ(r.model.vertices[1].x, 4.0f);
-    EXPECT_EQ(r.model.tex_coords[0].u, 0.0f);
-    EXPECT_EQ(r.model.normals[0].x, 3.0f);
-    EXPECT_EQ(r.model.normals[0].y, 0.0f);
-    EXPECT_EQ(record_fault(r.model), "");
+    ASSERT_EQ(r.mesh.vertex_count, 2);
+    EXPECT_EQ(r.mesh.vertices[0].z, 0.0f);
+    EXPECT_EQ(r.mesh.vertices[1].x, 4.0f);
+    EXPECT_EQ(r.mesh.tex_coords[0].u, 0.0f);
+    EXPECT_EQ(r.mesh.normals[0].x, 3.0f);
+    EXPECT_EQ(r.mesh.normals[0].y, 0.0f);
+    EXPECT_EQ(record_fault(r.mesh), "");
 }
 
 // A corner without a texture coordinate draws with (0, 0): one entry added
@@ -141,18 +140,18 @@ TEST(Reader, MissingValuesAreZeroAndStillCounted) {
 TEST(Reader, MissingTextureCoordinateUsesAddedZeroEntry) {
     Read r;
     read_into(r, "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0.5 0.5\nvn 0 0 1\nf 1//1 2/1/1 3//1\n");
-    ASSERT_EQ(r.model.tex_coord_count, 2);
-    EXPECT_EQ(r.model.tex_coords[1].u, 0.0f);
-    EXPECT_EQ(r.model.tex_coords[1].v, 0.0f);
-    EXPECT_EQ(r.model.tex_coord_indices[0], 1);
-    EXPECT_EQ(r.model.tex_coord_indices[1], 0);
-    EXPECT_EQ(r.model.tex_coord_indices[2], 1);
+    ASSERT_EQ(r.mesh.tex_coord_count, 2);
+    EXPECT_EQ(r.mesh.tex_coords[1].u, 0.0f);
+    EXPECT_EQ(r.mesh.tex_coords[1].v, 0.0f);
+    EXPECT_EQ(r.mesh.tex_coord_indices[0], 1);
+    EXPECT_EQ(r.mesh.tex_coord_indices[1], 0);
+    EXPECT_EQ(r.mesh.tex_coord_indices[2], 1);
 }
 
 TEST(Reader, NoAddedTextureCoordinateWhenEveryCornerHasOne) {
     Read r;
     read_into(r, "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0.5 0.5\nf 1/1 2/1 3/1\n");
-    EXPECT_EQ(r.model.tex_coord_count, 1);
+    EXPECT_EQ(r.mesh.tex_coord_count, 1);
 }
 
 // A corner without a normal takes its face's own: the unit normal of the
@@ -162,34 +161,34 @@ TEST(Reader, MissingNormalIsTheFacesNormal) {
     read_into(r,
               "v 0 0 0\nv 2 0 0\nv 0 2 0\nv 0 0 2\nvn 1 0 0\n"
               "f 1 2 3\nf 1 3 4\nf 1//1 2 4\n");
-    ASSERT_EQ(r.model.normal_count, 4);
+    ASSERT_EQ(r.mesh.normal_count, 4);
     const Vector3 expected[] = {{0, 0, 1}, {1, 0, 0}, {0, -1, 0}};
     for (int f = 0; f < 3; ++f) {
-        const Vector3& n = r.model.normals[static_cast<size_t>(1 + f)];
+        const Vector3& n = r.mesh.normals[static_cast<size_t>(1 + f)];
         EXPECT_EQ(n.x, expected[f].x) << f;
         EXPECT_EQ(n.y, expected[f].y) << f;
         EXPECT_EQ(n.z, expected[f].z) << f;
     }
-    EXPECT_EQ(r.model.normal_indices[8], 0);  // face 2 corner 0 kept its own normal
-    EXPECT_EQ(r.model.normal_indices[9], 3);
-    EXPECT_EQ(r.model.normal_indices[10], 3);
-    EXPECT_EQ(record_fault(r.model), "");
+    EXPECT_EQ(r.mesh.normal_indices[8], 0);  // face 2 corner 0 kept its own normal
+    EXPECT_EQ(r.mesh.normal_indices[9], 3);
+    EXPECT_EQ(r.mesh.normal_indices[10], 3);
+    EXPECT_EQ(record_fault(r.mesh), "");
 }
 
 TEST(Reader, DegenerateFaceGetsZeroNormalNotNaN) {
     Read r;
     read_into(r, "v 1 1 1\nf 1 1 1\n");
-    ASSERT_EQ(r.model.normal_count, 1);
-    EXPECT_EQ(r.model.normals[0].x, 0.0f);
-    EXPECT_EQ(r.model.normals[0].y, 0.0f);
-    EXPECT_EQ(r.model.normals[0].z, 0.0f);
+    ASSERT_EQ(r.mesh.normal_count, 1);
+    EXPECT_EQ(r.mesh.normals[0].x, 0.0f);
+    EXPECT_EQ(r.mesh.normals[0].y, 0.0f);
+    EXPECT_EQ(r.mesh.normals[0].z, 0.0f);
 }
 
 TEST(Reader, NegativeIndicesCountBackFromItemsReadSoFar) {
     Read r;
     read_into(r, "v 0 0 0\nv 1 0 0\nv 0 1 0\nf -3 -2 -1\nv 5 5 5\nf -4 -1 -2\n");
-    ASSERT_EQ(r.model.face_count, 2);
-    EXPECT_EQ((std::vector<int32_t>{0, 1, 2, 0, 0, 3, 2, 0}), r.model.vertex_indices);
+    ASSERT_EQ(r.mesh.face_count, 2);
+    EXPECT_EQ((std::vector<int32_t>{0, 1, 2, 0, 0, 3, 2, 0}), r.mesh.vertex_indices);
 }
 
 TEST(Reader, FanOfAMillionCornersOnOneLine) {
@@ -198,8 +197,8 @@ TEST(Reader, FanOfAMillionCornersOnOneLine) {
     for (int i = 0; i < 1000000; ++i) face += " 1";
     Read r;
     read_into(r, obj + face + "\n");
-    EXPECT_EQ(r.model.face_count, 999998);
-    EXPECT_EQ(record_fault(r.model), "");
+    EXPECT_EQ(r.mesh.face_count, 999998);
+    EXPECT_EQ(record_fault(r.mesh), "");
 }
 
 struct BoundsCase {
@@ -213,9 +212,10 @@ class Bounds : public ::testing::TestWithParam<BoundsCase> {};
 TEST_P(Bounds, RangeAlwaysContainsZero) {
     Read r;
     read_into(r, GetParam().obj);
-    EXPECT_EQ(r.model.min_coord, GetParam().min_coord);
-    EXPECT_EQ(r.model.max_coord, GetParam().max_coord);
-    EXPECT_EQ(r.model.extent(), GetParam().extent);
+    const MeshBounds b = bounds_of(r.mesh);
+    EXPECT_EQ(b.min_coord, GetParam().min_coord);
+    EXPECT_EQ(b.max_coord, GetParam().max_coord);
+    EXPECT_EQ(b.extent(), GetParam().extent);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -236,7 +236,7 @@ struct MaterialCase {
     std::map<std::string, std::string> files;
     std::string file_name;             // the OBJ's name given to the reader
     std::string extra_console;         // lines after the three report lines
-    std::vector<std::string> loaded;   // texture paths loaded, in order
+    std::string texture_path;          // the texture the mesh names ("": none)
     float offset_u, offset_v;
 };
 
@@ -247,11 +247,10 @@ TEST_P(Materials, FindsTextureAndOffsets) {
     Read r;
     r.disk.files = c.files;
     read_into(r, c.obj, ".", c.file_name);
-    EXPECT_EQ(r.disk.console, report(0, 0, 0, 0, c.obj.size()) + c.extra_console);
-    EXPECT_EQ(r.disk.textures_loaded, c.loaded);
-    EXPECT_EQ(r.model.texture, c.loaded.empty() ? 0u : r.disk.texture_name);
-    EXPECT_EQ(r.model.tex_offset_u, c.offset_u);
-    EXPECT_EQ(r.model.tex_offset_v, c.offset_v);
+    EXPECT_EQ(r.console, report(0, 0, 0, 0, c.obj.size()) + c.extra_console);
+    EXPECT_EQ(r.mesh.texture_path, c.texture_path);
+    EXPECT_EQ(r.mesh.tex_offset_u, c.offset_u);
+    EXPECT_EQ(r.mesh.tex_offset_v, c.offset_v);
 }
 
 const std::string tga = "TGA";
@@ -261,74 +260,74 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MaterialCase{"offset_option", "mtllib m.mtl\n",
                      {{"./m.mtl", "newmtl a\nmap_Kd -o 0.5 0.25 tex.tga\n"}, {"./tex.tga", tga}},
-                     "m.obj", "", {"./tex.tga"}, 0.5f, 0.25f},
+                     "m.obj", "", "./tex.tga", 0.5f, 0.25f},
         MaterialCase{"name_only", "mtllib m.mtl\n", {{"./m.mtl", "map_Kd tex.tga\n"}, {"./tex.tga", tga}},
-                     "m.obj", "", {"./tex.tga"}, 0.0f, 0.0f},
+                     "m.obj", "", "./tex.tga", 0.0f, 0.0f},
         MaterialCase{"only_first_map_counts", "mtllib m.mtl\n",
                      {{"./m.mtl", "map_Kd -o 0.5 0.5 a.tga\nmap_Kd -o 0.25 0.25 b.tga\n"},
                       {"./a.tga", tga},
                       {"./b.tga", tga}},
-                     "m.obj", "", {"./a.tga"}, 0.5f, 0.5f},
-        MaterialCase{"no_mtllib_line", "# no library\n", {{"./tex.tga", tga}}, "m.obj", "", {}, 0.0f, 0.0f},
+                     "m.obj", "", "./a.tga", 0.5f, 0.5f},
+        MaterialCase{"no_mtllib_line", "# no library\n", {{"./tex.tga", tga}}, "m.obj", "", "", 0.0f, 0.0f},
         // The carriage returns of CRLF files belong to no file name.
         MaterialCase{"crlf_names", "mtllib m.mtl\r\n", {{"./m.mtl", "map_Kd tex.tga\r\n"}, {"./tex.tga", tga}},
-                     "m.obj", "", {"./tex.tga"}, 0.0f, 0.0f},
+                     "m.obj", "", "./tex.tga", 0.0f, 0.0f},
         MaterialCase{"map_at_end_without_line_feed", "mtllib m.mtl",
                      {{"./m.mtl", "newmtl a\nmap_Kd -o 1 2 tex.tga"}, {"./tex.tga", tga}}, "m.obj", "",
-                     {"./tex.tga"}, 1.0f, 2.0f},
+                     "./tex.tga", 1.0f, 2.0f},
         MaterialCase{"indented_map", "mtllib m.mtl\n",
                      {{"./m.mtl", "newmtl a\n\tKd 1 1 1\n\tmap_Kd -o 0.5 0 tex.tga\n"}, {"./tex.tga", tga}},
-                     "m.obj", "", {"./tex.tga"}, 0.5f, 0.0f},
+                     "m.obj", "", "./tex.tga", 0.5f, 0.0f},
         MaterialCase{"offset_with_depth_value", "mtllib m.mtl\n",
                      {{"./m.mtl", "map_Kd -o 0.5 0.25 0 tex.tga\n"}, {"./tex.tga", tga}}, "m.obj", "",
-                     {"./tex.tga"}, 0.5f, 0.25f},
+                     "./tex.tga", 0.5f, 0.25f},
         MaterialCase{"blanks_before_names", "mtllib   m.mtl\n",
                      {{"./m.mtl", "map_Kd   -o  0.5\t0.25   tex.tga\n"}, {"./tex.tga", tga}}, "m.obj", "",
-                     {"./tex.tga"}, 0.5f, 0.25f},
+                     "./tex.tga", 0.5f, 0.25f},
         MaterialCase{"library_missing", "mtllib missing.mtl\n", {}, "m.obj",
-                     "Could not open material library ./missing.mtl\n", {}, 0.0f, 0.0f},
+                     "Could not open material library ./missing.mtl\n", "", 0.0f, 0.0f},
         MaterialCase{"library_without_map", "mtllib m.mtl\n", {{"./m.mtl", "newmtl a\nKd 1 0 0\n"}}, "m.obj", "",
-                     {}, 0.0f, 0.0f},
+                     "", 0.0f, 0.0f},
         MaterialCase{"texture_missing", "mtllib m.mtl\n", {{"./m.mtl", "map_Kd -o 0.5 0.5 gone.tga\n"}}, "m.obj",
-                     "", {}, 0.5f, 0.5f},
+                     "", "", 0.5f, 0.5f},
         MaterialCase{"library_beside_obj_in_subfolder", "mtllib m.mtl\n",
                      {{"./sub/m.mtl", "map_Kd tex.tga\n"}, {"./sub/tex.tga", tga}}, "sub/m.obj", "",
-                     {"./sub/tex.tga"}, 0.0f, 0.0f},
+                     "./sub/tex.tga", 0.0f, 0.0f},
         MaterialCase{"specified_path_tried_first", "mtllib m.mtl\n",
                      {{"./m.mtl", "map_Kd tex.tga\n"},
                       {"./sub/m.mtl", "map_Kd other.tga\n"},
                       {"./tex.tga", tga},
                       {"./sub/tex.tga", tga},
                       {"./sub/other.tga", tga}},
-                     "sub/m.obj", "", {"./tex.tga"}, 0.0f, 0.0f},
+                     "sub/m.obj", "", "./tex.tga", 0.0f, 0.0f},
         MaterialCase{"texture_beside_library", "mtllib lib/m.mtl\n",
-                     {{"./lib/m.mtl", "map_Kd tex.tga\n"}, {"./lib/tex.tga", tga}}, "m.obj", "", {"./lib/tex.tga"},
+                     {{"./lib/m.mtl", "map_Kd tex.tga\n"}, {"./lib/tex.tga", tga}}, "m.obj", "", "./lib/tex.tga",
                      0.0f, 0.0f},
         MaterialCase{"windows_separators", "mtllib m.mtl\n",
                      {{"./m.mtl", "map_Kd .\\textures\\tex.tga\n"}, {"./textures/tex.tga", tga}}, "m.obj", "",
-                     {"././textures/tex.tga"}, 0.0f, 0.0f},
+                     "././textures/tex.tga", 0.0f, 0.0f},
         MaterialCase{"bare_name_of_foreign_path", "mtllib m.mtl\n",
                      {{"./m.mtl", "map_Kd C:\\Users\\someone\\tex.tga\n"}, {"./tex.tga", tga}}, "m.obj", "",
-                     {"./tex.tga"}, 0.0f, 0.0f},
-        // Each library replaces what the one before chose; the texture is
-        // created once, for the last.
+                     "./tex.tga", 0.0f, 0.0f},
+        // Each library replaces the texture the one before chose; offsets
+        // stay those of the last "-o".
         MaterialCase{"last_library_decides", "mtllib a.mtl\nmtllib b.mtl\n",
                      {{"./a.mtl", "map_Kd -o 0.5 0.5 a.tga\n"},
                       {"./b.mtl", "map_Kd b.tga\n"},
                       {"./a.tga", tga},
                       {"./b.tga", tga}},
-                     "m.obj", "", {"./b.tga"}, 0.5f, 0.5f},
+                     "m.obj", "", "./b.tga", 0.5f, 0.5f},
         MaterialCase{"last_library_missing_leaves_no_texture", "mtllib a.mtl\nmtllib gone.mtl\n",
                      {{"./a.mtl", "map_Kd a.tga\n"}, {"./a.tga", tga}}, "m.obj",
-                     "Could not open material library ./gone.mtl\n", {}, 0.0f, 0.0f},
+                     "Could not open material library ./gone.mtl\n", "", 0.0f, 0.0f},
         MaterialCase{"last_library_without_map_leaves_no_texture", "mtllib a.mtl\nmtllib b.mtl\n",
-                     {{"./a.mtl", "map_Kd a.tga\n"}, {"./b.mtl", "newmtl b\n"}, {"./a.tga", tga}}, "m.obj", "", {},
+                     {{"./a.mtl", "map_Kd a.tga\n"}, {"./b.mtl", "newmtl b\n"}, {"./a.tga", tga}}, "m.obj", "", "",
                      0.0f, 0.0f},
-        MaterialCase{"library_naming_itself", "mtllib m.obj\n", {{"./m.obj", "mtllib m.obj\n"}}, "m.obj", "", {},
+        MaterialCase{"library_naming_itself", "mtllib m.obj\n", {{"./m.obj", "mtllib m.obj\n"}}, "m.obj", "", "",
                      0.0f, 0.0f},
-        MaterialCase{"empty_library_name", "mtllib \n", {}, "m.obj", "Could not open material library ./\n", {},
+        MaterialCase{"empty_library_name", "mtllib \n", {}, "m.obj", "Could not open material library ./\n", "",
                      0.0f, 0.0f},
-        MaterialCase{"empty_texture_name", "mtllib m.mtl\n", {{"./m.mtl", "map_Kd \n"}}, "m.obj", "", {}, 0.0f,
+        MaterialCase{"empty_texture_name", "mtllib m.mtl\n", {{"./m.mtl", "map_Kd \n"}}, "m.obj", "", "", 0.0f,
                      0.0f}),
     [](const ::testing::TestParamInfo<MaterialCase>& p) { return std::string(p.param.name); });
 

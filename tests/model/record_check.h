@@ -1,14 +1,14 @@
-// The invariants of a loaded MeshModel that drawing and seeding rely on:
-// counts match the arrays, and every stored index of every corner a face
-// uses names an existing item.  Returns an empty text when they hold, else
-// what is wrong.  Shared by the tests and the fuzz harness.
+// The invariants of a read mesh that drawing and seeding rely on: counts
+// match the arrays, and every stored index of every corner a face uses names
+// an existing item.  Returns an empty text when they hold, else what is
+// wrong.  For an ObjMesh and a MeshModel alike (the same fields); shared by
+// the tests and the fuzz harness.
 #pragma once
 
 #include <string>
 
-#include "model/mesh_model.h"
-
-inline std::string record_fault(const MeshModel& m) {
+template <typename Mesh>
+std::string record_fault(const Mesh& m) {
     const size_t faces = static_cast<size_t>(m.face_count);
     if (m.vertex_count < 0 || static_cast<size_t>(m.vertex_count) != m.vertices.size()) return "vertex_count";
     if (m.tex_coord_count < 0 || static_cast<size_t>(m.tex_coord_count) != m.tex_coords.size())
@@ -31,6 +31,5 @@ inline std::string record_fault(const MeshModel& m) {
                 return "normal index of face " + std::to_string(f);
         }
     }
-    if (!(m.min_coord <= 0.0f) || !(m.max_coord >= 0.0f)) return "bounds do not contain 0";
     return "";
 }

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "model/depth_merge.h"
-#include "model/disk_files.h"
-#include "model/mesh_draw.h"
+#include "model/image_texture.h"
+#include "reference/immediate_mesh.h"
 #include "model/mesh_model.h"
 #include "model/split_draw.h"
 #include "tests/model/draw_fixtures.h"
-#include "tests/model/fake_disk.h"
+#include "tests/model/text_model.h"
 #include "tests/model/gl_context.h"
 #include "tools/mesh_generator.h"
 

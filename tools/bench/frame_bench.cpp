@@ -10,7 +10,6 @@
 
 #include "state/app_state.h"
 #include "app/render_painterly.h"
-#include "model/mesh_draw.h"
 #include "model/mesh_model.h"
 #include "model/split_draw.h"
 #include "painterly/edge_field.h"
@@ -21,6 +20,7 @@
 #include "painterly_gl/reference_images.h"
 #include "painterly_gl/stroke_projection.h"
 #include "painterly_gl/stroke_submission.h"
+#include "reference/immediate_mesh.h"
 #include "reference/reference_frame.h"
 #include "reference/stroke_quads.h"
 #include "reference/window_orientation.h"
