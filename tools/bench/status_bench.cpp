@@ -105,7 +105,8 @@ void time_status(MeshModel& mesh, const BenchOptions& options) {
     std::printf("frame_with_status %.3f\n", frame_with);
     std::printf("events_without_status %.4f\n", mean_ms(without.events));
     std::printf("events_with_status %.4f\n", mean_ms(with.events));
-    print_stage("status_update", update);
+    // Well under a microsecond: more decimals than the stages print.
+    std::printf("status_update %.5f\n", median_ms(update));
     print_stage("panel_redraw", redraw);
     // The status area's cost in a frame: its work in the frame loop and the
     // panel redraws it asks for, against the frame without it.
