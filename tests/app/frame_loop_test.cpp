@@ -221,7 +221,7 @@ TEST_F(FrameLoop, FramesAreTimedAndPaintingWithoutABrushGivesTheHint) {
     app.status.frame_rate = FrameRate();
     const unsigned long long start = glutGet(GLUT_ELAPSED_TIME);
     int frames = 0;
-    while (glutGet(GLUT_ELAPSED_TIME) - start < 1300) {
+    while (glutGet(GLUT_ELAPSED_TIME) - start < 1300 || frames < 3) {
         on_display();
         frames++;
     }

@@ -168,13 +168,21 @@ class StatusAreaTest(unittest.TestCase):
                 second.save_png(os.path.join(SHOTS, "recording.png"))
             self.assertGreater(near(status_area(app, second), BAR), near(status_area(app, first), BAR),
                                "the progress bar grows")
-            self.assertEqual(near(picture(first), BAR, tolerance=0) > 10000, False,
-                             "the status area is not in the picture")
             app.click("STOP Recording")
             app.wait_for_output("Saved output.avi: ")
             saved = [line for line in app.stdout().splitlines() if line.startswith("Saved ")]
             self.assertEqual(len(saved), 1)
-            self.assertRegex(saved[0], r"^Saved output\.avi: \d+ frames, \d+\.\d (kB|MB|GB)$")
+            match = re.match(r"^Saved output\.avi: (\d+) frames, (\d+\.\d+) MB$", saved[0])
+            self.assertIsNotNone(match, saved[0])
+            # The movie holds the frames the line counts, of the picture alone:
+            # the status area is in the panel's window, not in the movie.
+            probe = subprocess.run(
+                ["ffprobe", "-v", "error", "-select_streams", "v:0", "-count_frames", "-show_entries",
+                 "stream=width,height,nb_read_frames", "-of", "csv=p=0", os.path.join(app.cwd, "output.avi")],
+                check=True, capture_output=True, text=True).stdout.strip()
+            self.assertEqual(probe, f"500,600,{match.group(1)}")
+            frames = int(match.group(1))
+            self.assertAlmostEqual(float(match.group(2)), frames * 500 * 600 * 3 / 1e6, delta=0.05)
             time.sleep(1.5)
             self.assertEqual(near(status_area(app, app.screenshot()), BAR), 0, "no bar after the recording")
 
