@@ -225,11 +225,12 @@ TEST_F(FrameLoop, FramesAreTimedAndPaintingWithoutABrushGivesTheHint) {
         on_display();
         frames++;
     }
+    const double seconds = (glutGet(GLUT_ELAPSED_TIME) - start) / 1000.0;
     EXPECT_TRUE(app.status.brush_hint);
     ASSERT_TRUE(app.status.frame_rate.measured);
     // At least one whole window of about a second lies in the run.
-    EXPECT_GT(app.status.frame_rate.per_second, 0.5 * frames / 1.3);
-    EXPECT_LT(app.status.frame_rate.per_second, 2.0 * frames / 1.3);
+    EXPECT_GT(app.status.frame_rate.per_second, 0.5 * frames / seconds);
+    EXPECT_LT(app.status.frame_rate.per_second, 2.0 * frames / seconds);
     EXPECT_GT(app.status.frame_rate.last_frame_ms, 0.0);
 
     set_int_val(app.controls.render_painterly_checkbox, 0);
