@@ -270,7 +270,6 @@ void panel_frame() {
                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
                      ImGuiWindowFlags_NoBringToFrontOnFocus);
     std::vector<ItemArea> layout;
-    drawn_revision = app.panel->revision;
     frame_hover = Hover();
     build_controls(layout);
     if (draw_status_area()) frame_hover.tooltip = &status_tooltip;
@@ -292,6 +291,9 @@ void after_event() {
 }
 
 void panel_display() {
+    // Only a frame that reaches the screen counts as showing the program's
+    // changes: frames run for the pointer's hover are not all drawn.
+    drawn_revision = app.panel->revision;
     panel_frame();
     drawn_hover = frame_hover;
     ImGuiIO& io = ImGui::GetIO();
