@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "state/app_state.h"
 #include "app/picture_drag.h"
 #include "base/report.h"
 #include "model/image_texture.h"
 #include "model/mesh_model.h"
 #include "movie/recording.h"
+#include "state/app_state.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include <GL/freeglut.h>
 
-#include "state/app_state.h"
 #include "app/panel_view.h"
 #include "app/render_painterly.h"
 #include "app/status_view.h"
 #include "model/mesh_model.h"
-#include "model/split_draw.h"
 #include "movie/recording.h"
+#include "split_draw/split_draw.h"
+#include "state/app_state.h"
 
 void begin_model_transform() {
     glColor3f(1.0f, 1.0f, 1.0f);

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "state/app_state.h"
 #include "app/control_actions.h"
 #include "app/control_hints.h"
 #include "app/status_view.h"
+#include "state/app_state.h"
 
 namespace {
 

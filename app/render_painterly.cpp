@@ -1,8 +1,8 @@
 #include "app/render_painterly.h"
 
-#include "state/app_state.h"
-#include "model/split_draw.h"
 #include "painterly_gl/paint_frame.h"
+#include "split_draw/split_draw.h"
+#include "state/app_state.h"
 
 StrokeControls read_stroke_controls() {
     StrokeControls c;
@@ -18,5 +18,5 @@ int render_painterly(MeshModel& model, unsigned brush_texture, float angle_x, fl
     DrawingArea area;
     get_viewport_area(&area.x, &area.y, &area.width, &area.height);
     return paint_frame(model, brush_texture, angle_x, angle_y, angle_z, read_stroke_controls(), area,
-                       draw_after_clear);
+                       [](MeshModel& m) { draw_after_clear(m); });
 }

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <malloc.h>
 
-#include "state/app_state.h"
 #include "app/command_line.h"
 #include "app/control_actions.h"
 #include "app/frame_loop.h"
@@ -20,6 +19,7 @@
 #include "model/mesh_model.h"
 #include "movie/recording.h"
 #include "movie/system_services.h"
+#include "state/app_state.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 #include "model/mesh_arrays.h"
 
-#include <algorithm>
-#include <atomic>
+#include <cassert>
 #include <cstring>
 
 #include "model/mesh_model.h"
@@ -27,14 +26,16 @@ void source_of(const MeshModel& m, const void* (&source)[7], size_t (&size)[7]) 
 
 }  // namespace
 
-void build_mesh_arrays(const MeshModel& m, MeshArrays& a) {
+void build_face_corners(const MeshModel& m, int32_t first_face, int32_t end_face, MeshArrays& a) {
+    assert(0 <= first_face && first_face <= end_face && end_face <= m.face_count);
     a.runs.clear();
     a.has_last = false;
+    a.source_face_count = -1;
     size_t corner_total = 0;
-    for (int32_t f = 0; f < m.face_count; ++f) corner_total += m.is_triangle[static_cast<size_t>(f)] == 1 ? 3 : 4;
+    for (int32_t f = first_face; f < end_face; ++f) corner_total += m.is_triangle[static_cast<size_t>(f)] == 1 ? 3 : 4;
     a.corners.resize(8 * corner_total);
     float* out = a.corners.data();
-    for (int32_t f = 0; f < m.face_count; ++f) {
+    for (int32_t f = first_face; f < end_face; ++f) {
         const bool quad = m.is_triangle[static_cast<size_t>(f)] != 1;
         if (a.runs.empty() || a.runs.back().quads != quad) {
             DrawRun run;
@@ -68,12 +69,14 @@ void build_mesh_arrays(const MeshModel& m, MeshArrays& a) {
         a.last_normal[1] = last[3];
         a.last_normal[2] = last[4];
     }
+}
+
+void build_mesh_arrays(const MeshModel& m, MeshArrays& a) {
+    build_face_corners(m, 0, m.face_count, a);
     source_of(m, a.source, a.source_size);
     a.source_offsets[0] = m.tex_offset_u;
     a.source_offsets[1] = m.tex_offset_v;
     a.source_face_count = m.face_count;
-    static std::atomic<uint64_t> builds{0};
-    a.build_serial = ++builds;
 }
 
 bool mesh_arrays_current(const MeshModel& m, const MeshArrays& a) {
@@ -86,26 +89,4 @@ bool mesh_arrays_current(const MeshModel& m, const MeshArrays& a) {
     return std::memcmp(a.source_offsets, &m.tex_offset_u, sizeof(float)) == 0 &&
            std::memcmp(a.source_offsets + 1, &m.tex_offset_v, sizeof(float)) == 0 &&
            a.source_face_count == m.face_count;
-}
-
-std::vector<CornerRange> split_at_faces(const MeshArrays& a, size_t part_count) {
-    const size_t total = a.corners.size() / 8;
-    std::vector<size_t> cuts(part_count + 1, total);
-    cuts[0] = 0;
-    for (size_t k = 1; k < part_count; ++k) {
-        const size_t wanted = total * k / part_count;
-        // The face holding corner `wanted` starts the part, unless the cut
-        // falls exactly between runs.
-        size_t cut = total;
-        for (const DrawRun& run : a.runs) {
-            if (wanted >= run.first + run.count) continue;
-            const size_t face_corners = run.quads ? 4 : 3;
-            cut = wanted <= run.first ? run.first : run.first + (wanted - run.first) / face_corners * face_corners;
-            break;
-        }
-        cuts[k] = std::max(cut, cuts[k - 1]);
-    }
-    std::vector<CornerRange> parts(part_count);
-    for (size_t k = 0; k < part_count; ++k) parts[k] = {cuts[k], cuts[k + 1]};
-    return parts;
 }

@@ -31,15 +31,12 @@ struct MeshArrays {
     float last_normal[3] = {0, 0, 0};
     float last_tex[2] = {0, 0};
 
-    // What the arrays were built from, so that a changed mesh is noticed.
+    // What the arrays were built from, so that a changed mesh is noticed
+    // (-1 faces: not built from a whole model).
     const void* source[7] = {};
     size_t source_size[7] = {};
     float source_offsets[2] = {0, 0};
     int32_t source_face_count = -1;
-    // Distinct for every build in the process (0: never built), so that
-    // copies derived from a model's arrays and texture can tell a rebuilt or
-    // replaced model from the one they were made for.
-    uint64_t build_serial = 0;
 };
 
 // A range of corner records [begin, end).
@@ -50,10 +47,11 @@ struct CornerRange {
 
 // Rebuilds arrays from model's mesh fields (every stored index valid).
 void build_mesh_arrays(const MeshModel& model, MeshArrays& arrays);
+// The records of faces [first_face, end_face) alone, as build_mesh_arrays
+// writes them, runs counted from the first of them; such arrays are never
+// current.  Keeps the storage arrays had, so that a buffer filled again and
+// again allocates only once.  0 <= first_face <= end_face <= face_count.
+void build_face_corners(const MeshModel& model, int32_t first_face, int32_t end_face, MeshArrays& arrays);
 // True when arrays were built from model's current arrays, counts and
 // offsets (by their addresses and sizes: values edited in place are not seen).
 bool mesh_arrays_current(const MeshModel& model, const MeshArrays& arrays);
-// arrays' corners cut into part_count consecutive ranges of about equal size,
-// each starting and ending on a face boundary (some may be empty); together
-// they cover every corner once, in order.  part_count >= 1.
-std::vector<CornerRange> split_at_faces(const MeshArrays& arrays, size_t part_count);

@@ -35,8 +35,6 @@ void MeshModel::load_obj(const char* directory, const char* file_name) {
     const std::string texture_path = std::move(mesh.texture_path);
     set_mesh(std::move(mesh));
     if (!texture_path.empty()) texture = load_image_texture(texture_path);
-    // After the file's bytes are gone, so that both never take memory at once.
-    build_mesh_arrays(*this, draw_arrays);
 }
 
 void MeshModel::set_mesh(ObjMesh&& mesh) {

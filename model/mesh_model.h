@@ -57,8 +57,9 @@ public:
     // (a copy in another GL context) is known by it.  0: never loaded.
     uint64_t generation = 0;
 
-    // The mesh flattened for drawing: built by load_obj, and again by draw
-    // whenever the mesh arrays above were replaced or resized.
+    // The mesh flattened for drawing: built by the first draw, and again
+    // whenever the mesh arrays above were replaced or resized.  (A large
+    // mesh drawn in parts is flattened part by part and never here.)
     MeshArrays draw_arrays;
 
     MeshModel();

@@ -5,18 +5,19 @@
 #include <memory>
 #include <vector>
 
-#include "state/app_state.h"
 #include "base/report.h"
 #include "model/mesh_model.h"
 #include "movie/frame_layout.h"
 #include "movie/movie_writer.h"
+#include "state/app_state.h"
 #include "status/status_text.h"
 
 namespace {
 
 // Displayed frames a recording captures, as the panel now sets it.
 double frame_budget() {
-    return double(get_int_val(app.controls.avi_framerate_spinner)) * double(get_float_val(app.controls.avi_length_spinner));
+    return double(get_int_val(app.controls.avi_framerate_spinner)) *
+           double(get_float_val(app.controls.avi_length_spinner));
 }
 
 // The movie is finished on disk: the status area says so, and when frames

@@ -7,11 +7,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "state/app_state.h"
 #include "app/control_actions.h"
 #include "app/frame_loop.h"
 #include "app/panel_view.h"
 #include "model/mesh_model.h"
+#include "state/app_state.h"
 #include "tests/app/app_window.h"
 
 namespace {

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "state/app_state.h"
 #include "base/report.h"
 #include "model/mesh_model.h"
 #include "movie/recording.h"
-#include "status/status_text.h"
 #include "movie_check.h"
 #include "movie_test_support.h"
+#include "state/app_state.h"
+#include "status/status_text.h"
 
 namespace {
 

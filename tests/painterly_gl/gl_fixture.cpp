@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "state/app_state.h"
 #include "app/render_painterly.h"
+#include "state/app_state.h"
 #include "tests/support/gl_window.h"
 
 namespace {

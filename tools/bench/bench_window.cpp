@@ -2,9 +2,9 @@
 
 #include <GL/freeglut.h>
 
-#include "state/app_state.h"
 #include "app/frame_loop.h"
 #include "app/startup.h"
+#include "state/app_state.h"
 #include "tools/bench/bench_options.h"
 
 void open_bench_window(int argc, char** argv, void (*display)()) {

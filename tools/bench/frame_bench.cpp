@@ -8,10 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "state/app_state.h"
 #include "app/render_painterly.h"
 #include "model/mesh_model.h"
-#include "model/split_draw.h"
 #include "painterly/edge_field.h"
 #include "painterly/smoothing.h"
 #include "painterly/stroke_attributes.h"
@@ -24,12 +22,17 @@
 #include "reference/reference_frame.h"
 #include "reference/stroke_quads.h"
 #include "reference/window_orientation.h"
+#include "split_draw/split_draw.h"
+#include "state/app_state.h"
 #include "tools/bench/bench_options.h"
 #include "tools/bench/bench_runs.h"
 #include "tools/bench/bench_window.h"
 #include "tools/bench/stage_samples.h"
 
 namespace {
+
+// The painterly frame's mesh drawing, as the program draws it.
+void split_drawer(MeshModel& mesh) { draw_after_clear(mesh); }
 
 struct PainterlySamples {
     std::vector<double> capture, smooth, edges, order, orientation, strokes, attributes, frame;
@@ -78,7 +81,7 @@ void staged_frame(MeshModel& mesh, const StrokeControls& controls, bool referenc
     glFinish();
     Lap lap;
     FrameImages images;
-    capture_reference_images(mesh, drawing_area(), draw_after_clear, images);
+    capture_reference_images(mesh, drawing_area(), split_drawer, images);
     glFinish();
     samples.capture.push_back(lap());
     smooth_color_image(images);
@@ -130,7 +133,7 @@ void staged_frame(MeshModel& mesh, const StrokeControls& controls, bool referenc
 void whole_frame(MeshModel& mesh, const StrokeControls& controls, bool reference) {
     if (reference)
         paint_frame_reference(mesh, app.brush_texture, app.angle_x, app.angle_y, app.angle_z, controls, drawing_area(),
-                              draw_after_clear);
+                              split_drawer);
     else
         render_painterly(mesh, app.brush_texture, app.angle_x, app.angle_y, app.angle_z);
 }
@@ -159,13 +162,16 @@ void painterly_frame(MeshModel& mesh, bool reference, PainterlySamples* samples)
     if (samples) samples->frame.push_back(frame_ms);
 }
 
+// Whether the last plain view the fast path drew was split into parts.
+bool plain_view_split = false;
+
 void draw_plain(MeshModel& mesh, bool reference) {
     glEnable(GL_LIGHTING);
     mesh.set_textured(true);
     if (reference)
         draw_immediate(mesh);
     else
-        draw_after_clear(mesh);
+        plain_view_split = draw_after_clear(mesh);
 }
 
 void plain_frame(MeshModel& mesh, bool reference, std::vector<double>* plain, std::vector<double>* frame) {
@@ -240,7 +246,7 @@ bool time_frames(MeshModel& mesh, const BenchOptions& options) {
         for (int k = 0; k < options.frames; ++k) plain_frame(mesh, options.reference, &plain, &frame);
         print_stage("plain", plain);
         if (!options.reference)
-            std::printf("# plain view drawn %s\n", last_draw_was_split() ? "split across threads" : "in one pass");
+            std::printf("# plain view drawn %s\n", plain_view_split ? "split across threads" : "in one pass");
         print_stage("frame", frame);
         if (options.check) same = check_plain_pixels(mesh);
     } else {

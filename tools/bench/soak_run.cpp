@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "state/app_state.h"
 #include "app/control_actions.h"
 #include "app/frame_loop.h"
 #include "model/mesh_model.h"
+#include "state/app_state.h"
 #include "tools/bench/bench_options.h"
 #include "tools/bench/bench_runs.h"
 #include "tools/bench/bench_window.h"

@@ -1,4 +1,4 @@
-#include "model/depth_merge.h"
+#include "split_draw/depth_merge.h"
 
 #include <cstring>
 
