@@ -41,18 +41,6 @@ struct ItemArea {
 std::vector<ItemArea> drawn_layout;  // of the last frame
 std::string written_layout;          // the layout file's last content
 
-// What the pointer is over: the hovered item and the tooltip shown, if any.
-// A panel frame run for a motion of the pointer asks for a redraw only when
-// this differs from what the window shows.
-struct Hover {
-    ImGuiID item = 0;
-    const void* tooltip = nullptr;
-    bool operator!=(const Hover& other) const { return item != other.item || tooltip != other.tooltip; }
-};
-Hover frame_hover;    // of the last frame run
-Hover drawn_hover;    // of the last frame drawn on screen
-const int status_tooltip = 0;  // its address stands for the status area's history
-
 // Runs `fn` with window `id` (and so its GL context) current, then makes the
 // previous window current again.
 template <typename Fn>
@@ -114,6 +102,42 @@ void write_layout_if_changed(const std::vector<ItemArea>& layout) {
     std::rename(tmp.c_str(), path);
 }
 
+// ---- Hints under the pointer, and Enter in a file name ----------------------
+
+// What the pointer is over: the hovered item and the tooltip shown, if any.
+// A panel frame run for a motion of the pointer asks for a redraw only when
+// this differs from what the window shows.
+struct Hover {
+    ImGuiID item = 0;
+    const void* tooltip = nullptr;
+    bool operator!=(const Hover& other) const { return item != other.item || tooltip != other.tooltip; }
+};
+Hover frame_hover;    // of the last frame run
+Hover drawn_hover;    // of the last frame drawn on screen
+const int status_tooltip = 0;  // its address stands for the status area's history
+
+// The limits and the Shift modifier, while the pointer rests on a spinner
+// that is not being dragged or typed into.
+void show_spinner_hint(const Control& c) {
+    if (!ImGui::IsItemHovered() || ImGui::IsItemActive()) return;
+    ImGui::SetTooltip("%s", spinner_hint_text(c).c_str());
+    frame_hover.tooltip = &c;
+}
+
+// The button that Enter in an edit text presses: a file name's load button.
+Control* enter_button(const Control& c) {
+    int id;
+    if (&c == app.controls.obj_filename_text)
+        id = ID_LOAD_MODEL;
+    else if (&c == app.controls.brush_filename_text)
+        id = ID_LOAD_BRUSH;
+    else
+        return nullptr;
+    for (const auto& control : app.panel->controls)
+        if (control->kind == ControlKind::button && control->id == id) return control.get();
+    return nullptr;
+}
+
 // ---- Drawing the controls and taking the user's edits -----------------------
 
 // A spinner opened for typing gets its value written back by ImGui at every
@@ -126,14 +150,6 @@ void apply_spinner_value(Control& c, float value) {
         user_set_int(&c, static_cast<int>(value));
     else
         user_set_float(&c, value);
-}
-
-// The limits and the Shift modifier, while the pointer rests on a spinner
-// that is not being dragged or typed into.
-void show_spinner_hint(const Control& c) {
-    if (!ImGui::IsItemHovered() || ImGui::IsItemActive()) return;
-    ImGui::SetTooltip("%s", spinner_hint_text(c).c_str());
-    frame_hover.tooltip = &c;
 }
 
 void spinner_row(Control& c, std::vector<ItemArea>& layout, float right) {
@@ -171,20 +187,6 @@ void spinner_row(Control& c, std::vector<ItemArea>& layout, float right) {
         if (changed) apply_spinner_value(c, value);
     }
     record_item(layout, c);
-}
-
-// The button that Enter in an edit text presses: a file name's load button.
-Control* enter_button(const Control& c) {
-    int id;
-    if (&c == app.controls.obj_filename_text)
-        id = ID_LOAD_MODEL;
-    else if (&c == app.controls.brush_filename_text)
-        id = ID_LOAD_BRUSH;
-    else
-        return nullptr;
-    for (const auto& control : app.panel->controls)
-        if (control->kind == ControlKind::button && control->id == id) return control.get();
-    return nullptr;
 }
 
 void edit_text_row(Control& c, std::vector<ItemArea>& layout) {
@@ -309,6 +311,33 @@ void panel_reshape(int w, int h) { ImGui_ImplGLUT_ReshapeFunc(w, h); }
 
 void panel_motion(int x, int y) { panel_view_motion(x, y); }
 
+
+void panel_keyboard(unsigned char key, int, int) {
+    // Keys over the panel with nothing active there still reach the picture's
+    // handler, so "q" quits wherever the pointer is.
+    if (!takes_keys) {
+        in_window(main_id, [&] { on_keyboard(key, 0, 0); });
+        return;
+    }
+    panel_view_key(key, true);
+}
+
+void panel_keyboard_up(unsigned char key, int, int) { panel_view_key(key, false); }
+void panel_special(int key, int, int) { panel_view_special_key(key, true); }
+void panel_special_up(int key, int, int) { panel_view_special_key(key, false); }
+
+// Feeds one input event to ImGui with the panel's window current, then
+// runs the frame that sees it.
+template <typename Fn>
+void panel_input(Fn feed) {
+    in_window(panel_id, [&] {
+        feed();
+        after_event();
+    });
+}
+
+// ---- Hover and modifier keys from GLUT -------------------------------------
+
 // Hovering needs no frame of its own unless it shows something new: a
 // tooltip, or a control lit up under the pointer.
 void refresh_hover() {
@@ -344,30 +373,6 @@ void note_modifier_key(int key, bool down) {
     if (key == GLUT_KEY_SHIFT_L || key == GLUT_KEY_SHIFT_R) io.KeyShift = down;
     if (key == GLUT_KEY_CTRL_L || key == GLUT_KEY_CTRL_R) io.KeyCtrl = down;
     if (key == GLUT_KEY_ALT_L || key == GLUT_KEY_ALT_R) io.KeyAlt = down;
-}
-
-void panel_keyboard(unsigned char key, int, int) {
-    // Keys over the panel with nothing active there still reach the picture's
-    // handler, so "q" quits wherever the pointer is.
-    if (!takes_keys) {
-        in_window(main_id, [&] { on_keyboard(key, 0, 0); });
-        return;
-    }
-    panel_view_key(key, true);
-}
-
-void panel_keyboard_up(unsigned char key, int, int) { panel_view_key(key, false); }
-void panel_special(int key, int, int) { panel_view_special_key(key, true); }
-void panel_special_up(int key, int, int) { panel_view_special_key(key, false); }
-
-// Feeds one input event to ImGui with the panel's window current, then
-// runs the frame that sees it.
-template <typename Fn>
-void panel_input(Fn feed) {
-    in_window(panel_id, [&] {
-        feed();
-        after_event();
-    });
 }
 
 }  // namespace

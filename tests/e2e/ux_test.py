@@ -4,6 +4,7 @@ the spinners, and the status area below the panel while recording."""
 
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -62,14 +63,16 @@ class CommandLineTest(unittest.TestCase):
             self.assertGreater(colourful(pixels), lit(pixels) // 4, "textured from its MTL")
 
     def test_an_absolute_model_name_is_found(self):
-        model = os.path.join(tempfile.mkdtemp(prefix="brushlume-models-"), "tri.obj")
-        with open(model, "w") as f:
-            f.write("v -1 -1 0\nv 1 -1 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\nf 1/1/1 2/1/1 3/1/1\n")
-        with Brushlume(PROGRAM, cwd=tempfile.mkdtemp(prefix="brushlume-cwd-"), args=[model]) as app:
-            app.wait_for_output("Found faces: 1\n")
+        # The ball in a folder of its own; its MTL is looked up in the
+        # working folder, as the button looks it up, so it shows untextured.
+        folder = tempfile.mkdtemp(prefix="brushlume-models-")
+        shutil.copy(os.path.join(ASSETS, "beachball.obj"), folder)
+        with Brushlume(PROGRAM, cwd=tempfile.mkdtemp(prefix="brushlume-cwd-"),
+                       args=[os.path.join(folder, "beachball.obj")]) as app:
+            app.wait_for_output("File length: ")
             time.sleep(0.5)
             self.assertIsNone(app.proc.poll())
-            self.assertGreater(lit(picture(app.screenshot())), 1000)
+            self.assertGreater(lit(picture(app.screenshot())), 500 * 600 // 10)
 
     def test_help_unknown_options_and_a_missing_model(self):
         done = self.run_program("--help")
