@@ -1,6 +1,7 @@
 #include "app/control_actions.h"
 
 #include <GL/freeglut.h>
+#include <malloc.h>
 
 #include <cstdlib>
 #include <string>
@@ -32,6 +33,10 @@ void load_model() {
     app.model->seed_strokes(get_int_val(app.controls.num_strokes_spinner));
     fit_translate_z(app.model->extent());
     note_model_loaded(app.status, name, app.model->vertex_count, app.model->face_count, app.model->anchor_count);
+    // A load frees the old mesh and builds a new one, tens of megabytes in
+    // blocks of every size; the kept-memory setting of start-up would hold
+    // the gaps this leaves in the heap for good, growing with every reload.
+    malloc_trim(0);
 }
 
 // Through the control, as the spinner would take it, so that the panel

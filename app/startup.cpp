@@ -114,8 +114,10 @@ void open_main_window(int argc, char** argv) {
     // stroke buffers, and Mesa its per-frame vertex and scene memory; left to
     // its defaults glibc hands that back to the kernel after each frame and
     // page-faults it in again on the next (some 20 ms a painterly frame,
-    // 140 ms a plain frame of a 10^6-face mesh).  Keep freed memory for reuse.
-    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    // 140 ms a plain frame of a 10^6-face mesh).  Keep freed memory for reuse
+    // -- but not the few blocks of 64 MB and more (a large model file read
+    // whole, once per load), which would stay resident as a hole in the heap.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);

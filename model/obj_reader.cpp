@@ -184,7 +184,7 @@ std::string folder_of(const std::string& path) {
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
-// Where a file named by another one may be: the path as specified first,
+// Where a file named by another one may be: the path as written first,
 // then as exporters mean it -- beside the naming file, with Windows
 // separators, or by its bare name in either folder.
 std::vector<std::string> lookup_paths(const std::string& directory, const std::string& naming_folder,

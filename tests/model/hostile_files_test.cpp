@@ -146,14 +146,23 @@ TEST(HostileObjTruncated, EveryPrefixOfAValidModel) {
     }
 }
 
-// Every prefix of the material library.
+// Every prefix of the material library: the map is found once its keyword
+// is whole, its name is text of the prefix on one line, and the whole name
+// with its offsets once the prefix holds them.
 TEST(HostileObjTruncated, EveryPrefixOfTheMaterialLibrary) {
     const std::string mtl = "newmtl a\n\tKd 1 1 1\n  map_Kd -o 0.25 0.5 0 tex.tga\r\n";
+    const size_t keyword_end = mtl.find("map_Kd") + 6;
+    const size_t name_end = mtl.find("tex.tga") + 7;
     for (size_t n = 0; n <= mtl.size(); ++n) {
+        SCOPED_TRACE(n);
         const std::vector<char> prefix(mtl.begin(), mtl.begin() + static_cast<std::ptrdiff_t>(n));
         const MtlTextureMap map = parse_mtl(prefix.data(), prefix.size());
-        if (n == mtl.size()) {
+        EXPECT_EQ(map.found, n >= keyword_end);
+        EXPECT_NE(mtl.substr(0, n).find(map.file_name), std::string::npos) << map.file_name;
+        EXPECT_EQ(map.file_name.find_first_of("\r\n"), std::string::npos);
+        if (n >= name_end) {
             EXPECT_EQ(map.file_name, "tex.tga");
+            EXPECT_EQ(map.offset_u, 0.25f);
             EXPECT_EQ(map.offset_v, 0.5f);
         }
     }

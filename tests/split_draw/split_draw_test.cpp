@@ -19,6 +19,7 @@
 #include "split_draw/face_parts.h"
 #include "split_draw/split_draw.h"
 #include "tests/model/draw_fixtures.h"
+#include "tests/model/gl_context.h"
 #include "tests/model/text_model.h"
 #include "tests/support/gl_window.h"
 #include "tools/mesh_generator.h"
@@ -334,24 +335,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SplitDraw, RefusesAFramebufferObject) {
     MeshModel m;
     read_into(m, large_sphere());
-    unsigned framebuffer = 0, colour = 0, depth = 0;
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glGenRenderbuffers(1, &colour);
-    glBindRenderbuffer(GL_RENDERBUFFER, colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, area_w, area_h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-    glGenRenderbuffers(1, &depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, area_w, area_h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-    glViewport(0, 0, area_w, area_h);
+    Offscreen target(area_w, area_h);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     EXPECT_FALSE(draw_after_clear(m));
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteRenderbuffers(1, &colour);
-    glDeleteRenderbuffers(1, &depth);
-    glDeleteFramebuffers(1, &framebuffer);
 }
 
 }  // namespace

@@ -74,6 +74,11 @@ const char* bench_usage() {
            "                       reloaded, \"Num Strokes\" changed; resident memory sampled\n"
            "                       every second.  Prints \"movie PATH FRAMES\" per movie and the\n"
            "                       rss_* figures; uses --strokes, --orient and the panel values\n"
+           "  --memory             the memory run instead of the timings: the model loaded with\n"
+           "                       \"Load OBJ Model\", K frames drawn by the program's frame in the\n"
+           "                       plain view, K painted; loaded and drawn again.  Prints the\n"
+           "                       resident memory after each (rss_* figures, kB) and\n"
+           "                       rss_reload_added_percent\n"
            "  --brush FILE         brush image (default brush1.tga beside the model)\n"
            "  --out DIR            soak output folder, created if missing (default: a new\n"
            "                       folder under TMPDIR)\n"
@@ -143,6 +148,8 @@ bool parse_bench_options(int argc, char** argv, BenchOptions& options, std::stri
             if (!value(1)) return false;
             if (!to_long(argv[++i], 1, 7 * 24 * 3600, n)) return bad(argv[i]);
             options.soak_seconds = static_cast<int>(n);
+        } else if (std::strcmp(arg, "--memory") == 0) {
+            options.memory = true;
         } else if (std::strcmp(arg, "--brush") == 0) {
             if (!value(1)) return false;
             options.brush_path = argv[++i];

@@ -22,6 +22,7 @@ struct BenchOptions {
     std::string mesh_path;      // --make-mesh FILE FACES: sphere OBJ written first
     long mesh_faces = 0;
     int soak_seconds = 0;       // --soak SECONDS: the soak run instead of the timings
+    bool memory = false;        // --memory: the memory run instead of the timings
     std::string brush_path;     // --brush FILE: brush image (default brush1.tga beside the model)
     std::string out_dir;        // --out DIR: where the soak writes its movies and RSS samples
     bool help = false;          // --help

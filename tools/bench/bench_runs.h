@@ -53,3 +53,12 @@ void time_status(MeshModel& mesh, const BenchOptions& options);
 // output folder.  Returns the exit status: 0, or 1 when resident memory grew
 // after the first minute or the run could not start.
 int run_soak(const BenchOptions& options);
+
+// The memory run: the model loaded through "Load OBJ Model", options.frames
+// frames (at least one) drawn by on_display in the plain view, then as
+// many painted; the model loaded again and both views drawn again.  Prints
+// the resident memory after each view (rss_plain_kb, rss_painterly_kb,
+// rss_reload_plain_kb, rss_reload_painterly_kb), rss_start_kb, rss_peak_kb
+// and what the reload added (rss_reload_added_percent).  Returns 0, or 1
+// when the model's folder cannot be entered.
+int run_memory(const BenchOptions& options);

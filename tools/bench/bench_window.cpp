@@ -1,6 +1,10 @@
 #include "tools/bench/bench_window.h"
 
 #include <GL/freeglut.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
 
 #include "app/frame_loop.h"
 #include "app/startup.h"
@@ -23,6 +27,16 @@ void apply_panel_values(const BenchOptions& options) {
     if (options.size >= 0.0f) set_float_val(app.controls.base_stroke_size_spinner, options.size);
     if (options.growth >= 0.0f) set_float_val(app.controls.stroke_growth_spinner, options.growth);
     if (options.threshold >= 0.0f) set_float_val(app.controls.gradient_threshold_spinner, options.threshold);
+}
+
+bool name_model_in_panel(const std::string& path) {
+    const std::filesystem::path model_path = std::filesystem::absolute(path);
+    if (chdir(model_path.parent_path().c_str()) != 0) {
+        std::fprintf(stderr, "brushlume-bench: cannot enter %s\n", model_path.parent_path().c_str());
+        return false;
+    }
+    set_text(app.controls.obj_filename_text, model_path.filename().c_str());
+    return true;
 }
 
 void begin_frame_transform() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct BenchOptions;
@@ -16,6 +17,12 @@ void open_bench_window(int argc, char** argv, void (*display)());
 // Sets "Num Strokes", "Orient Along Edges", "Render Painterly" (ticked) and
 // whichever of jitter, size, growth and threshold `options` gives.
 void apply_panel_values(const BenchOptions& options);
+
+// "Load OBJ Model" reads the file the panel names from the working folder:
+// enters the folder of the model at `path` and puts its file name in "OBJ
+// Filename: ".  False, with a line on standard error, when the folder
+// cannot be entered.
+bool name_model_in_panel(const std::string& path);
 
 // As the frame loop: clears, then begin_model_transform (the modelview
 // pushed, "Translate (Z)", the angles advanced by the rotation speeds).

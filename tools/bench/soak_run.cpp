@@ -2,7 +2,6 @@
 // and control actions, driven on a fixed timetable for a given time, with the
 // resident memory sampled once a second.  Every movie is listed with the
 // number of frames it must hold, for scripts/soak.sh to decode and count.
-#include <unistd.h>
 #include <GL/freeglut.h>
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include "tools/bench/bench_options.h"
 #include "tools/bench/bench_runs.h"
 #include "tools/bench/bench_window.h"
+#include "tools/bench/resident_memory.h"
 #include "tools/bench/stage_samples.h"
 
 namespace fs = std::filesystem;
@@ -38,15 +38,6 @@ struct MovieRecord {
 std::vector<MovieRecord> movies;
 bool movie_open = false;  // the last record in `movies` is the running recording
 long frames_displayed = 0;
-
-long resident_kb() {
-    std::FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (!statm) return 0;
-    long size = 0, resident = 0;
-    const int read = std::fscanf(statm, "%ld %ld", &size, &resident);
-    std::fclose(statm);
-    return read == 2 ? resident * (sysconf(_SC_PAGESIZE) / 1024) : 0;
-}
 
 // The recording step captures while frame_counter is below framerate x
 // length; counted here independently of it, before each displayed frame.
@@ -143,15 +134,10 @@ int run_soak(const BenchOptions& options) {
     const fs::path model_path = fs::absolute(options.model_path);
     const std::string brush = options.brush_path.empty() ? (model_path.parent_path() / "brush1.tga").string()
                                                          : fs::absolute(options.brush_path).string();
-    // "Load OBJ Model" reads the file named in the panel from the working folder.
-    if (chdir(model_path.parent_path().c_str()) != 0) {
-        std::fprintf(stderr, "brushlume-bench: cannot enter %s\n", model_path.parent_path().c_str());
-        return 1;
-    }
+    if (!name_model_in_panel(options.model_path)) return 1;
     std::printf("# soak: %d s, %d strokes, orientation %s, movies in %s\n", options.soak_seconds, options.strokes,
                 options.orient ? "on" : "off", out_dir.c_str());
     glutDisplayFunc(soak_display);
-    set_text(app.controls.obj_filename_text, model_path.filename().c_str());
     set_text(app.controls.brush_filename_text, brush.c_str());
     apply_panel_values(options);
     act(ID_LOAD_BRUSH);
