@@ -67,6 +67,7 @@ int32_t MovieWriter::append_next(int32_t width, int32_t height, const void* bits
         return S_OK;
     }
     if (avi_stream_write(compressed_stream_, sample, 1, data, bytes, 0, nullptr, nullptr) < 0) return fail_write();
+    frame_bytes_written_ += bytes;
     return S_OK;
 }
 

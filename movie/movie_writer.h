@@ -42,6 +42,10 @@ public:
     // "Method Succeeded" until a step fails, then that step's message
     // (at most 259 characters).
     const char* last_error() const;
+    // Bytes of the frames stored so far, as written (a frame fitted to the
+    // first frame's size counts that size); the file holds them plus its
+    // headers and indexes.
+    int64_t frame_bytes_written() const { return frame_bytes_written_; }
 
 private:
     using AppendHandler = int32_t (MovieWriter::*)(int32_t, int32_t, const void*, int32_t);
@@ -72,4 +76,5 @@ private:
     int32_t encoded_width_ = 0, encoded_height_ = 0, encoded_bits_ = 0;
     AppendHandler append_handlers_[3] = {&MovieWriter::append_when_released, &MovieWriter::append_first,
                                          &MovieWriter::append_next};
+    int64_t frame_bytes_written_ = 0;  // of the frames the service took
 };
