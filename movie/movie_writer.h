@@ -42,10 +42,9 @@ public:
     // "Method Succeeded" until a step fails, then that step's message
     // (at most 259 characters).
     const char* last_error() const;
-    // Bytes of the frames stored so far, as written (a frame fitted to the
-    // first frame's size counts that size); the file holds them plus its
-    // headers and indexes.
-    int64_t frame_bytes_written() const { return frame_bytes_written_; }
+    // Bytes in the movie file so far (headers, frames and indexes, or the
+    // encoder's whole fragments); 0 before the first frame and after release.
+    int64_t file_bytes_written() const;
 
 private:
     using AppendHandler = int32_t (MovieWriter::*)(int32_t, int32_t, const void*, int32_t);
@@ -76,5 +75,4 @@ private:
     int32_t encoded_width_ = 0, encoded_height_ = 0, encoded_bits_ = 0;
     AppendHandler append_handlers_[3] = {&MovieWriter::append_when_released, &MovieWriter::append_first,
                                          &MovieWriter::append_next};
-    int64_t frame_bytes_written_ = 0;  // of the frames the service took
 };

@@ -2,7 +2,9 @@
 
 #include <GL/gl.h>
 
+#include <filesystem>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 #include "base/report.h"
@@ -23,11 +25,15 @@ double frame_budget() {
 }
 
 // The movie is finished on disk: the status area says so, and when frames
-// were stored a line tells where, how many and how large, so that the end
-// of a long recording is seen on the console too.
+// were stored a line tells where, how many and how large (the finished file,
+// its last index included), so that the end of a long recording is seen on
+// the console too.
 void report_movie_end() {
+    MovieStatus& movie = app.status.movie;
+    std::error_code error;
+    const uintmax_t finished_bytes = std::filesystem::file_size(movie.file_name, error);
+    if (!error) movie.bytes_written = int64_t(finished_bytes);
     note_recording_ended(app.status);
-    const MovieStatus& movie = app.status.movie;
     if (movie.frames_written > 0)
         report_line("Saved %s: %i frames, %s", movie.file_name.c_str(), movie.frames_written,
                     format_bytes(movie.bytes_written).c_str());
@@ -70,7 +76,7 @@ void MeshModel::capture_frame() {
         note_movie_failed(app.status, movie->last_error());
         report_failure_line("Appending frame failed!");
     } else {
-        note_frame_written(app.status, movie->frame_bytes_written());
+        note_frame_written(app.status, movie->file_bytes_written());
     }
 }
 

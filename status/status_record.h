@@ -35,7 +35,7 @@ struct MovieStatus {
     std::string file_name;      // "AVI Filename: " when the recording started
     int frames_written = 0;     // frames the movie writer took
     int frame_total = 0;        // frames the recording captures in all (its budget)
-    int64_t bytes_written = 0;  // frame bytes stored so far
+    int64_t bytes_written = 0;  // bytes in the movie file so far
     std::string failure;        // the writer's message once it failed; kept until the next recording starts
 };
 
@@ -70,7 +70,7 @@ int frames_in_budget(double budget);
 void note_recording_started(StatusRecord& status, const std::string& file_name, int frame_total);
 // The recording's frame total as the panel now sets it (read every frame).
 void note_frame_total(StatusRecord& status, int frame_total);
-// The writer took one more frame; it has stored `bytes_written` frame bytes.
+// The writer took one more frame; its file now holds `bytes_written` bytes.
 void note_frame_written(StatusRecord& status, int64_t bytes_written);
 // The writer failed with `message`; later failures of the same recording
 // keep the first message (the writer refuses every frame after it).

@@ -210,7 +210,9 @@ TEST_F(Recording, TheStatusFollowsARecordingAndItsEndIsReportedOnce) {
     EXPECT_EQ(app.status.movie.frame_total, 75);
     for (int i = 0; i < 12; ++i) display_frame(i);
     EXPECT_EQ(app.status.movie.frames_written, 12);
-    EXPECT_EQ(app.status.movie.bytes_written, 12 * frame_size);
+    // The file's own size: the frames, headers and indexes, all on disk.
+    EXPECT_EQ(app.status.movie.bytes_written, int64_t(std::filesystem::file_size(movie_path)));
+    EXPECT_GT(app.status.movie.bytes_written, 12 * frame_size);
     EXPECT_EQ(make_status_text(app.status).movie_progress, movie_path + ": frame 12 of 75");
 
     // The length changed during the recording moves its end, and the total.
@@ -220,9 +222,10 @@ TEST_F(Recording, TheStatusFollowsARecordingAndItsEndIsReportedOnce) {
 
     begin_report_capture();
     on_record_button();  // "STOP Recording"
-    EXPECT_EQ(end_report_capture().out, "Saved " + movie_path + ": 13 frames, " + format_bytes(13 * frame_size) + "\n");
+    const std::string saved = end_report_capture().out;
+    EXPECT_EQ(saved, "Saved " + movie_path + ": 13 frames, " +
+                         format_bytes(int64_t(std::filesystem::file_size(movie_path))) + "\n");
     EXPECT_FALSE(app.status.movie.running);
-    EXPECT_EQ(format_bytes(13 * frame_size), "10.0 kB");
 
     // Ended by its budget: the same line, once.
     set_int_val(app.controls.avi_framerate_spinner, 1);
@@ -230,7 +233,8 @@ TEST_F(Recording, TheStatusFollowsARecordingAndItsEndIsReportedOnce) {
     on_record_button();
     begin_report_capture();
     for (int i = 0; i < 4; ++i) display_frame(i);
-    EXPECT_EQ(end_report_capture().out, "Saved " + movie_path + ": 2 frames, 1.5 kB\n");
+    EXPECT_EQ(end_report_capture().out, "Saved " + movie_path + ": 2 frames, " +
+                                            format_bytes(int64_t(std::filesystem::file_size(movie_path))) + "\n");
     EXPECT_FALSE(app.recording);
     EXPECT_EQ(app.status.movie.frames_written, 2);
 }
