@@ -185,7 +185,10 @@ class StatusAreaTest(unittest.TestCase):
                 check=True, capture_output=True, text=True).stdout.strip()
             self.assertEqual(probe, f"500,600,{match.group(1)}")
             frames = int(match.group(1))
-            self.assertAlmostEqual(float(match.group(2)), frames * 500 * 600 * 3 / 1e6, delta=0.05)
+            # The finished file's size: the frames, headers and index.
+            size = os.path.getsize(os.path.join(app.cwd, "output.avi"))
+            self.assertGreater(size, frames * 500 * 600 * 3)
+            self.assertAlmostEqual(float(match.group(2)), size / 1e6, delta=0.05)
             time.sleep(1.5)
             self.assertEqual(near(status_area(app, app.screenshot()), BAR), 0, "no bar after the recording")
 
