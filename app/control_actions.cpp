@@ -1,11 +1,12 @@
 #include "app/control_actions.h"
 
-#include <GL/gl.h>
+#include <GL/freeglut.h>
 #include <malloc.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "app/picture_drag.h"
 #include "base/report.h"
 #include "model/image_texture.h"
 #include "model/mesh_model.h"
@@ -15,19 +16,38 @@
 
 namespace {
 
+// GLUT reports the wheel, with no wheel handler registered, as presses of
+// these two buttons, one per notch.
+constexpr int wheel_away_button = 3;
+constexpr int wheel_toward_button = 4;
+
+PictureDrag picture_drag;
+
 void load_model() {
     // The old record's movie ends here, with the button back to "Record AVI",
     // rather than being left running on a record nothing draws any more.
     finish_recording();
     delete app.model;
     app.model = new MeshModel();
-    app.model->load_obj(".", get_text(app.controls.obj_filename_text));
+    const std::string name = get_text(app.controls.obj_filename_text);
+    app.model->load_obj(".", name.c_str());
     app.model->seed_strokes(get_int_val(app.controls.num_strokes_spinner));
     fit_translate_z(app.model->extent());
+    note_model_loaded(app.status, name, app.model->vertex_count, app.model->face_count, app.model->anchor_count);
     // A load frees the old mesh and builds a new one, tens of megabytes in
     // blocks of every size; the kept-memory setting of start-up would hold
     // the gaps this leaves in the heap for good, growing with every reload.
     malloc_trim(0);
+}
+
+// Through the control, as the spinner would take it, so that the panel
+// shows the new distance.  Before the first model it has no limits, and
+// there is nothing to move.
+void wheel_notch(int notches) {
+    Control* translate = app.controls.translate_z_spinner;
+    if (!translate->has_limits) return;
+    set_float_val(translate,
+                  wheel_translate(get_float_val(translate), translate->limit_low, translate->limit_high, notches));
 }
 
 void stop_rotating() {
@@ -54,7 +74,10 @@ void on_control(int id) {
         load_model();
         break;
     case ID_NUM_STROKES:
-        if (app.model) app.model->seed_strokes(get_int_val(app.controls.num_strokes_spinner));
+        if (app.model) {
+            app.model->seed_strokes(get_int_val(app.controls.num_strokes_spinner));
+            note_strokes_seeded(app.status, app.model->anchor_count);
+        }
         break;
     case ID_STOP_ROTATING:
         stop_rotating();
@@ -81,7 +104,7 @@ void load_brush_image() {
     if (app.brush_texture != 0)
         report_line("Image %s loaded.", name.c_str());
     else
-        report_line("Could not load image %s!", name.c_str());
+        report_failure_line("Could not load image %s!", name.c_str());
 }
 
 void on_keyboard(unsigned char key, int, int) {
@@ -106,9 +129,22 @@ void on_keyboard(unsigned char key, int, int) {
     }
 }
 
-void on_mouse(int, int, int, int) {}
+void on_mouse(int button, int state, int x, int y) {
+    if (button == GLUT_LEFT_BUTTON) {
+        if (state == GLUT_DOWN)
+            begin_drag(picture_drag, x, y);
+        else
+            end_drag(picture_drag);
+    } else if (state == GLUT_DOWN && (button == wheel_away_button || button == wheel_toward_button)) {
+        wheel_notch(button == wheel_away_button ? 1 : -1);
+    }
+}
 
-void on_motion(int, int) {}
+void on_motion(int x, int y) {
+    const DragTurn turn = drag_to(picture_drag, x, y);
+    app.angle_x += turn.about_x;
+    app.angle_y += turn.about_y;
+}
 
 void quit_program(int status) {
     finish_recording();

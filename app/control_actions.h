@@ -10,6 +10,9 @@ void fit_translate_z(float extent);
 // Loads the image named in "Brush Image Filename: " as the brush texture.
 void load_brush_image();
 void on_keyboard(unsigned char key, int x, int y);
+// In the picture: the left button held and moved turns the model (a click
+// that does not move turns nothing); the wheel moves "Translate (Z)"
+// within its limits.  Positions in window pixels from the top left.
 void on_mouse(int button, int state, int x, int y);
 void on_motion(int x, int y);
 // Ends the process with `status`, first finishing a running movie so that

@@ -7,6 +7,7 @@
 #include "app/gl_state.h"
 #include "app/panel_view.h"
 #include "app/render_painterly.h"
+#include "app/status_view.h"
 #include "model/mesh_model.h"
 #include "movie/recording.h"
 #include "split_draw/split_draw.h"
@@ -37,6 +38,7 @@ void on_display() {
     // with the movie finished.
     if (const int s = take_end_signal()) quit_program(exit_status_after(s));
     catch_end_signals(app.recording);
+    const double started = status_clock_seconds();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (app.model) {
         begin_model_transform(*app.model);
@@ -53,6 +55,7 @@ void on_display() {
         glPopMatrix();
     }
     glutSwapBuffers();
+    status_after_frame(started);
     glutPostRedisplay();
 }
 

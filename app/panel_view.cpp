@@ -7,6 +7,7 @@
 #include <imgui_impl_glut.h>
 #include <imgui_impl_opengl2.h>
 
+#include <cfloat>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "app/control_actions.h"
+#include "app/control_hints.h"
+#include "app/status_view.h"
 #include "state/app_state.h"
 
 namespace {
@@ -102,6 +105,42 @@ void write_layout_if_changed(const std::vector<ItemArea>& layout) {
     std::rename(tmp.c_str(), path);
 }
 
+// ---- Hints under the pointer, and Enter in a file name ----------------------
+
+// What the pointer is over: the hovered item and the tooltip shown, if any.
+// A panel frame run for a motion of the pointer asks for a redraw only when
+// this differs from what the window shows.
+struct Hover {
+    ImGuiID item = 0;
+    const void* tooltip = nullptr;
+    bool operator!=(const Hover& other) const { return item != other.item || tooltip != other.tooltip; }
+};
+Hover frame_hover;    // of the last frame run
+Hover drawn_hover;    // of the last frame drawn on screen
+const int status_tooltip = 0;  // its address stands for the status area's history
+
+// The limits and the Shift modifier, while the pointer rests on a spinner
+// that is not being dragged or typed into.
+void show_spinner_hint(const Control& c) {
+    if (!ImGui::IsItemHovered() || ImGui::IsItemActive()) return;
+    ImGui::SetTooltip("%s", spinner_hint_text(c).c_str());
+    frame_hover.tooltip = &c;
+}
+
+// The button that Enter in an edit text presses: a file name's load button.
+Control* enter_button(const Control& c) {
+    int id;
+    if (&c == app.controls.obj_filename_text)
+        id = ID_LOAD_MODEL;
+    else if (&c == app.controls.brush_filename_text)
+        id = ID_LOAD_BRUSH;
+    else
+        return nullptr;
+    for (const auto& control : app.panel->controls)
+        if (control->kind == ControlKind::button && control->id == id) return control.get();
+    return nullptr;
+}
+
 // ---- Drawing the controls and taking the user's edits -----------------------
 
 // A spinner opened for typing (a double-click or ctrl-click on it) becomes a
@@ -180,6 +219,21 @@ void spinner_row(Control& c, std::vector<ItemArea>& layout, float right) {
             if (std::strcmp(t.text, t.opening) != 0) user_type_value(&c, t.text);
         }
         drag_field(c);
+        show_spinner_hint(c);
+    }
+    record_item(layout, c);
+}
+
+void edit_text_row(Control& c, std::vector<ItemArea>& layout) {
+    ImGui::TextUnformatted(c.label.c_str());
+    ImGui::SetNextItemWidth(c.width > 0 ? static_cast<float>(c.width) : -1.0f);
+    // The text is taken at every keystroke as before; Enter (which also
+    // leaves the field) then presses the field's load button.
+    const std::string before = c.text;
+    const bool entered = ImGui::InputText("##t", &c.text, ImGuiInputTextFlags_EnterReturnsTrue);
+    if (c.text != before) user_set_text(&c, c.text.c_str());
+    if (entered) {
+        if (Control* button = enter_button(c)) user_press(button);
     }
     record_item(layout, c);
 }
@@ -211,10 +265,7 @@ void build_controls(std::vector<ItemArea>& layout) {
         ImGui::PushID(static_cast<int>(i));
         switch (c.kind) {
         case ControlKind::edit_text:
-            ImGui::TextUnformatted(c.label.c_str());
-            ImGui::SetNextItemWidth(c.width > 0 ? static_cast<float>(c.width) : -1.0f);
-            if (ImGui::InputText("##t", &c.text)) user_set_text(&c, c.text.c_str());
-            record_item(layout, c);
+            edit_text_row(c, layout);
             break;
         case ControlKind::button:
             if (ImGui::Button((c.label + "###b").c_str(), ImVec2(-1.0f, 0.0f))) user_press(&c);
@@ -256,8 +307,10 @@ void panel_frame() {
                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
                      ImGuiWindowFlags_NoBringToFrontOnFocus);
     std::vector<ItemArea> layout;
-    drawn_revision = app.panel->revision;
+    frame_hover = Hover();
     build_controls(layout);
+    if (draw_status_area()) frame_hover.tooltip = &status_tooltip;
+    frame_hover.item = ImGui::GetHoveredID();
     ImGui::End();
     ImGui::Render();
     // The active item is a text field (an edit text, or a spinner opened for
@@ -275,7 +328,11 @@ void after_event() {
 }
 
 void panel_display() {
+    // Only a frame that reaches the screen counts as showing the program's
+    // changes: frames run for the pointer's hover are not all drawn.
+    drawn_revision = app.panel->revision;
     panel_frame();
+    drawn_hover = frame_hover;
     ImGuiIO& io = ImGui::GetIO();
     glViewport(0, 0, static_cast<int>(io.DisplaySize.x), static_cast<int>(io.DisplaySize.y));
     glClearColor(0.16f, 0.17f, 0.19f, 1.0f);
@@ -297,12 +354,8 @@ void panel_reshape(int w, int h) {
     glutPostRedisplay();
 }
 
-void panel_motion(int x, int y) {
-    ImGui_ImplGLUT_MotionFunc(x, y);
-    if (ImGui::GetIO().MouseDown[0]) after_event();
-}
+void panel_motion(int x, int y) { panel_view_motion(x, y); }
 
-void panel_passive_motion(int x, int y) { ImGui_ImplGLUT_MotionFunc(x, y); }
 
 void panel_keyboard(unsigned char key, int, int) {
     // Keys over the panel with nothing active there still reach the picture's
@@ -328,6 +381,45 @@ void panel_input(Fn feed) {
     });
 }
 
+// ---- Hover and modifier keys from GLUT -------------------------------------
+
+// Hovering needs no frame of its own unless it shows something new: a
+// tooltip, or a control lit up under the pointer.
+void refresh_hover() {
+    panel_frame();
+    if (frame_hover != drawn_hover) glutPostWindowRedisplay(panel_id);
+}
+
+void panel_passive_motion(int x, int y) {
+    ImGui_ImplGLUT_MotionFunc(x, y);
+    refresh_hover();
+}
+
+void panel_entry(int state) {
+    if (state != GLUT_LEFT) return;
+    ImGui::GetIO().MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+    refresh_hover();
+}
+
+// GLUT tells the modifiers only inside a key or mouse handler, and a
+// modifier key's own event with the state before it; ImGui reads them from
+// its io, where Shift makes a drag ten times faster.
+void panel_mouse(int button, int state, int x, int y) {
+    const int modifiers = glutGetModifiers();
+    ImGuiIO& io = ImGui::GetIO();
+    io.KeyShift = (modifiers & GLUT_ACTIVE_SHIFT) != 0;
+    io.KeyCtrl = (modifiers & GLUT_ACTIVE_CTRL) != 0;
+    io.KeyAlt = (modifiers & GLUT_ACTIVE_ALT) != 0;
+    panel_view_mouse(button, state, x, y);
+}
+
+void note_modifier_key(int key, bool down) {
+    ImGuiIO& io = ImGui::GetIO();
+    if (key == GLUT_KEY_SHIFT_L || key == GLUT_KEY_SHIFT_R) io.KeyShift = down;
+    if (key == GLUT_KEY_CTRL_L || key == GLUT_KEY_CTRL_R) io.KeyCtrl = down;
+    if (key == GLUT_KEY_ALT_L || key == GLUT_KEY_ALT_R) io.KeyAlt = down;
+}
+
 }  // namespace
 
 // ---- What the rest of the program calls -------------------------------------
@@ -347,11 +439,12 @@ void create_panel_view(int main_window_id, int width, int height) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     ImGui::StyleColorsDark();
-    // Compact enough that the whole column fits the default 600-pixel window.
+    // Compact enough that the whole column and the status area below it fit
+    // the default 600-pixel window.
     ImGuiStyle& style = ImGui::GetStyle();
     style.WindowPadding = ImVec2(6.0f, 6.0f);
-    style.FramePadding = ImVec2(4.0f, 2.0f);
-    style.ItemSpacing = ImVec2(6.0f, 4.0f);
+    style.FramePadding = ImVec2(4.0f, 1.0f);
+    style.ItemSpacing = ImVec2(6.0f, 2.0f);
     style.WindowRounding = 0.0f;
     ImGui_ImplGLUT_Init();
     ImGui_ImplOpenGL2_Init();
@@ -359,9 +452,10 @@ void create_panel_view(int main_window_id, int width, int height) {
 
     glutDisplayFunc(panel_display);
     glutReshapeFunc(panel_reshape);
-    glutMouseFunc(panel_view_mouse);
+    glutMouseFunc(panel_mouse);
     glutMotionFunc(panel_motion);
     glutPassiveMotionFunc(panel_passive_motion);
+    glutEntryFunc(panel_entry);
     glutKeyboardFunc(panel_keyboard);
     glutKeyboardUpFunc(panel_keyboard_up);
     glutSpecialFunc(panel_special);
@@ -389,11 +483,21 @@ void panel_view_key(unsigned char key, bool down) {
 }
 
 void panel_view_special_key(int key, bool down) {
-    panel_input([&] { (down ? ImGui_ImplGLUT_SpecialFunc : ImGui_ImplGLUT_SpecialUpFunc)(key, 0, 0); });
+    panel_input([&] {
+        (down ? ImGui_ImplGLUT_SpecialFunc : ImGui_ImplGLUT_SpecialUpFunc)(key, 0, 0);
+        note_modifier_key(key, down);
+    });
 }
 
 void panel_view_mouse(int button, int state, int x, int y) {
     panel_input([&] { ImGui_ImplGLUT_MouseFunc(button, state, x, y); });
+}
+
+void panel_view_motion(int x, int y) {
+    in_window(panel_id, [&] {
+        ImGui_ImplGLUT_MotionFunc(x, y);
+        if (ImGui::GetIO().MouseDown[0]) after_event();
+    });
 }
 
 bool panel_view_item_area(const Control* control, int* x, int* y, int* width, int* height) {
@@ -418,4 +522,8 @@ void panel_view_release_focus() {
 
 void panel_view_refresh_if_changed() {
     if (app.panel && app.panel->revision != drawn_revision) glutPostWindowRedisplay(panel_id);
+}
+
+void panel_view_redraw() {
+    if (panel_id) glutPostWindowRedisplay(panel_id);
 }

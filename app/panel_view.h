@@ -25,6 +25,8 @@ void panel_view_special_key(int key, bool down);
 // A mouse button over the panel, at (x, y) in panel pixels from the top
 // left: what the panel's own GLUT handler runs (tests drive it directly).
 void panel_view_mouse(int button, int state, int x, int y);
+// The pointer moved to (x, y) in panel pixels with a button held (a drag).
+void panel_view_motion(int x, int y);
 
 // Where `control` was drawn in the panel's last frame, in panel pixels from
 // the top left; false when it was not drawn.
@@ -35,3 +37,5 @@ void panel_view_release_focus();
 
 // Redraws the panel when the program changed a control since the last draw.
 void panel_view_refresh_if_changed();
+// Redraws the panel at the next chance (its status area changed).
+void panel_view_redraw();

@@ -4,11 +4,13 @@
 
 #include <cstdlib>
 
+#include "app/command_line.h"
 #include "app/control_actions.h"
 #include "app/end_signals.h"
 #include "app/frame_loop.h"
 #include "app/gl_state.h"
 #include "app/panel_view.h"
+#include "app/status_view.h"
 #include "base/frame_memory.h"
 #include "base/report.h"
 #include "model/image_library.h"
@@ -49,8 +51,11 @@ void main_special_up(int key, int, int) {
     if (panel_view_takes_keys()) panel_view_special_key(key, false);
 }
 
+// A click gives the keys back to the picture; the wheel (reported as
+// further buttons) does not, so a half-typed name survives it.
 void main_mouse(int button, int state, int x, int y) {
-    if (state == GLUT_DOWN) panel_view_release_focus();
+    const bool click = button == GLUT_LEFT_BUTTON || button == GLUT_MIDDLE_BUTTON || button == GLUT_RIGHT_BUTTON;
+    if (click && state == GLUT_DOWN) panel_view_release_focus();
     on_mouse(button, state, x, y);
 }
 
@@ -62,6 +67,19 @@ void main_close() {
     glutLeaveMainLoop();
 }
 
+// The files named on the command line, loaded as their buttons load them:
+// the brush first, so that the model's first painted frame has it.
+void load_named_files(const CommandLine& line) {
+    if (line.has_brush) {
+        set_text(app.controls.brush_filename_text, line.brush.c_str());
+        load_brush_image();
+    }
+    if (line.has_model) {
+        set_text(app.controls.obj_filename_text, model_field_text(line.model).c_str());
+        on_control(ID_LOAD_MODEL);
+    }
+}
+
 }  // namespace
 
 void on_reshape(int, int) {
@@ -71,7 +89,19 @@ void on_reshape(int, int) {
 }
 
 void start_up(int argc, char** argv) {
-    open_main_window(argc, argv);
+    const CommandLine line = parse_command_line(argc, argv);
+    if (line.action == CommandLine::Action::help) {
+        report_line("%s", command_line_usage());
+        std::exit(0);
+    }
+    if (line.action == CommandLine::Action::usage_error) {
+        report_error_line("%s", command_line_usage());
+        std::exit(2);
+    }
+    // The windowing library is given no argument of ours to read.
+    char* window_argv[] = {argv[0], nullptr};
+    open_main_window(1, window_argv);
+    load_named_files(line);
     glutMainLoop();
     std::exit(0);
 }
@@ -102,6 +132,7 @@ void open_main_window(int argc, char** argv) {
     glutIdleFunc(on_idle);
 
     set_screen_size(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
+    start_status_area();
     set_before_fatal_exit(finish_recording);
     finish_recording_when_display_is_lost();
 

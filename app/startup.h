@@ -2,7 +2,11 @@
 // the fixed GL state, then the event loop.
 #pragma once
 
-// Runs the whole start-up sequence and enters the GLUT loop; never returns.
+// Reads the command line (command_line.h): --help prints the usage and
+// ends with status 0, a usage error prints it on standard error and ends
+// with status 2.  Otherwise runs the whole start-up sequence, loads the
+// brush and the model named, as their buttons would, and enters the GLUT
+// loop; never returns.
 [[noreturn]] void start_up(int argc, char** argv);
 
 // The start-up sequence short of the loop: the main window with its

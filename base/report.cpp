@@ -10,7 +10,7 @@ namespace {
 
 std::mutex report_mutex;
 void (*fatal_hook)() = nullptr;
-std::function<void(ReportStream, const std::string&)> observer;
+std::function<void(ReportStream, const std::string&, bool)> observer;
 bool capturing = false;
 CapturedReport captured;
 
@@ -24,8 +24,8 @@ std::string format_text(const char* format, va_list args) {
     return text;
 }
 
-void emit(ReportStream stream, const std::string& text, bool force_write) {
-    std::function<void(ReportStream, const std::string&)> watcher;
+void emit(ReportStream stream, const std::string& text, bool failure, bool force_write) {
+    std::function<void(ReportStream, const std::string&, bool)> watcher;
     {
         std::lock_guard<std::mutex> lock(report_mutex);
         if (capturing && !force_write) {
@@ -39,7 +39,7 @@ void emit(ReportStream stream, const std::string& text, bool force_write) {
         watcher = observer;
     }
     // Outside the lock, so an observer may itself report.
-    if (watcher) watcher(stream, text);
+    if (watcher) watcher(stream, text, failure);
 }
 
 }  // namespace
@@ -47,21 +47,28 @@ void emit(ReportStream stream, const std::string& text, bool force_write) {
 void report_line(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    emit(ReportStream::out, format_text(format, args), false);
+    emit(ReportStream::out, format_text(format, args), false, false);
+    va_end(args);
+}
+
+void report_failure_line(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    emit(ReportStream::out, format_text(format, args), true, false);
     va_end(args);
 }
 
 void report_error_line(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    emit(ReportStream::err, format_text(format, args), false);
+    emit(ReportStream::err, format_text(format, args), true, false);
     va_end(args);
 }
 
 void report_fatal(int status, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    emit(ReportStream::err, format_text(format, args), true);
+    emit(ReportStream::err, format_text(format, args), true, true);
     va_end(args);
     void (*hook)() = nullptr;
     {
@@ -78,7 +85,7 @@ void set_before_fatal_exit(void (*hook)()) {
     fatal_hook = hook;
 }
 
-void set_report_observer(std::function<void(ReportStream, const std::string&)> watcher) {
+void set_report_observer(std::function<void(ReportStream, const std::string&, bool)> watcher) {
     std::lock_guard<std::mutex> lock(report_mutex);
     observer = std::move(watcher);
 }

@@ -11,6 +11,10 @@ enum class ReportStream { out, err };
 
 // A line on standard output.
 void report_line(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A line on standard output that tells of a failure the program goes on
+// after (a brush that did not load, a frame not appended): written as
+// report_line writes it; the observer is told it is a failure.
+void report_failure_line(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // A line on standard error.
 void report_error_line(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // A line on standard error, then the hook of set_before_fatal_exit, then the
@@ -22,8 +26,10 @@ void report_error_line(const char* format, ...) __attribute__((format(printf, 1,
 void set_before_fatal_exit(void (*hook)());
 
 // Called with every line, fatal ones included, after it is written: its
-// stream and its text without the line feed.  Empty: none.
-void set_report_observer(std::function<void(ReportStream stream, const std::string& text)> observer);
+// stream, its text without the line feed, and whether it tells of an error
+// or a failure (every line on standard error, and report_failure_line's).
+// Empty: none.
+void set_report_observer(std::function<void(ReportStream stream, const std::string& text, bool failure)> observer);
 
 // What was reported while a capture ran, each line with its line feed.
 struct CapturedReport {

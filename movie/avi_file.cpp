@@ -777,6 +777,12 @@ int32_t avi_stream_write(AviStream* stream, int32_t start, int32_t samples, cons
     return status;
 }
 
+uint64_t avi_file_bytes(AviFile* file) {
+    if (file == nullptr) return 0;
+    std::lock_guard<std::mutex> hold(file->lock);  // checkpoints append indexes
+    return file->end;
+}
+
 uint32_t avi_file_release(AviFile* file) {
     if (file == nullptr) return 0;
     if (--file->refs > 0) return file->refs;

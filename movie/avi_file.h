@@ -148,6 +148,9 @@ int32_t avi_stream_read_format(AviStream* stream, BitmapInfoHeader* format);
 int32_t avi_stream_write(AviStream* stream, int32_t start, int32_t samples, const void* data, int64_t bytes,
                          uint32_t flags, int32_t* samples_written, int64_t* bytes_written);
 
+// Bytes in the file so far: headers, frames and indexes (0 for null).
+uint64_t avi_file_bytes(AviFile* file);
+
 // Drop one reference and return how many remain; the last reference to a
 // file, its own or a stream's, finishes it on disk and closes it.
 uint32_t avi_stream_release(AviStream* stream);

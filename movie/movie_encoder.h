@@ -23,6 +23,8 @@ struct MovieEncoder {
     // One frame in the layout of frame_layout.h at the stream's size, shown
     // for 1 / frame_rate seconds.
     int32_t (*write_frame)(EncodedMovie* movie, const uint8_t* frame);
+    // Bytes in the file so far (those of whole fragments).
+    int64_t (*file_bytes)(const EncodedMovie* movie);
     // Finishes the file (as far as it was written) and frees the movie; null is accepted.
     void (*release)(EncodedMovie* movie);
 };

@@ -70,6 +70,11 @@ int32_t MovieWriter::append_next(int32_t width, int32_t height, const void* bits
     return S_OK;
 }
 
+int64_t MovieWriter::file_bytes_written() const {
+    if (encoder_ != nullptr) return encoded_movie_ != nullptr ? encoder_->file_bytes(encoded_movie_) : 0;
+    return int64_t(avi_file_bytes(movie_file_));
+}
+
 int32_t MovieWriter::fail_write() {
     set_last_error("Unable to Write Video Stream to the output Movie File");
     release();

@@ -42,6 +42,9 @@ public:
     // "Method Succeeded" until a step fails, then that step's message
     // (at most 259 characters).
     const char* last_error() const;
+    // Bytes in the movie file so far (headers, frames and indexes, or the
+    // encoder's whole fragments); 0 before the first frame and after release.
+    int64_t file_bytes_written() const;
 
 private:
     using AppendHandler = int32_t (MovieWriter::*)(int32_t, int32_t, const void*, int32_t);

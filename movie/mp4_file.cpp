@@ -191,6 +191,8 @@ int32_t write_frame(EncodedMovie* m, const uint8_t* frame) {
     return 0;
 }
 
+int64_t file_bytes(const EncodedMovie* m) { return int64_t(m->complete_end); }
+
 void release(EncodedMovie* m) {
     if (m == nullptr) return;
     if (m->header_written && !m->failed) {
@@ -220,7 +222,8 @@ void release(EncodedMovie* m) {
     delete m;
 }
 
-const MovieEncoder MP4_ENCODER = {open_file, create_stream, open_compressor, set_format, write_frame, release};
+const MovieEncoder MP4_ENCODER = {open_file,   create_stream, open_compressor, set_format,
+                                  write_frame, file_bytes,    release};
 
 }  // namespace
 

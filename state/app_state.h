@@ -5,6 +5,7 @@
 #pragma once
 
 #include "state/panel.h"
+#include "status/status_record.h"
 
 class MeshModel;
 
@@ -52,6 +53,7 @@ struct AppState {
     int frame_counter = 0;        // frames displayed with a model
     bool recording = false;       // true while the frame loop's recording step runs
     PanelControls controls;       // handles into `panel`
+    StatusRecord status;          // what the panel's status area tells
 };
 
 extern AppState app;

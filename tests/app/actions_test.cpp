@@ -35,6 +35,12 @@ TEST_F(ControlActions, LoadingAModelSeedsItAndSetsTranslateFromItsExtent) {
     EXPECT_EQ(app.controls.translate_z_spinner->limit_high, 8.0f);
     EXPECT_EQ(get_float_val(app.controls.translate_z_spinner), 5.0f);
     EXPECT_EQ(app.controls.translate_z_spinner->speed, 0.5f);
+    const ModelStatus& shown = app.status.model;
+    EXPECT_TRUE(shown.loaded);
+    EXPECT_EQ(shown.file_name, "tall.obj");
+    EXPECT_EQ(shown.vertex_count, 4);
+    EXPECT_EQ(shown.face_count, 1);
+    EXPECT_EQ(shown.stroke_count, 60);
 
     // A second load replaces the record and resets the range to the new
     // extent, keeping the angles.
@@ -47,9 +53,13 @@ TEST_F(ControlActions, LoadingAModelSeedsItAndSetsTranslateFromItsExtent) {
     EXPECT_EQ(get_float_val(app.controls.translate_z_spinner), 0.625f);
     EXPECT_EQ(app.angle_y, 42.0f);
 
+    EXPECT_EQ(app.status.model.file_name, "small.obj");
+    EXPECT_EQ(app.status.model.vertex_count, 3);
+
     set_int_val(app.controls.num_strokes_spinner, 75);
     on_control(ID_NUM_STROKES);
     EXPECT_EQ(app.model->anchor_count, 75);
+    EXPECT_EQ(app.status.model.stroke_count, 75);
 }
 
 TEST_F(ControlActions, StopAndResetTouchOnlyTheirOwnState) {
@@ -108,6 +118,9 @@ TEST_F(ControlActions, BrushLoadReportsAndAFailureLeavesNoBrush) {
     load_brush_image();
     EXPECT_EQ(end_report_capture().out, "Image dab.tga loaded.\n");
     EXPECT_NE(app.brush_texture, 0u);
+    ASSERT_FALSE(app.status.history.empty());
+    EXPECT_EQ(app.status.history.back().text, "Image dab.tga loaded.");
+    EXPECT_FALSE(app.status.history.back().failure);
 
     // Missing, cut short after its header, or empty: refused with one line.
     write_file(fixture_dir + "/cut.tga", tga.substr(0, 20));
@@ -118,6 +131,9 @@ TEST_F(ControlActions, BrushLoadReportsAndAFailureLeavesNoBrush) {
         on_control(ID_LOAD_BRUSH);
         EXPECT_EQ(end_report_capture().out, std::string("Could not load image ") + name + "!\n");
         EXPECT_EQ(app.brush_texture, 0u) << "a failed load leaves no brush, not the previous one";
+        // The status area tells it as a failure, kept until the next line.
+        EXPECT_EQ(app.status.history.back().text, std::string("Could not load image ") + name + "!");
+        EXPECT_TRUE(app.status.history.back().failure);
     }
 }
 

@@ -111,6 +111,20 @@ TEST_F(FrameLoop, TheRecordingStepSeesTheFrameBeforeItIsCounted) {
     EXPECT_EQ(app.frame_counter, 2);
 }
 
+// Events until the panel has drawn its controls, so their places are known
+// (a new window is mapped and exposed first).
+void click(const Control* control) {
+    int x, y, w, h;
+    ASSERT_TRUE(panel_view_item_area(control, &x, &y, &w, &h));
+    panel_view_mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x + w / 2, y + h / 2);
+    panel_view_mouse(GLUT_LEFT_BUTTON, GLUT_UP, x + w / 2, y + h / 2);
+}
+
+void press_key(unsigned char key) {
+    panel_view_key(key, true);
+    panel_view_key(key, false);
+}
+
 // Double-click a spinner, type into it and press Enter, as a user would.
 void type_into(const Control* control, const std::string& keys) {
     int x, y, w, h;
@@ -173,6 +187,79 @@ TEST_F(FrameLoop, TypedNumberNotReadWhole) {
         EXPECT_EQ(get_float_val(c.control), c.expected);
     }
     EXPECT_EQ(fired, std::vector<int>{}) << "the last cases change nothing";
+}
+
+TEST_F(FrameLoop, EnterInAFileNameLoadsItAsItsButtonDoes) {
+    write_file(fixture_dir + "/tri.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\nf 1/1/1 2/1/1 3/1/1\n");
+    set_text(app.controls.obj_filename_text, "tri.obj");
+    set_text(app.controls.brush_filename_text, "missing.tga");
+    ASSERT_TRUE(wait_for_panel(app.controls.obj_filename_text));
+
+    click(app.controls.obj_filename_text);
+    ASSERT_TRUE(panel_view_takes_keys());
+    press_key('\r');
+    EXPECT_EQ(fired, std::vector<int>{ID_LOAD_MODEL});
+    ASSERT_NE(app.model, nullptr);
+    EXPECT_EQ(app.model->face_count, 1);
+    EXPECT_FALSE(panel_view_takes_keys()) << "Enter leaves the field";
+
+    fired.clear();
+    click(app.controls.brush_filename_text);
+    press_key('\r');
+    EXPECT_EQ(fired, std::vector<int>{ID_LOAD_BRUSH});
+    EXPECT_EQ(app.status.history.back().text, "Could not load image missing.tga!");
+
+    // The movie's name has no button to press.
+    fired.clear();
+    click(app.controls.avi_filename_text);
+    press_key('\r');
+    EXPECT_TRUE(fired.empty());
+}
+
+TEST_F(FrameLoop, ShiftMakesASpinnerDragTenTimesFaster) {
+    Control* strokes = app.controls.num_strokes_spinner;
+    ASSERT_TRUE(wait_for_panel(strokes));
+    int x, y, w, h;
+    ASSERT_TRUE(panel_view_item_area(strokes, &x, &y, &w, &h));
+    auto drag = [&](int pixels) {
+        panel_view_mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x + w / 2, y + h / 2);
+        panel_view_motion(x + w / 2 + pixels, y + h / 2);
+        panel_view_mouse(GLUT_LEFT_BUTTON, GLUT_UP, x + w / 2 + pixels, y + h / 2);
+        usleep(400000);  // past the double-click time: the next press starts a drag, not typing
+    };
+    drag(40);
+    EXPECT_EQ(get_int_val(strokes), 1250 + 40);
+    panel_view_special_key(GLUT_KEY_SHIFT_L, true);
+    drag(40);
+    EXPECT_EQ(get_int_val(strokes), 1250 + 40 + 400);
+    panel_view_special_key(GLUT_KEY_SHIFT_L, false);
+    drag(-40);
+    EXPECT_EQ(get_int_val(strokes), 1250 + 400);
+}
+
+TEST_F(FrameLoop, FramesAreTimedAndPaintingWithoutABrushGivesTheHint) {
+    load("tri.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\nf 1/1/1 2/1/1 3/1/1\n");
+    if (app.brush_texture != 0) glDeleteTextures(1, &app.brush_texture);
+    app.brush_texture = 0;
+    set_int_val(app.controls.render_painterly_checkbox, 1);
+    app.status.frame_rate = FrameRate();
+    const unsigned long long start = glutGet(GLUT_ELAPSED_TIME);
+    int frames = 0;
+    while (glutGet(GLUT_ELAPSED_TIME) - start < 1300 || frames < 3) {
+        on_display();
+        frames++;
+    }
+    const double seconds = (glutGet(GLUT_ELAPSED_TIME) - start) / 1000.0;
+    EXPECT_TRUE(app.status.brush_hint);
+    ASSERT_TRUE(app.status.frame_rate.measured);
+    // At least one whole window of about a second lies in the run.
+    EXPECT_GT(app.status.frame_rate.per_second, 0.5 * frames / seconds);
+    EXPECT_LT(app.status.frame_rate.per_second, 2.0 * frames / seconds);
+    EXPECT_GT(app.status.frame_rate.last_frame_ms, 0.0);
+
+    set_int_val(app.controls.render_painterly_checkbox, 0);
+    on_display();
+    EXPECT_FALSE(app.status.brush_hint);
 }
 
 }  // namespace

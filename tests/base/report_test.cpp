@@ -24,24 +24,38 @@ TEST(Report, CaptureCollectsEachLineWithItsLineFeedOnItsStream) {
     EXPECT_EQ(end_report_capture().out, "");
 }
 
-TEST(Report, ObserverSeesEveryLineWithoutItsLineFeed) {
-    std::vector<std::pair<ReportStream, std::string>> seen;
-    set_report_observer([&](ReportStream s, const std::string& text) { seen.emplace_back(s, text); });
+TEST(Report, ObserverSeesEveryLineWithoutItsLineFeedAndWhetherItIsAFailure) {
+    struct Seen {
+        ReportStream stream;
+        std::string text;
+        bool failure;
+    };
+    std::vector<Seen> seen;
+    set_report_observer(
+        [&](ReportStream s, const std::string& text, bool failure) { seen.push_back({s, text, failure}); });
     begin_report_capture();
     report_line("Image %s loaded.", "brush1.tga");
     report_error_line("%s", "");
     // A line longer than any fixed buffer comes through whole.
     const std::string long_name(5000, 'x');
-    report_line("Could not load image %s!", long_name.c_str());
-    end_report_capture();
+    report_failure_line("Could not load image %s!", long_name.c_str());
+    const CapturedReport got = end_report_capture();
     set_report_observer(nullptr);
     testing::internal::CaptureStdout();
     report_line("unseen");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "unseen\n");
     ASSERT_EQ(seen.size(), 3u);
-    EXPECT_EQ(seen[0], std::make_pair(ReportStream::out, std::string("Image brush1.tga loaded.")));
-    EXPECT_EQ(seen[1], std::make_pair(ReportStream::err, std::string()));
-    EXPECT_EQ(seen[2].second, "Could not load image " + long_name + "!");
+    EXPECT_EQ(seen[0].stream, ReportStream::out);
+    EXPECT_EQ(seen[0].text, "Image brush1.tga loaded.");
+    EXPECT_FALSE(seen[0].failure);
+    EXPECT_EQ(seen[1].stream, ReportStream::err);
+    EXPECT_EQ(seen[1].text, "");
+    EXPECT_TRUE(seen[1].failure) << "every line on standard error tells of an error";
+    EXPECT_EQ(seen[2].stream, ReportStream::out);
+    EXPECT_EQ(seen[2].text, "Could not load image " + long_name + "!");
+    EXPECT_TRUE(seen[2].failure);
+    // A failure line is written to standard output as any other line.
+    EXPECT_EQ(got.out, "Image brush1.tga loaded.\nCould not load image " + long_name + "!\n");
 }
 
 TEST(Report, LinesReachTheRealStreamsWhenNotCaptured) {

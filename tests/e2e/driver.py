@@ -32,10 +32,12 @@ def run(*args, check=True):
 
 
 class Brushlume:
-    """One running program.  Use as a context manager; it is killed on exit."""
+    """One running program, given `args` on its command line.  Use as a
+    context manager; it is killed on exit."""
 
-    def __init__(self, program, cwd, env=None):
+    def __init__(self, program, cwd, env=None, args=()):
         self.program = program
+        self.args = list(args)
         self.cwd = cwd
         self.workdir = tempfile.mkdtemp(prefix="brushlume-e2e-")
         self.layout_path = os.path.join(self.workdir, "layout.txt")
@@ -54,7 +56,7 @@ class Brushlume:
         for attempt in range(3):
             self._out = open(self.stdout_path, "w")
             self._err = open(self.stderr_path, "w")
-            self.proc = subprocess.Popen([self.program], cwd=self.cwd, env=self.env,
+            self.proc = subprocess.Popen([self.program, *self.args], cwd=self.cwd, env=self.env,
                                          stdout=self._out, stderr=self._err, stdin=subprocess.DEVNULL)
             # A heavily loaded Xvfb now and then refuses a connection; that is
             # the test machine, not the program, so the start is tried again.
@@ -144,6 +146,26 @@ class Brushlume:
     def click(self, label, right_end=False):
         x, y, w, h = self.layout()[label]
         self.click_at(x + (w - 4 if right_end else w // 2), y + h // 2)
+
+    def drag(self, x0, y0, x1, y1, steps=10):
+        """Presses the left button at (x0, y0), moves to (x1, y1) in steps, releases."""
+        self.move_to(x0, y0)
+        time.sleep(0.05)
+        run("xdotool", "mousedown", "1")
+        for i in range(1, steps + 1):
+            self.move_to(x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps)
+            time.sleep(0.03)
+        run("xdotool", "mouseup", "1")
+        time.sleep(0.15)
+
+    def wheel(self, x, y, notches):
+        """Turns the wheel over (x, y): notches > 0 away from the user (button 4)."""
+        self.move_to(x, y)
+        time.sleep(0.05)
+        button = "4" if notches > 0 else "5"
+        for _ in range(abs(notches)):
+            run("xdotool", "click", button)
+            time.sleep(0.03)
 
     def key(self, *keys):
         self.alive()

@@ -15,11 +15,12 @@ ASSETS = os.environ["BRUSHLUME_ASSETS"]
 SHOTS = os.environ.get("BRUSHLUME_SCREENSHOTS")
 
 
-def start():
+def start(*args):
+    """The program in a copy of the sample assets, given `args`."""
     cwd = tempfile.mkdtemp(prefix="brushlume-cwd-")
     for name in os.listdir(ASSETS):
         shutil.copy(os.path.join(ASSETS, name), cwd)
-    return Brushlume(PROGRAM, cwd=cwd)
+    return Brushlume(PROGRAM, cwd=cwd, args=args)
 
 
 def replace_text(app, label, text):

@@ -96,9 +96,7 @@ class ShellTest(unittest.TestCase):
             time.sleep(0.5)
             after = app.layout()
             self.assertEqual(after["Quit"][0] - before[0], 200, "the panel moved with the right edge")
-            # 500 pixels are less than the column's height: the panel, as wide
-            # as before, now shows its scrollbar (14 pixels) beside the buttons.
-            self.assertEqual(after["Quit"][2], before[2] - 14, "the panel kept its width")
+            self.assertEqual(after["Quit"][2], before[2], "the panel kept its width")
             shot = app.screenshot()
             self.assertEqual((shot.width, shot.height), (1000, 500))
             self.assertTrue(all(p == (0, 0, 0) for p in shot.region(0, 0, 690, 500)))

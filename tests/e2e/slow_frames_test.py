@@ -36,6 +36,7 @@ class SlowFramesTest(unittest.TestCase):
             app.click("Record AVI")
             first = os.path.join(app.cwd, "output.avi")
             app.wait_for(lambda: os.path.exists(first), "the first frame of the movie", 120)
+            app.wait_for(lambda: "STOP Recording" in app.layout(), "the button renamed in the panel", 120)
 
             # While a frame is drawn: a click in "AVI Filename: ", a new name
             # of 26 letters, a click on "STOP Recording", all in one go.

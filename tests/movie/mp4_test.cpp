@@ -113,6 +113,27 @@ TEST(Mp4Movies, PlayAtTheirRateEveryFrameWithinTheEncodersError) {
     }
 }
 
+// The status area and the "Saved" line showed the raw frames' bytes for an
+// MP4 movie (or none at all), a few hundred times its size.
+TEST(Mp4Movies, BytesWrittenAreTheFilesOwnForBothFormats) {
+    for (const MovieEncoder* encoder : {static_cast<const MovieEncoder*>(nullptr), mp4_encoder()}) {
+        SCOPED_TRACE(encoder ? "mp4" : "avi");
+        ScratchDir dir;
+        const std::string path = dir.file(encoder ? "movie.mp4" : "movie.avi");
+        MovieWriter writer(path.c_str(), 0, RATE, encoder);
+        EXPECT_EQ(writer.file_bytes_written(), 0) << "no file before the first frame";
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_EQ(writer.append_frame(64, 48, moving_picture(64, 48, i).data(), 24), S_OK);
+            EXPECT_EQ(writer.file_bytes_written(), int64_t(std::filesystem::file_size(path)));
+        }
+        const int64_t raw = 4 * frame_bytes(64, 48, 24);
+        if (encoder)
+            EXPECT_LT(writer.file_bytes_written(), raw / 4) << "compressed";
+        else
+            EXPECT_GT(writer.file_bytes_written(), raw) << "the frames and the headers";
+    }
+}
+
 TEST(Mp4Movies, OddSizesArePaddedByRepeatingTheLastColumnAndRow) {
     const int w = 3, h = 3;
     std::vector<uint8_t> frame = make_frame(w, h, 0);  // rows of 12 bytes, bottom first

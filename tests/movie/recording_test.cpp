@@ -20,6 +20,7 @@
 #include "movie_check.h"
 #include "movie_test_support.h"
 #include "state/app_state.h"
+#include "status/status_text.h"
 #include "tests/support/gl_window.h"
 
 namespace {
@@ -187,8 +188,55 @@ TEST_F(Recording, AMovieThatCannotBeCreatedIsReportedEveryFrame) {
     EXPECT_EQ(end_report_capture().out,
               "Appending frame failed!\nAppending frame failed!\nAppending frame failed!\n");
     EXPECT_TRUE(app.recording);  // the recording goes on until stopped
+    // The console has its one line; the writer's own reason is kept for the
+    // status area.
+    EXPECT_EQ(app.status.movie.failure, "Unable to Create the Movie File");
+    EXPECT_EQ(app.status.movie.frames_written, 0);
+    EXPECT_EQ(make_status_text(app.status).movie_failure, "Unable to Create the Movie File");
+    begin_report_capture();
     on_record_button();
+    EXPECT_EQ(end_report_capture().out, "") << "nothing was saved";
     EXPECT_FALSE(file_exists(missing));
+    EXPECT_EQ(app.status.movie.failure, "Unable to Create the Movie File") << "told until the next recording";
+    on_record_button();
+    EXPECT_EQ(app.status.movie.failure, "");
+}
+
+TEST_F(Recording, TheStatusFollowsARecordingAndItsEndIsReportedOnce) {
+    const int frame_size = 32 * AREA_HEIGHT;  // rows of 30 bytes padded to 32
+    on_record_button();  // 15 frames a second for 5 seconds
+    EXPECT_TRUE(app.status.movie.running);
+    EXPECT_EQ(app.status.movie.file_name, movie_path);
+    EXPECT_EQ(app.status.movie.frame_total, 75);
+    for (int i = 0; i < 12; ++i) display_frame(i);
+    EXPECT_EQ(app.status.movie.frames_written, 12);
+    // The file's own size: the frames, headers and indexes, all on disk.
+    EXPECT_EQ(app.status.movie.bytes_written, int64_t(std::filesystem::file_size(movie_path)));
+    EXPECT_GT(app.status.movie.bytes_written, 12 * frame_size);
+    EXPECT_EQ(make_status_text(app.status).movie_progress, movie_path + ": frame 12 of 75");
+
+    // The length changed during the recording moves its end, and the total.
+    set_float_val(app.controls.avi_length_spinner, 2.0f);
+    display_frame(12);
+    EXPECT_EQ(app.status.movie.frame_total, 30);
+
+    begin_report_capture();
+    on_record_button();  // "STOP Recording"
+    const std::string saved = end_report_capture().out;
+    EXPECT_EQ(saved, "Saved " + movie_path + ": 13 frames, " +
+                         format_bytes(int64_t(std::filesystem::file_size(movie_path))) + "\n");
+    EXPECT_FALSE(app.status.movie.running);
+
+    // Ended by its budget: the same line, once.
+    set_int_val(app.controls.avi_framerate_spinner, 1);
+    set_float_val(app.controls.avi_length_spinner, 2.0f);
+    on_record_button();
+    begin_report_capture();
+    for (int i = 0; i < 4; ++i) display_frame(i);
+    EXPECT_EQ(end_report_capture().out, "Saved " + movie_path + ": 2 frames, " +
+                                            format_bytes(int64_t(std::filesystem::file_size(movie_path))) + "\n");
+    EXPECT_FALSE(app.recording);
+    EXPECT_EQ(app.status.movie.frames_written, 2);
 }
 
 TEST_F(Recording, FinishRecordingEndsARunningMovieLikeTheStopButton) {

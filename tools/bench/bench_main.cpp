@@ -42,7 +42,11 @@ int run_timings(const BenchOptions& options) {
     std::printf("# %d faces, drawing area %d x %d\n", mesh->face_count, width, height);
     if (!time_seeding(*mesh, options)) same = false;
     if (options.frames > 0 && !options.plain) load_brush(options);
-    if (!time_frames(*mesh, options)) same = false;
+    if (options.status) {
+        time_status(*mesh, options);
+    } else if (!time_frames(*mesh, options)) {
+        same = false;
+    }
     if (options.movie && !options.plain && !time_movie_writes(*mesh, options)) same = false;
     if (options.render && !time_render(*mesh, options)) same = false;
     return same ? 0 : 1;

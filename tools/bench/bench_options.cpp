@@ -60,6 +60,11 @@ const char* bench_usage() {
            "                       against K of brushlume-render (drawn in its EGL pbuffer of\n"
            "                       the same size, read back and written to an AVI movie in a\n"
            "                       temporary folder): stages \"render_window\", \"render_batch\"\n"
+           "  --status             time the status area instead: K painterly frames through the\n"
+           "                       program's frame loop with the panel redrawn as the status area\n"
+           "                       asks, K without the status area; frame_without_status,\n"
+           "                       frame_with_status, status_update, panel_redraw and\n"
+           "                       status_share_percent (of a frame)\n"
            "  --jitter J           \"XY Jitter\" value\n"
            "  --size S             \"Base Stroke Size\" value\n"
            "  --growth G           \"Stroke Growth\" value\n"
@@ -135,6 +140,8 @@ bool parse_bench_options(int argc, char** argv, BenchOptions& options, std::stri
             options.check = true;
         } else if (std::strcmp(arg, "--render") == 0) {
             options.render = true;
+        } else if (std::strcmp(arg, "--status") == 0) {
+            options.status = true;
         } else if (std::strcmp(arg, "--jitter") == 0) {
             if (!float_value(options.jitter)) return false;
         } else if (std::strcmp(arg, "--size") == 0) {

@@ -14,6 +14,7 @@ struct BenchOptions {
     bool tinyobj = false;       // --tinyobj: also load the model with tinyobjloader
     bool check = false;         // --check: compare the fast paths with the reference ones in this run
     bool render = false;        // --render: the window's frames against brushlume-render's
+    bool status = false;        // --status: time the status area instead of the stages
     // Panel values; a negative value keeps the panel's initial one.
     float jitter = -1.0f;       // --jitter J: "XY Jitter"
     float size = -1.0f;         // --size S: "Base Stroke Size"

@@ -54,6 +54,15 @@ bool time_movie_writes(MeshModel& mesh, const BenchOptions& options);
 // the batch frames could not be made.
 bool time_render(MeshModel& mesh, const BenchOptions& options);
 
+// The status area's cost (options.frames painterly frames with it, as many
+// without): prints frame_without_status and frame_with_status (mean ms per
+// frame, the window's events included), events_without_status and
+// events_with_status (their events: panel redraws), status_update (the frame
+// loop's status work) and panel_redraw (the whole panel once, status area
+// included), and status_share_percent: status_update plus the panel redraws
+// per frame, against the frame without the status area.
+void time_status(MeshModel& mesh, const BenchOptions& options);
+
 // The soak run through the program's own control actions and frame loop;
 // prints "movie PATH FRAMES" for every movie written and the rss_* figures,
 // and writes movies.txt (the same "PATH FRAMES" lines) and rss.csv to the
