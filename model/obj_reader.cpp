@@ -268,9 +268,9 @@ private:
     const ObjFiles& files_;
     ObjCounts counts_;
     std::vector<Corner> corners_;  // scratch of one face line
-    // Faces of five or more corners, read as fans: their corners and first
-    // face, cut again once every position is read (a face may name
-    // vertices that come after it).
+    // Faces of five or more corners that name vertices coming after them,
+    // read as fans: their corners and first face, cut again once every
+    // position is read.  And the scratch of one cut.
     struct Polygon {
         int32_t first_face;
         size_t first_corner;
@@ -278,6 +278,8 @@ private:
     };
     std::vector<Polygon> polygons_;
     std::vector<Corner> polygon_corners_;
+    std::vector<Vector3> polygon_positions_;
+    std::vector<int32_t> polygon_triangles_;
     // The names "usemtl" lines give, in the order first used; the faces'
     // entries in face_materials index them until resolve_face_materials
     // turns them into indices of materials.
@@ -390,8 +392,22 @@ void Reader::read_face(const char* p, const char* end) {
     } else if (n <= 4) {
         add_face(corners_.data(), static_cast<int>(n));
     } else {
-        // A fan from corner 0 keeps every corner of a larger polygon; a
-        // concave one is cut again when its positions are known.
+        // Cut at once when every corner's position has been read, as
+        // exporters write them; otherwise as the fan from corner 0 for now,
+        // cut again once the positions are known.
+        bool positions_read = true;
+        for (const Corner& c : corners_) positions_read = positions_read && c.v >= 0 && c.v < mesh_.vertex_count;
+        if (positions_read) {
+            polygon_positions_.resize(n);
+            for (size_t k = 0; k < n; ++k) polygon_positions_[k] = mesh_.vertices[static_cast<size_t>(corners_[k].v)];
+            triangulate_polygon(polygon_positions_.data(), n, polygon_triangles_);
+            for (size_t t = 0; t + 2 < n; ++t) {
+                const Corner tri[3] = {corners_[polygon_triangles_[3 * t]], corners_[polygon_triangles_[3 * t + 1]],
+                                       corners_[polygon_triangles_[3 * t + 2]]};
+                add_face(tri, 3);
+            }
+            return;
+        }
         const int32_t first_face = mesh_.face_count;
         for (size_t i = 1; i + 1 < n; ++i) {
             const Corner tri[3] = {corners_[0], corners_[i], corners_[i + 1]};
@@ -406,18 +422,16 @@ void Reader::read_face(const char* p, const char* end) {
 
 void Reader::cut_concave_polygons() {
     ObjMesh& m = mesh_;
-    std::vector<Vector3> positions;
-    std::vector<int32_t> triangles;
     for (const Polygon& polygon : polygons_) {
         const Corner* corners = &polygon_corners_[polygon.first_corner];
-        positions.resize(polygon.corner_count);
+        polygon_positions_.resize(polygon.corner_count);
         for (size_t k = 0; k < polygon.corner_count; ++k)
-            positions[k] = m.vertices[static_cast<size_t>(corners[k].v)];
-        if (triangulate_polygon(positions.data(), polygon.corner_count, triangles)) continue;
+            polygon_positions_[k] = m.vertices[static_cast<size_t>(corners[k].v)];
+        if (triangulate_polygon(polygon_positions_.data(), polygon.corner_count, polygon_triangles_)) continue;
         for (size_t t = 0; t + 2 < polygon.corner_count; ++t) {
             const size_t f = static_cast<size_t>(polygon.first_face) + t;
             for (size_t k = 0; k < 3; ++k) {
-                const Corner& c = corners[triangles[3 * t + k]];
+                const Corner& c = corners[polygon_triangles_[3 * t + k]];
                 m.vertex_indices[4 * f + k] = c.v;
                 m.tex_coord_indices[4 * f + k] = c.vt;
                 m.normal_indices[4 * f + k] = c.vn;

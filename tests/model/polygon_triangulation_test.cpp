@@ -184,27 +184,32 @@ TEST(PolygonCut, ALargeConcavePolygonIsCutInLittleTime) {
 }
 
 // The fault: a concave face read as the fan from its corner 0, triangles
-// outside the face.  Read from a file whose face names vertices that come
+// outside the face.  Read from a file whose vertices come before the face,
+// as exporters write them, and from one whose face names vertices that come
 // after it.
 TEST(Reader, AConcaveTwelveCornerFaceIsCutIntoTrianglesCoveringExactlyItsArea) {
     const std::vector<Point2> outline = star();
-    std::string obj = "vt 0 0\nvn 0 0 1\nf";
-    for (int k = 1; k <= 12; ++k) obj += " " + std::to_string(k) + "/1/1";
-    obj += "\n";
-    for (const Point2& p : outline) obj += "v " + std::to_string(p.x) + " " + std::to_string(p.y) + " 0\n";
-    Read r;
-    read_into(r, obj);
-    EXPECT_EQ(record_fault(r.mesh), "");
-    EXPECT_EQ(r.console, report(12, 1, 1, 1, obj.size()));
-    ASSERT_EQ(r.mesh.face_count, 10);
-    std::vector<Point2> read_outline;
-    for (const Vector3& p : r.mesh.vertices) read_outline.push_back({p.x, p.y});
-    std::vector<int32_t> triangles;
-    for (int f = 0; f < r.mesh.face_count; ++f) {
-        EXPECT_EQ(r.mesh.is_triangle[static_cast<size_t>(f)], 1);
-        for (int k = 0; k < 3; ++k) triangles.push_back(r.mesh.vertex_indices[4 * static_cast<size_t>(f) + k]);
+    std::string vertices;
+    for (const Point2& p : outline) vertices += "v " + std::to_string(p.x) + " " + std::to_string(p.y) + " 0\n";
+    std::string face = "f";
+    for (int k = 1; k <= 12; ++k) face += " " + std::to_string(k) + "/1/1";
+    face += "\n";
+    for (const std::string& obj : {vertices + "vt 0 0\nvn 0 0 1\n" + face, "vt 0 0\nvn 0 0 1\n" + face + vertices}) {
+        SCOPED_TRACE(obj.substr(0, 2));
+        Read r;
+        read_into(r, obj);
+        EXPECT_EQ(record_fault(r.mesh), "");
+        EXPECT_EQ(r.console, report(12, 1, 1, 1, obj.size()));
+        ASSERT_EQ(r.mesh.face_count, 10);
+        std::vector<Point2> read_outline;
+        for (const Vector3& p : r.mesh.vertices) read_outline.push_back({p.x, p.y});
+        std::vector<int32_t> triangles;
+        for (int f = 0; f < r.mesh.face_count; ++f) {
+            EXPECT_EQ(r.mesh.is_triangle[static_cast<size_t>(f)], 1);
+            for (int k = 0; k < 3; ++k) triangles.push_back(r.mesh.vertex_indices[4 * static_cast<size_t>(f) + k]);
+        }
+        expect_exact_cover(read_outline, triangles);
     }
-    expect_exact_cover(read_outline, triangles);
 }
 
 }  // namespace
