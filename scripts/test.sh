@@ -11,8 +11,11 @@ jobs=$(nproc)
 
 # Our own Xvfb, on a display number it picks itself (-displayfd), so runs
 # side by side never share or steal one; stopped whatever way the script ends.
+# -noreset: an X server resets when its last client leaves and refuses
+# connections while it does, which a test starting at that moment would
+# take for a missing display.
 display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$display_file" >/dev/null 2>&1 &
 xvfb_pid=$!
 trap 'kill $xvfb_pid 2>/dev/null || true; rm -f "$display_file"' EXIT
 for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done

@@ -10,7 +10,6 @@
 #include "app/control_actions.h"
 #include "app/panel_view.h"
 #include "app/startup.h"
-#include "tests/support/x_display.h"
 
 std::string fixture_dir;
 
@@ -58,7 +57,6 @@ public:
         // Death tests re-run this binary instead of forking it: a forked
         // child would share the parent's X connection and GL threads.
         GTEST_FLAG_SET(death_test_style, "threadsafe");
-        wait_for_x_display();
         char name[] = "app_tests";
         char* argv[] = {name, nullptr};
         open_main_window(1, argv);

@@ -58,8 +58,9 @@ class Brushlume:
             self._err = open(self.stderr_path, "w")
             self.proc = subprocess.Popen([self.program, *self.args], cwd=self.cwd, env=self.env,
                                          stdout=self._out, stderr=self._err, stdin=subprocess.DEVNULL)
-            # A heavily loaded Xvfb now and then refuses a connection; that is
-            # the test machine, not the program, so the start is tried again.
+            # An X server started without -noreset refuses connections while
+            # it resets after its last client left; that is the test
+            # machine, not the program, so the start is tried again.
             try:
                 self.proc.wait(timeout=0.5)
             except subprocess.TimeoutExpired:

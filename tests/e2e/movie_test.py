@@ -117,7 +117,7 @@ class DisplayTest(unittest.TestCase):
     def test_the_display_server_going_away_finishes_the_movie(self):
         display_file = tempfile.NamedTemporaryFile()
         # A display server of its own, on a number it picks itself.
-        xvfb = subprocess.Popen(["sh", "-c", "exec Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>" +
+        xvfb = subprocess.Popen(["sh", "-c", "exec Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>" +
                                  display_file.name], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         saved = os.environ.get("DISPLAY")
         try:

@@ -6,7 +6,6 @@
 
 #include "app/gl_state.h"
 #include "model/image_library.h"
-#include "tests/support/x_display.h"
 
 namespace {
 
@@ -20,7 +19,6 @@ int open_test_window(int width, int height) {
         int argc = 1;
         char name[] = "brushlume_tests";
         char* argv[] = {name, nullptr};
-        wait_for_x_display();
         glutInit(&argc, argv);
         glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
         glutInitWindowSize(width, height);

@@ -52,8 +52,9 @@ bool ensure_display() {
             dup2(quiet, STDERR_FILENO);
         }
         const std::string fd_text = std::to_string(fds[1]);
+        // -noreset: no reset, refusing connections, each time the last client leaves.
         execlp("Xvfb", "Xvfb", "-displayfd", fd_text.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-               "tcp", static_cast<char*>(nullptr));
+               "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
