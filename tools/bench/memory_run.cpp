@@ -37,6 +37,9 @@ int run_memory(const BenchOptions& options) {
             set_int_val(app.controls.render_painterly_checkbox, view);
             for (int k = 0; k < frames; ++k) {
                 glutMainLoopEvent();
+                // As GLUT calls it: with the main window current, which a
+                // panel redraw among the events leaves to the panel.
+                glutSetWindow(app.main_window);
                 on_display();
             }
             after_kb[load][view] = resident_kb();
