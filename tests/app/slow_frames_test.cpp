@@ -1,6 +1,6 @@
 // Input while frames are slow: the program's own window and loop, with a
 // display handler of the test's own that takes its time.  The events go
-// through the X server (sent to the window, then read back by the toolkit
+// through the X server (sent to the window, then read back by freeglut
 // from its connection), so they wait in the queue as a user's would while a
 // frame is drawn.
 #include <gtest/gtest.h>
