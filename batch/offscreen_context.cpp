@@ -51,6 +51,14 @@ EGLConfig pick_config(EGLDisplay display) {
 
 }  // namespace
 
+int pbuffer_width(int width) {
+    constexpr long column = 64;
+    long columns = (static_cast<long>(width) + column - 1) / column;
+    if (columns % 2 == 0) ++columns;
+    const long padded = columns * column;
+    return padded > 0x7fffffffL ? width : static_cast<int>(padded);
+}
+
 bool open_offscreen_context(int width, int height, OffscreenContext& out, std::string& error) {
     close_offscreen_context(out);
     const auto fail = [&](const std::string& why) {
@@ -65,10 +73,22 @@ bool open_offscreen_context(int width, int height, OffscreenContext& out, std::s
     if (!eglBindAPI(EGL_OPENGL_API)) return fail(egl_failure("choosing desktop OpenGL"));
     const EGLConfig config = pick_config(display);
     if (!config) return fail("no EGL pbuffer config with 8-bit RGB and a depth buffer");
-    const EGLint size[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
+    // The frame is drawn into the left of a wider buffer, as in the window
+    // (whose framebuffer holds the panel's columns too); the exact width
+    // when the wider one cannot be had.
+    const EGLint padded_size[] = {EGL_WIDTH, pbuffer_width(width), EGL_HEIGHT, height, EGL_NONE};
+    const EGLint exact_size[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
+    const EGLint* size = padded_size;
     EGLSurface surface = eglCreatePbufferSurface(display, config, size);
+    if (surface == EGL_NO_SURFACE) {
+        size = exact_size;
+        surface = eglCreatePbufferSurface(display, config, size);
+    }
     if (surface == EGL_NO_SURFACE) return fail(egl_failure("creating the pbuffer"));
     out.surface = surface;
+    EGLSurface reference_surface = eglCreatePbufferSurface(display, config, size);
+    if (reference_surface == EGL_NO_SURFACE) return fail(egl_failure("creating the second pbuffer"));
+    out.reference_surface = reference_surface;
     // No attributes: a compatibility context, with immediate mode, lighting
     // and the matrix stacks that the frame uses.
     EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, nullptr);
@@ -78,7 +98,7 @@ bool open_offscreen_context(int width, int height, OffscreenContext& out, std::s
     EGLint got_width = 0, got_height = 0;
     eglQuerySurface(display, surface, EGL_WIDTH, &got_width);
     eglQuerySurface(display, surface, EGL_HEIGHT, &got_height);
-    if (got_width != width || got_height != height) return fail("the pbuffer is smaller than the drawing area");
+    if (got_width < width || got_height != height) return fail("the pbuffer is smaller than the drawing area");
     // The pbuffer's storage comes later, when it is drawn into: a size that
     // no viewport can cover is refused here instead.
     GLint largest[2] = {0, 0};
@@ -93,12 +113,18 @@ bool open_offscreen_context(int width, int height, OffscreenContext& out, std::s
     return true;
 }
 
+bool use_offscreen_surface(const OffscreenContext& c, void* surface) {
+    return eglMakeCurrent(static_cast<EGLDisplay>(c.display), static_cast<EGLSurface>(surface),
+                          static_cast<EGLSurface>(surface), static_cast<EGLContext>(c.context)) == EGL_TRUE;
+}
+
 void close_offscreen_context(OffscreenContext& c) {
     EGLDisplay display = static_cast<EGLDisplay>(c.display);
     if (display != EGL_NO_DISPLAY) {
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         if (c.context) eglDestroyContext(display, static_cast<EGLContext>(c.context));
         if (c.surface) eglDestroySurface(display, static_cast<EGLSurface>(c.surface));
+        if (c.reference_surface) eglDestroySurface(display, static_cast<EGLSurface>(c.reference_surface));
         // Leaves the display itself initialised: eglTerminate would also end
         // the split drawing's worker contexts on the same display.
     }

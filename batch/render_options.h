@@ -18,6 +18,11 @@ enum class OutputKind {
     png_frames,  // OUT holds one frame-number conversion and ends in ".png"
 };
 
+// Whether a painterly frame's strokes are planned while the GL still draws
+// the frame before (the pictures are the same either way): by default when
+// the process may run on enough cores for it to pay.  No option sets it.
+enum class FrameOverlap { by_cores, off, on };
+
 struct RenderOptions {
     std::string model_path;   // MODEL.obj, relative to the working folder
     std::string brush_path;   // --brush; empty: no brush, strokes are plain squares
@@ -42,6 +47,7 @@ struct RenderOptions {
     int width = 0;                         // --frame-size W H, the drawing area in pixels
     int height = 0;
     bool quiet = false;  // --quiet
+    FrameOverlap overlap = FrameOverlap::by_cores;
 };
 
 // Defaults: the panel's initial values, frame count 15 x 5, drawing area 500 x 600.

@@ -6,6 +6,8 @@
 #include <IL/ilut.h>
 #include <GL/gl.h>
 
+#include <sched.h>
+
 #include <chrono>
 #include <memory>
 #include <string>
@@ -23,6 +25,30 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Measured at 20000 strokes: overlapping frames is 2 to 7% faster with 10
+// to 13 cores, even with 8, 1 to 2% slower with 4 (the planning then takes
+// cores the rasteriser's threads, one per core, keep busy) and even with 2.
+constexpr int overlap_cores = 8;
+
+int usable_cores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+    return CPU_COUNT(&set);
+}
+
+bool overlaps_frames(FrameOverlap overlap) {
+    switch (overlap) {
+        case FrameOverlap::off:
+            return false;
+        case FrameOverlap::on:
+            return true;
+        case FrameOverlap::by_cores:
+            break;
+    }
+    return usable_cores() >= overlap_cores;
+}
 
 TurntableResult failure(int status, const std::string& error) {
     TurntableResult r;
@@ -51,33 +77,68 @@ std::string load_model(const std::string& path, MeshModel& model) {
     return std::string();
 }
 
-// One frame, as on_display draws it once the angles are advanced.
-void draw_frame(MeshModel& model, unsigned brush, const RenderOptions& options, float translate_z,
-                const float angles[3]) {
+StrokeControls stroke_controls(const RenderOptions& options) {
+    StrokeControls controls;
+    controls.orient = options.orient;
+    controls.gradient_threshold = options.threshold;
+    controls.jitter = options.jitter;
+    controls.base_size = options.stroke_size;
+    controls.growth = options.growth;
+    return controls;
+}
+
+DrawingArea drawing_area(const RenderOptions& options) {
+    DrawingArea area;
+    area.width = options.width;
+    area.height = options.height;
+    return area;
+}
+
+// The start of a frame as on_display draws it once the angles are advanced:
+// the clear, the view and the model's pose, left pushed.
+void begin_frame(const MeshModel& model, const RenderOptions& options, float translate_z, const float angles[3]) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     set_view_projection(options.width, options.height, translate_z, model.box.radius);
     push_model_transform(translate_z, angles[0], angles[1], angles[2], model.box.centre);
-    if (options.painterly) {
-        StrokeControls controls;
-        controls.orient = options.orient;
-        controls.gradient_threshold = options.threshold;
-        controls.jitter = options.jitter;
-        controls.base_size = options.stroke_size;
-        controls.growth = options.growth;
-        DrawingArea area;
-        area.width = options.width;
-        area.height = options.height;
-        paint_frame(model, brush, angles[0], angles[1], angles[2], controls, area,
-                    [](MeshModel& m) { draw_after_clear(m); });
-    } else {
-        glEnable(GL_LIGHTING);
-        model.set_textured(true);
-        draw_after_clear(model);
-    }
+}
+
+void draw_plain_frame(MeshModel& model, const RenderOptions& options, float translate_z, const float angles[3]) {
+    begin_frame(model, options, translate_z, angles);
+    glEnable(GL_LIGHTING);
+    model.set_textured(true);
+    draw_after_clear(model);
     glPopMatrix();
 }
 
-TurntableResult render_frames(const RenderOptions& options, const TurntableProgress& progress) {
+// A painterly frame, all of it in the current surface as on_display draws it.
+void draw_painterly_frame(MeshModel& model, unsigned brush, const RenderOptions& options, float translate_z,
+                          const StrokeControls& controls, const float angles[3]) {
+    begin_frame(model, options, translate_z, angles);
+    paint_frame(model, brush, angles[0], angles[1], angles[2], controls, drawing_area(options),
+                [](MeshModel& m) { draw_after_clear(m); });
+    glPopMatrix();
+}
+
+// A painterly frame's reference pictures, drawn into the current surface.
+void capture_painterly(MeshModel& model, const RenderOptions& options, float translate_z, const float angles[3],
+                       FrameCapture& capture) {
+    begin_frame(model, options, translate_z, angles);
+    capture_frame(model, drawing_area(options), [](MeshModel& m) { draw_after_clear(m); }, capture);
+    glPopMatrix();
+}
+
+// The strokes of a planned frame, drawn onto a cleared canvas under the
+// frame's projection (they are in eye space), and started on their way.
+void draw_painterly(const MeshModel& model, unsigned brush, const RenderOptions& options, float translate_z,
+                    const std::vector<StrokeVertex>& batch) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    set_view_projection(options.width, options.height, translate_z, model.box.radius);
+    draw_frame_strokes(brush, batch);
+    glFlush();
+}
+
+TurntableResult render_frames(const OffscreenContext& context, const RenderOptions& options,
+                              const TurntableProgress& progress) {
     // The window's start-up: the image library set up for OpenGL (which
     // changes GL state of its own, the pack alignment among it), then the
     // clear, the view and the fixed state.
@@ -108,10 +169,44 @@ TurntableResult render_frames(const RenderOptions& options, const TurntableProgr
     FrameOutput output;
     open_frame_output(options, output);
     TurntableResult result;
+    const StrokeControls controls = stroke_controls(options);
     float angles[3] = {options.angles[0], options.angles[1], options.angles[2]};
+    // With the frames overlapped, a painterly frame k + 1 is planned (on the
+    // CPU) while the GL draws the strokes of frame k; its reference pictures
+    // are drawn before those strokes, into the second surface.  The GL sees
+    // the same calls with the same state as in the window; only the canvas
+    // between them differs, and it is cleared before each frame's strokes.
+    const bool overlap = options.painterly && overlaps_frames(options.overlap);
+    FrameCapture capture;
+    std::vector<StrokeVertex> batch, next_batch;
+    if (overlap) {
+        use_offscreen_surface(context, context.reference_surface);
+        capture_painterly(*model, options, translate_z, angles, capture);
+        plan_frame_strokes(*model, angles[0], angles[1], angles[2], controls, capture, batch);
+    }
     const Clock::time_point start = Clock::now();
     for (int k = 0; k < options.frame_count; ++k) {
-        draw_frame(*model, brush, options, translate_z, angles);
+        // As the frame loop advances them, one 32-bit sum per frame.
+        float next_angles[3];
+        for (int axis = 0; axis < 3; ++axis) next_angles[axis] = angles[axis] + options.speed[axis];
+        const bool has_next = k + 1 < options.frame_count;
+        if (overlap) {
+            if (has_next) {
+                use_offscreen_surface(context, context.reference_surface);
+                capture_painterly(*model, options, translate_z, next_angles, capture);
+            }
+            use_offscreen_surface(context, context.surface);
+            draw_painterly(*model, brush, options, translate_z, batch);
+            if (has_next) {
+                plan_frame_strokes(*model, next_angles[0], next_angles[1], next_angles[2], controls, capture,
+                                   next_batch);
+                std::swap(batch, next_batch);
+            }
+        } else if (options.painterly) {
+            draw_painterly_frame(*model, brush, options, translate_z, controls, angles);
+        } else {
+            draw_plain_frame(*model, options, translate_z, angles);
+        }
         std::string error;
         if (!write_frame(output, error)) {
             // The movie keeps every frame written before.
@@ -120,8 +215,7 @@ TurntableResult render_frames(const RenderOptions& options, const TurntableProgr
         }
         if (progress)
             progress(k + 1, options.frame_count, std::chrono::duration<double>(Clock::now() - start).count());
-        // As the frame loop advances them, one 32-bit sum per frame.
-        for (int axis = 0; axis < 3; ++axis) angles[axis] += options.speed[axis];
+        for (int axis = 0; axis < 3; ++axis) angles[axis] = next_angles[axis];
     }
     std::string error;
     if (!finish_frame_output(output, error)) return failure(exit_output_failed, error);
@@ -137,7 +231,7 @@ TurntableResult render_turntable(const RenderOptions& options, const TurntablePr
     std::string error;
     if (!open_offscreen_context(options.width, options.height, context, error))
         return failure(exit_no_gl, "no offscreen GL context: " + error);
-    const TurntableResult result = render_frames(options, progress);
+    const TurntableResult result = render_frames(context, options, progress);
     close_offscreen_context(context);
     return result;
 }

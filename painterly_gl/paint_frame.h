@@ -4,9 +4,13 @@
 // surface paint it the same way.
 #pragma once
 
+#include <vector>
+
 #include "painterly/frame_images.h"
 #include "painterly/stroke_attributes.h"
+#include "painterly/stroke_batch.h"
 #include "painterly_gl/reference_images.h"
+#include "painterly_gl/stroke_projection.h"
 
 class MeshModel;
 
@@ -21,3 +25,27 @@ class MeshModel;
 // it drew.
 int paint_frame(MeshModel& model, unsigned brush_texture, float angle_x, float angle_y, float angle_z,
                 const StrokeControls& controls, const DrawingArea& area, MeshDrawer draw_mesh = nullptr);
+
+// paint_frame in its three steps, for a caller that works out one frame's
+// strokes while GL still rasterises the previous frame's (paint_frame takes
+// them in turn, with nothing in between).
+
+// What GL gives a frame: both reference pictures and the matrices and
+// viewport they were drawn with.
+struct FrameCapture {
+    FrameImages images;
+    ProjectionState projection;
+};
+
+// GL, under the same expectations as paint_frame: draws and reads back the
+// reference pictures, then clears the back buffer for the strokes.
+void capture_frame(MeshModel& model, const DrawingArea& area, MeshDrawer draw_mesh, FrameCapture& capture);
+
+// No GL, so it may run while GL draws: the frame's strokes as one batch in
+// drawing order, from the capture (whose pictures it then releases).
+// Consumes the rand values; returns how many strokes the batch holds.
+int plan_frame_strokes(const MeshModel& model, float angle_x, float angle_y, float angle_z,
+                       const StrokeControls& controls, FrameCapture& capture, std::vector<StrokeVertex>& batch);
+
+// GL: binds the brush (or disables texturing for 0) and draws the batch.
+void draw_frame_strokes(unsigned brush_texture, const std::vector<StrokeVertex>& batch);

@@ -74,6 +74,41 @@ TEST(OffscreenContext, ASecondContextAfterTheFirstIsClosed) {
     close_offscreen_context(c);
 }
 
+TEST(OffscreenContext, PbuffersAreAnOddNumberOf64PixelColumnsWide) {
+    const struct {
+        int area, pbuffer;
+    } cases[] = {{1, 64}, {64, 64}, {65, 192}, {128, 192}, {192, 192}, {500, 576}, {503, 576},
+                 {576, 576}, {577, 704}, {800, 832}, {8192, 8256}};
+    for (const auto& c : cases) EXPECT_EQ(pbuffer_width(c.area), c.pbuffer) << c.area;
+}
+
+TEST(OffscreenContext, TheReferenceSurfaceHasBuffersOfItsOwnAndTheContextsState) {
+    OffscreenContext c;
+    std::string error;
+    ASSERT_TRUE(open_offscreen_context(503, 17, c, error)) << error;
+    ASSERT_NE(c.reference_surface, nullptr);
+    glViewport(0, 0, 503, 17);
+    glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ASSERT_TRUE(use_offscreen_surface(c, c.reference_surface));
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    std::vector<uint8_t> rgba(4 * 503 * 17);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, 503, 17, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    EXPECT_EQ(rgba[4 * (16 * 503 + 502)], 255);  // red, the last pixel of the area
+    ASSERT_TRUE(use_offscreen_surface(c, c.surface));
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 503);  // the context's state came along
+    glReadPixels(0, 0, 503, 17, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    EXPECT_EQ(rgba[4 * (16 * 503 + 502)], 0);
+    EXPECT_EQ(rgba[4 * (16 * 503 + 502) + 2], 255);  // still blue
+    close_offscreen_context(c);
+    EXPECT_EQ(c.reference_surface, nullptr);
+}
+
 TEST(OffscreenContext, AnImpossibleSizeFailsWithALine) {
     OffscreenContext c;
     std::string error;

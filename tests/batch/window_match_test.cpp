@@ -163,7 +163,7 @@ protected:
 TEST_P(WindowMatch, FramesOfTheBatchAreTheWindowsPictures) {
     const MatchCase& c = GetParam();
     const std::string brush = assets() + "/brush1.tga";
-    std::vector<std::string> args = {assets() + "/beachball.obj", "--frames", "2", "--frame-size",
+    std::vector<std::string> args = {assets() + "/beachball.obj", "--frames", "3", "--frame-size",
                                      std::to_string(c.width), std::to_string(c.height), "--strokes",
                                      std::to_string(c.strokes), "--jitter", text_of(c.jitter), "--growth",
                                      text_of(c.growth), "--angles", text_of(c.angles[0]), text_of(c.angles[1]),
@@ -194,14 +194,16 @@ TEST_P(WindowMatch, FramesOfTheBatchAreTheWindowsPictures) {
     on_control(ID_LOAD_MODEL);
     ASSERT_NE(app.model, nullptr);
 
-    // Frame 0 at the start pose (the speeds at 0 for it), then frame 1 one
-    // step of the speeds on, as the frame loop advances the angles.
+    // Frame 0 at the start pose (the speeds at 0 for it), then each frame
+    // one step of the speeds on, as the frame loop advances the angles; the
+    // third is the first whose reference pictures the batch draws after
+    // strokes of an earlier frame.
     Control* speeds[] = {app.controls.rotation_speed_x_spinner, app.controls.rotation_speed_y_spinner, app.controls.rotation_speed_z_spinner};
     for (Control* s : speeds) set_float_val(s, 0.0f);
     app.angle_x = c.angles[0];
     app.angle_y = c.angles[1];
     app.angle_z = c.angles[2];
-    for (int k = 0; k < 2; ++k) {
+    for (int k = 0; k < 3; ++k) {
         if (k == 1)
             for (int axis = 0; axis < 3; ++axis) set_float_val(speeds[axis], c.speed[axis]);
         glutSetWindow(app.main_window);
