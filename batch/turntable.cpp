@@ -127,12 +127,11 @@ void capture_painterly(MeshModel& model, const RenderOptions& options, float tra
     glPopMatrix();
 }
 
-// The strokes of a planned frame, drawn onto a cleared canvas under the
-// frame's projection (they are in eye space), and started on their way.
-void draw_painterly(const MeshModel& model, unsigned brush, const RenderOptions& options, float translate_z,
-                    const std::vector<StrokeVertex>& batch) {
+// The strokes of a planned frame, drawn onto a cleared canvas and started
+// on their way.  The viewport and projection are the context's, which every
+// capture sets alike.
+void draw_painterly(unsigned brush, const std::vector<StrokeVertex>& batch) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    set_view_projection(options.width, options.height, translate_z, model.box.radius);
     draw_frame_strokes(brush, batch);
     glFlush();
 }
@@ -179,9 +178,19 @@ TurntableResult render_frames(const OffscreenContext& context, const RenderOptio
     const bool overlap = options.painterly && overlaps_frames(options.overlap);
     FrameCapture capture;
     std::vector<StrokeVertex> batch, next_batch;
+    const auto capture_into = [&](void* surface, const float pose[3]) {
+        if (!use_offscreen_surface(context, surface)) return false;
+        capture_painterly(*model, options, translate_z, pose, capture);
+        return true;
+    };
+    // The movie keeps every frame written before.
+    const auto surface_lost = [&output]() {
+        std::string ignored;
+        finish_frame_output(output, ignored);
+        return failure(exit_no_gl, "the offscreen GL surface could not be made current");
+    };
     if (overlap) {
-        use_offscreen_surface(context, context.reference_surface);
-        capture_painterly(*model, options, translate_z, angles, capture);
+        if (!capture_into(context.reference_surface, angles)) return surface_lost();
         plan_frame_strokes(*model, angles[0], angles[1], angles[2], controls, capture, batch);
     }
     const Clock::time_point start = Clock::now();
@@ -191,12 +200,10 @@ TurntableResult render_frames(const OffscreenContext& context, const RenderOptio
         for (int axis = 0; axis < 3; ++axis) next_angles[axis] = angles[axis] + options.speed[axis];
         const bool has_next = k + 1 < options.frame_count;
         if (overlap) {
-            if (has_next) {
-                use_offscreen_surface(context, context.reference_surface);
-                capture_painterly(*model, options, translate_z, next_angles, capture);
-            }
-            use_offscreen_surface(context, context.surface);
-            draw_painterly(*model, brush, options, translate_z, batch);
+            if ((has_next && !capture_into(context.reference_surface, next_angles)) ||
+                !use_offscreen_surface(context, context.surface))
+                return surface_lost();
+            draw_painterly(brush, batch);
             if (has_next) {
                 plan_frame_strokes(*model, next_angles[0], next_angles[1], next_angles[2], controls, capture,
                                    next_batch);

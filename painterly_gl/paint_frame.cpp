@@ -3,30 +3,21 @@
 // vertex array in drawing order.
 #include "painterly_gl/paint_frame.h"
 
-#include <GL/gl.h>
-
 #include "model/mesh_model.h"
-#include "painterly/edge_field.h"
-#include "painterly/smoothing.h"
 #include "painterly/stroke_orientation.h"
 #include "painterly_gl/stroke_submission.h"
 
 void capture_frame(MeshModel& model, const DrawingArea& area, MeshDrawer draw_mesh, FrameCapture& capture) {
-    capture_reference_images(model, area, draw_mesh, capture.images);
-    // The canvas of the strokes: nothing of the reference pictures remains.
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    capture_frame_images(model, area, draw_mesh, capture.images);
     capture.projection = read_projection_state();
 }
 
 int plan_frame_strokes(const MeshModel& model, float angle_x, float angle_y, float angle_z,
                        const StrokeControls& controls, FrameCapture& capture, std::vector<StrokeVertex>& batch) {
     FrameImages& images = capture.images;
-    smooth_color_image(images);
+    finish_frame_images(controls, images);
     OrientationField field;
-    if (controls.orient) {
-        build_edge_field(images, controls.gradient_threshold);
-        build_orientation_field(images, field);
-    }
+    if (controls.orient) build_orientation_field(images, field);
 
     // An empty drawing area has no pixel a stroke could land on.
     StrokeOrder order;

@@ -53,11 +53,18 @@ void capture_reference_images(MeshModel& model, const DrawingArea& area, MeshDra
     read_back(area.x, area.y, images.width, images.height, images.color_image);
 }
 
+void capture_frame_images(MeshModel& model, const DrawingArea& area, MeshDrawer draw_mesh, FrameImages& images) {
+    capture_reference_images(model, area, draw_mesh, images);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void finish_frame_images(const StrokeControls& controls, FrameImages& images) {
+    smooth_color_image(images);
+    if (controls.orient) build_edge_field(images, controls.gradient_threshold);
+}
+
 void make_frame_images(MeshModel& model, const DrawingArea& area, MeshDrawer draw_mesh,
                        const StrokeControls& controls, FrameImages& images) {
-    capture_reference_images(model, area, draw_mesh, images);
-    smooth_color_image(images);
-    // The canvas of the strokes: nothing of the reference pictures remains.
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (controls.orient) build_edge_field(images, controls.gradient_threshold);
+    capture_frame_images(model, area, draw_mesh, images);
+    finish_frame_images(controls, images);
 }

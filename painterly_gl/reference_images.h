@@ -19,9 +19,15 @@ using MeshDrawer = void (*)(MeshModel& model);
 // GL_LIGHTING disabled and the model's textured flag set.
 void capture_reference_images(MeshModel& model, const DrawingArea& area, MeshDrawer draw_mesh, FrameImages& images);
 
-// The images a frame's strokes are made from, in the frame's order:
-// capture_reference_images, smooth_color_image, then the back buffer
-// cleared for the strokes, then, when controls.orient, build_edge_field
+// GL: capture_reference_images, then the back buffer cleared for the
+// strokes, nothing of the reference pictures left in it.
+void capture_frame_images(MeshModel& model, const DrawingArea& area, MeshDrawer draw_mesh, FrameImages& images);
+
+// No GL: smooth_color_image, then, when controls.orient, build_edge_field
 // with controls.gradient_threshold.
+void finish_frame_images(const StrokeControls& controls, FrameImages& images);
+
+// The images a frame's strokes are made from: capture_frame_images, then
+// finish_frame_images.
 void make_frame_images(MeshModel& model, const DrawingArea& area, MeshDrawer draw_mesh,
                        const StrokeControls& controls, FrameImages& images);
