@@ -269,10 +269,13 @@ void choice_row(Control& c, std::vector<ItemArea>& layout, float right) {
     const int chosen = c.int_val;
     const char* shown = chosen >= 0 && chosen < static_cast<int>(c.choices.size()) ? c.choices[chosen].c_str() : "";
     if (ImGui::BeginCombo("##c", shown)) {
+        // The list's first frame only measures it, unseen: its items are
+        // where they can be clicked from the next frame on.
+        const bool shown_list = !ImGui::GetCurrentWindow()->Hidden;
         for (int k = 0; k < static_cast<int>(c.choices.size()); ++k) {
             if (ImGui::Selectable(c.choices[k].c_str(), k == chosen)) user_choose(&c, k);
             ImVec2 lo = ImGui::GetItemRectMin(), hi = ImGui::GetItemRectMax();
-            record_area(layout, c, lo, ImVec2(hi.x - lo.x, hi.y - lo.y), c.choices[k]);
+            if (shown_list) record_area(layout, c, lo, ImVec2(hi.x - lo.x, hi.y - lo.y), c.choices[k]);
         }
         ImGui::EndCombo();
     }
