@@ -2,9 +2,6 @@
 // style key, the keys' options winning whatever their order, and the errors.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -12,6 +9,7 @@
 #include "batch/render_options.h"
 #include "style/named_styles.h"
 #include "style/style_fields.h"
+#include "tests/model/temp_folder.h"
 
 namespace {
 
@@ -24,23 +22,12 @@ ParsedOptions parse(std::vector<std::string> args) {
 
 const StyleSettings& named(const char* key) { return find_named_style(key)->settings; }
 
-// A scratch folder with style files in it, removed at the end.
-struct StyleFolder {
-    std::string path;
-    StyleFolder() {
-        std::string name = (std::filesystem::temp_directory_path() / "brushlume-style-options-XXXXXX").string();
-        if (mkdtemp(name.data())) path = name;
-    }
-    ~StyleFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::string file(const char* name, const char* text) const {
-        const std::string p = path + "/" + name;
-        std::ofstream(p) << text;
-        return p;
-    }
-};
+// Writes `text` into `folder` as `name`; its path.
+std::string style_file(const TempFolder& folder, const char* name, const char* text) {
+    const std::string path = folder.path + "/" + name;
+    std::ofstream(path) << text;
+    return path;
+}
 
 TEST(StyleOptions, WithoutThemTheStyleIsSpecification) {
     const ParsedOptions p = parse({});
@@ -104,9 +91,9 @@ TEST(StyleOptions, OptionsBesideAStyleWinInAnyOrder) {
 
 // The named style, then the file over it, then the keys' options.
 TEST(StyleOptions, AStyleFileLiesBetweenTheNamedStyleAndTheOptions) {
-    StyleFolder folder;
+    TempFolder folder;
     ASSERT_FALSE(folder.path.empty());
-    const std::string file = folder.file("mine.toml", "layers = 4\nrelief = 0.25\nbrush = \"dot\"\n");
+    const std::string file = style_file(folder, "mine.toml", "layers = 4\nrelief = 0.25\nbrush = \"dot\"\n");
     for (const auto& line : std::vector<std::vector<std::string>>{
              {"--relief", "0.75", "--style-file", file, "--style", "expressionist"},
              {"--style-file", file, "--style", "expressionist", "--relief", "0.75"}}) {
@@ -147,8 +134,8 @@ TEST(StyleOptions, TheBrushIsALibraryNameOrAnImageFile) {
 }
 
 TEST(StyleOptions, BadStylesAndValuesGiveOneClearError) {
-    StyleFolder folder;
-    const std::string bad = folder.file("bad.toml", "layers = 2\nlayer = 3\n");
+    TempFolder folder;
+    const std::string bad = style_file(folder, "bad.toml", "layers = 2\nlayer = 3\n");
     const std::string missing = folder.path + "/missing.toml";
     const struct {
         std::vector<std::string> args;
