@@ -1,4 +1,4 @@
-#include "split_draw/depth_merge.h"
+#include "software_gl/depth_merge.h"
 
 #include <cstring>
 
