@@ -18,7 +18,7 @@
 #include "app/render_painterly.h"
 #include "base/report.h"
 #include "model/mesh_model.h"
-#include "state/app_state.h"
+#include "app_state/app_state.h"
 #include "style/named_styles.h"
 #include "style/style_file.h"
 #include "tests/app/app_window.h"
