@@ -3,11 +3,11 @@
 #include <GL/freeglut.h>
 
 #include "app/control_actions.h"
-#include "app/end_signals.h"
 #include "app/gl_state.h"
 #include "app/panel_view.h"
 #include "app/render_painterly.h"
 #include "app/status_view.h"
+#include "base/signals.h"
 #include "model/mesh_model.h"
 #include "movie/recording.h"
 #include "split_draw/split_draw.h"
