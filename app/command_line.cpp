@@ -25,8 +25,9 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     for (int i = 1; i < argc; i++) {
         const std::string arg = argv[i];
         if (arg == "--help") {
-            line.action = CommandLine::Action::help;
-            return line;
+            CommandLine help;
+            help.action = CommandLine::Action::help;
+            return help;
         }
         if (!line.error.empty()) continue;
         const bool with_value = arg == "--brush" || is_one_of(arg, WINDOW_OPTIONS_WITH_VALUE);

@@ -1,18 +1,26 @@
 """brushlume-render as a user runs it: from a shell with no X display, on the
-sample assets, its movies checked with ffprobe and ffmpeg and its PNG frames
-decoded by ffmpeg.  Environment: BRUSHLUME_RENDER (the program) and
-BRUSHLUME_ASSETS (the sample assets folder)."""
+sample assets, its movies checked with ffprobe and ffmpeg (and GStreamer) and
+its PNG frames decoded by ffmpeg; killed, stopped by signals and held to a
+file-size limit while it writes.  Environment: BRUSHLUME_RENDER (the
+program) and BRUSHLUME_ASSETS (the sample assets folder)."""
 
 import hashlib
 import os
 import pty
+import re
 import resource
 import select
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
+import time
 import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
+from movie_readers import (avi_frames_shown, avi_is_finished, check_readers, ffmpeg_frames, ffprobe_stream,  # noqa: E402
+                           gstreamer_frames)
 
 PROGRAM = os.environ["BRUSHLUME_RENDER"]
 ASSETS = os.environ["BRUSHLUME_ASSETS"]
@@ -28,13 +36,64 @@ def environment():
     return env
 
 
-def render(*args, cwd=None, limit_file_bytes=None):
+def render(*args, cwd=None, limit_file_bytes=None, ignore_xfsz=True):
+    """Runs the program to its end; under a file-size limit, with SIGXFSZ
+    ignored as a shell may leave it, or at its default, which ends a process
+    that does not see to it."""
     def limit():
         if limit_file_bytes is not None:
-            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            if ignore_xfsz:
+                signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
             resource.setrlimit(resource.RLIMIT_FSIZE, (limit_file_bytes, limit_file_bytes))
     return subprocess.run([PROGRAM, *args], cwd=cwd, env=environment(), capture_output=True, text=True,
                           timeout=600, preexec_fn=limit)
+
+
+def start(*args, command=None, ignore_hangup=False):
+    """The program started, not waited for."""
+    def dispositions():
+        if ignore_hangup:
+            signal.signal(signal.SIGHUP, signal.SIG_IGN)
+    return subprocess.Popen([*(command or [PROGRAM]), *args], env=environment(), stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, text=True, preexec_fn=dispositions)
+
+
+def wait_until(predicate, what, timeout=60):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if predicate():
+            return
+        time.sleep(0.01)
+    raise AssertionError(f"timed out waiting for {what}")
+
+
+def frames_in(movie):
+    """Frames a movie being written holds for its readers (0 before it exists)."""
+    if not os.path.exists(movie):
+        return 0
+    if movie.endswith(".avi"):
+        return avi_frames_shown(movie)
+    # A fragmented MP4 of one fragment per frame: its 'moof' boxes.
+    with open(movie, "rb") as f:
+        return f.read().count(b"moof")
+
+
+def decoded_frames(test, movie, width, height):
+    """Frames that ffmpeg and GStreamer both decode, asserting that they agree:
+    every reader's view of an AVI (movie_readers.check_readers); for a
+    fragmented MP4, whose rate and duration gst-discoverer only guesses, the
+    stream as ffprobe sees it and the frames both decode."""
+    if movie.endswith(".avi"):
+        return check_readers(test, movie, width, height, 15)[0]
+    codec, w, h, pix_fmt, rate, count = ffprobe_stream(movie)
+    test.assertEqual((codec, w, h, pix_fmt, rate), ("h264", width, height, "yuv420p", "15/1"))
+    frame_bytes = 3 * width * height
+    test.assertEqual(len(ffmpeg_frames(movie)), count * frame_bytes)
+    test.assertEqual(len(gstreamer_frames(movie, width)), count * frame_bytes)
+    return count
+
+
+PARTIAL = re.compile(r"^\.(.+)\.brushlume-partial\.[A-Za-z0-9]{8}$")
 
 
 def probe(movie):
@@ -190,7 +249,7 @@ class Render(unittest.TestCase):
         lines = result.stderr.splitlines()
         self.assertEqual(len(lines), 1, result.stderr)
         self.assertRegex(lines[0], r"^brushlume-render: writing frame \d+ to .*cut\.avi failed: "
-                                   r"Unable to Write Video Stream to the output Movie File$")
+                                   r"Unable to Write Video Stream to the output Movie File \(File too large\)$")
         written = int(lines[0].split("writing frame ")[1].split()[0])
         self.assertGreater(written, 0)
         self.assertEqual(probe(movie)[0], written)
@@ -210,7 +269,10 @@ class Render(unittest.TestCase):
              f"brushlume-render: cannot load the brush image {BALL}"),
             ((BALL, "--frames", "1", "-o", self.path("gone/o.avi")), 4,
              f"brushlume-render: writing frame 0 to {self.path('gone/o.avi')} failed: "
-             "Unable to Create the Movie File"),
+             "Unable to Create the Movie File (No such file or directory)"),
+            ((BALL, "--frames", "1", "-o", self.path("gone/o.mp4")), 4,
+             f"brushlume-render: writing frame 0 to {self.path('gone/o.mp4')} failed: "
+             "Unable to Create the Movie File (No such file or directory)"),
             ((BALL, "--frames", "1", "-o", self.path("gone/f%d.png")), 4,
              f"brushlume-render: writing frame 0 to {self.path('gone/f0.png')} failed: No such file or directory"),
             ((BALL, "--frames", "1", "-o", self.path("file/f%d.png")), 4,
@@ -226,7 +288,23 @@ class Render(unittest.TestCase):
             ((BALL, "-o", self.path("frames/f%s.png")), 2,
              f"brushlume-render: -o {self.path('frames/f%s.png')}: only %d, %Nd or %0Nd may follow a '%' "
              "(or write %% for '%')"),
-            ((BALL,), 2, "brushlume-render: no output given (-o OUT.avi or -o PATTERN%04d.png)"),
+            ((BALL,), 2, "brushlume-render: no output given (-o OUT.avi, -o OUT.mp4 or -o PATTERN%04d.png)"),
+            # Options given twice, numbers with spaces, numbers too large
+            # for any range: each one line naming the option.
+            ((BALL, "-o", self.path("a.avi"), "-o", self.path("b.avi")), 2,
+             "brushlume-render: -o: given more than once"),
+            ((BALL, "-o", self.path("a.avi"), "-o", self.path("frames/b%d.png")), 2,
+             "brushlume-render: -o: given more than once"),
+            ((BALL, "--strokes", "100", "--strokes", "200", "-o", self.path("o.avi")), 2,
+             "brushlume-render: --strokes: given more than once"),
+            ((BALL, "--brush", BRUSH, "--brush", BRUSH, "-o", self.path("o.avi")), 2,
+             "brushlume-render: --brush: given more than once"),
+            ((BALL, "--strokes", " 100", "-o", self.path("o.avi")), 2,
+             'brushlume-render: --strokes: " 100" is not a whole number'),
+            ((BALL, "--angles", "1e40", "0", "0", "-o", self.path("o.avi")), 2,
+             "brushlume-render: --angles X: 1e40 is out of range (a number of at most 3.40282e+38 in size)"),
+            ((BALL, "--growth", "1e40", "-o", self.path("o.avi")), 2,
+             "brushlume-render: --growth: 1e40 is outside 0 to 2"),
         ]
         for args, status, line in cases:
             with self.subTest(args=args):
@@ -242,6 +320,189 @@ class Render(unittest.TestCase):
         result = render("--help")
         self.assertEqual((result.returncode, result.stderr), (0, ""))
         self.assertTrue(result.stdout.startswith("usage: brushlume-render MODEL.obj [options] -o OUT\n"))
+
+
+# Slow painterly frames, some ten a second: time to send a signal between two.
+SLOW = [BALL, "--painterly", "--brush", BRUSH, "--strokes", "20000", "--frames", "300"]
+
+
+class Movies(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="brushlume-render-")
+        self.addCleanup(shutil.rmtree, self.dir, True)
+
+    def path(self, name):
+        return os.path.join(self.dir, name)
+
+    def test_a_name_ending_in_mp4_writes_an_mp4_movie_as_the_window_records(self):
+        movie = self.path("ball.mp4")
+        result = render(BALL, *PAINTED, "--frames", "6", "--frame-size", "320", "240", "-o", movie)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stdout, f"wrote 6 frames of 320 x 240 at 15 fps to {movie}\n")
+        self.assertEqual(decoded_frames(self, movie, 320, 240), 6)
+
+    def test_end_signals_stop_after_the_frame_being_written_with_the_movie_finished(self):
+        """brushlume-render ignored SIGTERM, SIGINT and SIGHUP: the movie was
+        left unfinished and Ctrl+C did not exit 130."""
+        for sig, status, name in [(signal.SIGTERM, 0, "term.avi"), (signal.SIGINT, 130, "int.avi"),
+                                  (signal.SIGHUP, 0, "hup.avi"), (signal.SIGINT, 130, "int.mp4")]:
+            with self.subTest(signal=sig.name, movie=name):
+                movie = self.path(name)
+                proc = start(*SLOW, "-o", movie)
+                try:
+                    wait_until(lambda: frames_in(movie) >= 2, "two frames in the movie")
+                    proc.send_signal(sig)
+                    out, err = proc.communicate(timeout=60)
+                finally:
+                    if proc.poll() is None:
+                        proc.kill()
+                self.assertEqual(proc.returncode, status, err)
+                match = re.fullmatch(rf"brushlume-render: stopped by {sig.name} after (\d+) of 300 frames\n", err)
+                self.assertIsNotNone(match, err)
+                written = int(match.group(1))
+                self.assertEqual(out, f"wrote {written} frames of 500 x 600 at 15 fps to {movie}\n")
+                if name.endswith(".avi"):
+                    self.assertTrue(avi_is_finished(movie), "finished, not only checkpointed")
+                self.assertEqual(decoded_frames(self, movie, 500, 600), written)
+                self.assertLess(written, 300)
+
+    def test_a_hangup_ignored_as_nohup_leaves_it_is_ignored(self):
+        movie = self.path("nohup.avi")
+        proc = start(BALL, "--painterly", "--strokes", "20000", "--frames", "20", "--frame-size", "200", "150",
+                     "-o", movie, command=["nohup", PROGRAM])
+        try:
+            wait_until(lambda: frames_in(movie) >= 1, "the first frame")
+            proc.send_signal(signal.SIGHUP)
+            out, err = proc.communicate(timeout=120)
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+        self.assertEqual((proc.returncode, err), (0, ""))
+        self.assertEqual(out, f"wrote 20 frames of 200 x 150 at 15 fps to {movie}\n")
+
+    def test_a_movie_whose_folder_is_removed_while_written_is_an_error_with_the_reason(self):
+        for name in ["m.avi", "m.mp4"]:
+            with self.subTest(movie=name):
+                folder = self.path("gone")
+                os.mkdir(folder)
+                movie = os.path.join(folder, name)
+                proc = start(*SLOW, "-o", movie)
+                try:
+                    wait_until(lambda: frames_in(movie) >= 1, "the first frame")
+                    shutil.rmtree(folder)
+                    out, err = proc.communicate(timeout=60)
+                finally:
+                    if proc.poll() is None:
+                        proc.kill()
+                self.assertEqual(proc.returncode, 4, err)
+                self.assertEqual(out, "")
+                self.assertRegex(err, rf"^brushlume-render: writing frame \d+ to {re.escape(movie)} failed: "
+                                      r"Unable to Write Video Stream to the output Movie File "
+                                      r"\(No such file or directory\)\n$")
+                self.assertFalse(os.path.exists(folder), "nothing made anew")
+
+    def test_an_empty_picture_is_an_error_that_says_why(self):
+        """A model with no faces, or one that leaves every frame black, was
+        reported a success."""
+        no_faces, flat = self.path("points.obj"), self.path("flat.obj")
+        with open(no_faces, "w") as f:
+            f.write("v 0 0 0\nv 1 0 0\nv 0 1 0\n")
+        with open(flat, "w") as f:
+            f.write("v 0 0 0\nv 1 0 0\nv 2 0 0\nf 1 2 3\n")  # a face of no area: nothing is drawn
+        cases = [
+            (no_faces, [], "o.avi", f"the model {no_faces} has no faces: nothing to paint", False),
+            (flat, [], "flat.avi", f"every frame is black: nothing of the model {flat} was drawn "
+                                   "(the 3 frames are written)", True),
+            (flat, ["--painterly", "--brush", BRUSH], "flat.mp4",
+             f"every frame is black: nothing of the model {flat} was drawn (the 3 frames are written)", True),
+        ]
+        for model, options, name, line, written in cases:
+            with self.subTest(model=model, options=options):
+                movie = self.path(name)
+                result = render(model, *options, "--frames", "3", "--frame-size", "64", "48", "-o", movie)
+                self.assertEqual(result.returncode, 6, result.stderr)
+                self.assertEqual(result.stderr, f"brushlume-render: {line}\n")
+                self.assertEqual(result.stdout, "")
+                self.assertEqual(os.path.exists(movie), written)
+                if written:
+                    self.assertEqual(decoded_frames(self, movie, 64, 48), 3)
+
+
+class FrameFiles(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="brushlume-render-")
+        self.addCleanup(shutil.rmtree, self.dir, True)
+
+    def frames(self):
+        """The frame files in the folder, and the temporaries."""
+        names = sorted(os.listdir(self.dir))
+        return [n for n in names if not PARTIAL.match(n)], [n for n in names if PARTIAL.match(n)]
+
+    def assert_whole(self, name, width, height):
+        path = os.path.join(self.dir, name)
+        out = subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-f", "rawvideo", "-pix_fmt", "rgb24", "-"],
+                             capture_output=True)
+        self.assertEqual(out.stderr, b"", name)
+        self.assertEqual(len(out.stdout), 3 * width * height, f"{name} is cut")
+
+    def test_every_frame_file_is_whole_or_absent_whenever_the_program_is_killed(self):
+        """A SIGKILL while a 2000 x 2000 PNG was written left it cut or empty
+        under its final name."""
+        args = [BALL, "--frames", "12", "--frame-size", "2000", "2000", "-o", os.path.join(self.dir, "f%02d.png")]
+        moments = [("as the first temporary appears", 1), ("as the third temporary appears", 3)]
+        moments += [(f"{delay} s after the start", delay) for delay in (0.5, 0.8, 1.1, 1.4, 1.8, 2.3)]
+        cut_short = 0
+        for what, when in moments:
+            with self.subTest(moment=what):
+                proc = start(*args)
+                try:
+                    if isinstance(when, int):
+                        wait_until(lambda: len(self.frames()[0]) + len(self.frames()[1]) >= when, what, 60)
+                    else:
+                        time.sleep(when)
+                    proc.send_signal(signal.SIGKILL)
+                    proc.communicate(timeout=60)
+                finally:
+                    if proc.poll() is None:
+                        proc.kill()
+                files, temporaries = self.frames()
+                for name in files:
+                    self.assert_whole(name, 2000, 2000)
+                for name in temporaries:
+                    self.assertRegex(name, r"^\.f\d\d\.png\.")
+                cut_short += len(files) < 12
+        self.assertGreater(cut_short, 0, "some kill fell while frames were still to come")
+        # The next run into the folder clears what the dead ones left.
+        result = render(BALL, "--frames", "2", "--frame-size", "20", "10", "-o", os.path.join(self.dir, "g%d.png"))
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(self.frames()[1], [], "the killed writers' temporaries are gone")
+
+    def test_a_file_size_limit_is_a_write_error_and_leaves_no_cut_frame(self):
+        """Under ulimit -f the process was killed by SIGXFSZ and left a
+        4096-byte frame."""
+        pattern = os.path.join(self.dir, "f%d.png")
+        result = render(BALL, "--frames", "3", "--frame-size", "800", "800", "-o", pattern,
+                        limit_file_bytes=20000, ignore_xfsz=False)
+        self.assertEqual(result.returncode, 4, result.stderr)
+        self.assertEqual(result.stderr, f"brushlume-render: writing frame 0 to {os.path.join(self.dir, 'f0.png')} "
+                                        "failed: File too large\n")
+        self.assertEqual(os.listdir(self.dir), [], "no frame, whole or cut, and no temporary")
+
+    def test_signals_stop_after_the_frame_being_written(self):
+        proc = start(*SLOW, "--frame-size", "400", "300", "-o", os.path.join(self.dir, "f%03d.png"))
+        try:
+            wait_until(lambda: len(self.frames()[0]) >= 2, "two frames")
+            proc.send_signal(signal.SIGTERM)
+            out, err = proc.communicate(timeout=60)
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+        self.assertEqual(proc.returncode, 0, err)
+        written = int(re.fullmatch(r"brushlume-render: stopped by SIGTERM after (\d+) of 300 frames\n", err).group(1))
+        files, temporaries = self.frames()
+        self.assertEqual((files, temporaries), ([f"f{k:03d}.png" for k in range(written)], []))
+        for name in files:
+            self.assert_whole(name, 400, 300)
 
 
 if __name__ == "__main__":
