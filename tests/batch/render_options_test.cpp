@@ -92,8 +92,16 @@ struct BadLine {
     const char* error;
 };
 
+void expect_refused(const std::vector<BadLine>& cases) {
+    for (const BadLine& c : cases) {
+        const ParsedOptions p = parse(c.args);
+        EXPECT_EQ(p.outcome, ParseOutcome::error) << c.error;
+        EXPECT_EQ(p.error, c.error);
+    }
+}
+
 TEST(RenderOptions, BadLinesGiveOneClearError) {
-    const BadLine cases[] = {
+    expect_refused({
         {{"m.obj", "-o", "o.avi", "--bogus"}, "unknown option --bogus"},
         {{"-o", "o.avi"}, "no model given (MODEL.obj)"},
         {{"m.obj"}, "no output given (-o OUT.avi, -o OUT.mp4 or -o PATTERN%04d.png)"},
@@ -124,19 +132,14 @@ TEST(RenderOptions, BadLinesGiveOneClearError) {
         {{"m.obj", "-o", "f%04d.jpg"}, "-o f%04d.jpg: frame files are PNG images and their name must end in .png"},
         {{"m.obj", "-o", "f%s.png"}, "-o f%s.png: only %d, %Nd or %0Nd may follow a '%' (or write %% for '%')"},
         {{"m.obj", "-o", "f%d_%d.png"}, "-o f%d_%d.png: more than one frame number (%d) in the name"},
-    };
-    for (const BadLine& c : cases) {
-        const ParsedOptions p = parse(c.args);
-        EXPECT_EQ(p.outcome, ParseOutcome::error) << c.error;
-        EXPECT_EQ(p.error, c.error);
-    }
+    });
 }
 
 // Each was taken: a second -o wrote only the last output, a second
 // --strokes or --brush kept the last value, " 100" was read as 100 (strtol
 // skips the spaces), a float too large for 32 bits was "not a number".
 TEST(RenderOptions, RepeatedOptionsLeadingSpacesAndOverflowsTaken) {
-    const BadLine cases[] = {
+    expect_refused({
         {{"m.obj", "-o", "a.avi", "-o", "b.avi"}, "-o: given more than once"},
         {{"m.obj", "-o", "a.avi", "-o", "b%d.png"}, "-o: given more than once"},
         {{"m.obj", "-o", "a.avi", "--strokes", "100", "--strokes", "200"}, "--strokes: given more than once"},
@@ -155,12 +158,7 @@ TEST(RenderOptions, RepeatedOptionsLeadingSpacesAndOverflowsTaken) {
          "--translate: 1e39 is out of range (a number of at most 3.40282e+38 in size)"},
         {{"m.obj", "-o", "a.avi", "--stroke-size", "-1e99"}, "--stroke-size: -1e99 is outside 0 to 1"},
         {{"m.obj", "-o", "a.avi", "--fps", "-99999999999999999999"}, "--fps: -99999999999999999999 is outside 1 to 30"},
-    };
-    for (const BadLine& c : cases) {
-        const ParsedOptions p = parse(c.args);
-        EXPECT_EQ(p.outcome, ParseOutcome::error) << c.error;
-        EXPECT_EQ(p.error, c.error);
-    }
+    });
 }
 
 TEST(RenderOptions, FlagsMayBeRepeatedAndTinyNumbersAreTheNearestFloat) {

@@ -19,7 +19,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
-from movie_readers import (avi_frames_shown, avi_is_finished, check_readers, ffmpeg_frames, ffprobe_stream,  # noqa: E402
+from movie_readers import (avi_is_finished, check_readers, ffmpeg_frames, ffprobe_stream, frames_shown,  # noqa: E402
                            gstreamer_frames)
 
 PROGRAM = os.environ["BRUSHLUME_RENDER"]
@@ -49,15 +49,6 @@ def render(*args, cwd=None, limit_file_bytes=None, ignore_xfsz=True):
                           timeout=600, preexec_fn=limit)
 
 
-def start(*args, command=None, ignore_hangup=False):
-    """The program started, not waited for."""
-    def dispositions():
-        if ignore_hangup:
-            signal.signal(signal.SIGHUP, signal.SIG_IGN)
-    return subprocess.Popen([*(command or [PROGRAM]), *args], env=environment(), stdout=subprocess.PIPE,
-                            stderr=subprocess.PIPE, text=True, preexec_fn=dispositions)
-
-
 def wait_until(predicate, what, timeout=60):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
@@ -67,15 +58,26 @@ def wait_until(predicate, what, timeout=60):
     raise AssertionError(f"timed out waiting for {what}")
 
 
-def frames_in(movie):
-    """Frames a movie being written holds for its readers (0 before it exists)."""
-    if not os.path.exists(movie):
-        return 0
-    if movie.endswith(".avi"):
-        return avi_frames_shown(movie)
-    # A fragmented MP4 of one fragment per frame: its 'moof' boxes.
-    with open(movie, "rb") as f:
-        return f.read().count(b"moof")
+def run_until(args, ready, what, act, command=None):
+    """Starts the program with `args` (through `command`, as nohup), waits
+    until ready() (`what`), does act(process) (a signal, a removal) and waits
+    for the end: (status, standard output, standard error).  A program that
+    outlives the test is killed."""
+    proc = subprocess.Popen([*(command or [PROGRAM]), *args], env=environment(), stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, text=True)
+    try:
+        wait_until(ready, what)
+        act(proc)
+        out, err = proc.communicate(timeout=120)
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+    return proc.returncode, out, err
+
+
+def signalled(sig):
+    return lambda proc: proc.send_signal(sig)
 
 
 def decoded_frames(test, movie, width, height):
@@ -348,15 +350,9 @@ class Movies(unittest.TestCase):
                                   (signal.SIGHUP, 0, "hup.avi"), (signal.SIGINT, 130, "int.mp4")]:
             with self.subTest(signal=sig.name, movie=name):
                 movie = self.path(name)
-                proc = start(*SLOW, "-o", movie)
-                try:
-                    wait_until(lambda: frames_in(movie) >= 2, "two frames in the movie")
-                    proc.send_signal(sig)
-                    out, err = proc.communicate(timeout=60)
-                finally:
-                    if proc.poll() is None:
-                        proc.kill()
-                self.assertEqual(proc.returncode, status, err)
+                code, out, err = run_until([*SLOW, "-o", movie], lambda: frames_shown(movie) >= 2,
+                                           "two frames in the movie", signalled(sig))
+                self.assertEqual(code, status, err)
                 match = re.fullmatch(rf"brushlume-render: stopped by {sig.name} after (\d+) of 300 frames\n", err)
                 self.assertIsNotNone(match, err)
                 written = int(match.group(1))
@@ -368,16 +364,10 @@ class Movies(unittest.TestCase):
 
     def test_a_hangup_ignored_as_nohup_leaves_it_is_ignored(self):
         movie = self.path("nohup.avi")
-        proc = start(BALL, "--painterly", "--strokes", "20000", "--frames", "20", "--frame-size", "200", "150",
-                     "-o", movie, command=["nohup", PROGRAM])
-        try:
-            wait_until(lambda: frames_in(movie) >= 1, "the first frame")
-            proc.send_signal(signal.SIGHUP)
-            out, err = proc.communicate(timeout=120)
-        finally:
-            if proc.poll() is None:
-                proc.kill()
-        self.assertEqual((proc.returncode, err), (0, ""))
+        args = [BALL, "--painterly", "--strokes", "20000", "--frames", "20", "--frame-size", "200", "150", "-o", movie]
+        code, out, err = run_until(args, lambda: frames_shown(movie) >= 1, "the first frame",
+                                   signalled(signal.SIGHUP), command=["nohup", PROGRAM])
+        self.assertEqual((code, err), (0, ""))
         self.assertEqual(out, f"wrote 20 frames of 200 x 150 at 15 fps to {movie}\n")
 
     def test_a_movie_whose_folder_is_removed_while_written_is_an_error_with_the_reason(self):
@@ -386,15 +376,9 @@ class Movies(unittest.TestCase):
                 folder = self.path("gone")
                 os.mkdir(folder)
                 movie = os.path.join(folder, name)
-                proc = start(*SLOW, "-o", movie)
-                try:
-                    wait_until(lambda: frames_in(movie) >= 1, "the first frame")
-                    shutil.rmtree(folder)
-                    out, err = proc.communicate(timeout=60)
-                finally:
-                    if proc.poll() is None:
-                        proc.kill()
-                self.assertEqual(proc.returncode, 4, err)
+                code, out, err = run_until([*SLOW, "-o", movie], lambda: frames_shown(movie) >= 1, "the first frame",
+                                           lambda proc: shutil.rmtree(folder))
+                self.assertEqual(code, 4, err)
                 self.assertEqual(out, "")
                 self.assertRegex(err, rf"^brushlume-render: writing frame \d+ to {re.escape(movie)} failed: "
                                       r"Unable to Write Video Stream to the output Movie File "
@@ -454,17 +438,12 @@ class FrameFiles(unittest.TestCase):
         cut_short = 0
         for what, when in moments:
             with self.subTest(moment=what):
-                proc = start(*args)
-                try:
-                    if isinstance(when, int):
-                        wait_until(lambda: len(self.frames()[0]) + len(self.frames()[1]) >= when, what, 60)
-                    else:
-                        time.sleep(when)
-                    proc.send_signal(signal.SIGKILL)
-                    proc.communicate(timeout=60)
-                finally:
-                    if proc.poll() is None:
-                        proc.kill()
+                if isinstance(when, int):
+                    ready = lambda: len(self.frames()[0]) + len(self.frames()[1]) >= when  # noqa: E731
+                else:
+                    started = time.monotonic()
+                    ready = lambda: time.monotonic() - started >= when  # noqa: E731
+                run_until(args, ready, what, signalled(signal.SIGKILL))
                 files, temporaries = self.frames()
                 for name in files:
                     self.assert_whole(name, 2000, 2000)
@@ -489,15 +468,9 @@ class FrameFiles(unittest.TestCase):
         self.assertEqual(os.listdir(self.dir), [], "no frame, whole or cut, and no temporary")
 
     def test_signals_stop_after_the_frame_being_written(self):
-        proc = start(*SLOW, "--frame-size", "400", "300", "-o", os.path.join(self.dir, "f%03d.png"))
-        try:
-            wait_until(lambda: len(self.frames()[0]) >= 2, "two frames")
-            proc.send_signal(signal.SIGTERM)
-            out, err = proc.communicate(timeout=60)
-        finally:
-            if proc.poll() is None:
-                proc.kill()
-        self.assertEqual(proc.returncode, 0, err)
+        code, out, err = run_until([*SLOW, "--frame-size", "400", "300", "-o", os.path.join(self.dir, "f%03d.png")],
+                                   lambda: len(self.frames()[0]) >= 2, "two frames", signalled(signal.SIGTERM))
+        self.assertEqual(code, 0, err)
         written = int(re.fullmatch(r"brushlume-render: stopped by SIGTERM after (\d+) of 300 frames\n", err).group(1))
         files, temporaries = self.frames()
         self.assertEqual((files, temporaries), ([f"f{k:03d}.png" for k in range(written)], []))

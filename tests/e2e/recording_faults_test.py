@@ -15,19 +15,9 @@ sys.path.insert(0, os.path.dirname(__file__))
 from driver import Brushlume  # noqa: E402
 from model_test import PROGRAM, assets_copy, start  # noqa: E402
 from movie_test import start_recording  # noqa: E402
-from movie_readers import avi_frames_shown, ffprobe_stream  # noqa: E402
+from movie_readers import ffprobe_stream, frames_shown  # noqa: E402
 from painterly_test import type_value  # noqa: E402
 from ux_test import FAILURE, SHOTS, near, status_area  # noqa: E402
-
-
-def frames_in(movie):
-    """Frames a movie being recorded holds for its readers."""
-    if not os.path.exists(movie):
-        return 0
-    if movie.endswith(".avi"):
-        return avi_frames_shown(movie)
-    with open(movie, "rb") as f:
-        return f.read().count(b"moof")  # one fragment per frame
 
 
 def record_one_second(app, name="output.avi"):
@@ -51,7 +41,7 @@ class DeletedFolderTest(unittest.TestCase):
                 folder = os.path.join(app.cwd, "gone")
                 os.mkdir(folder)
                 movie = start_recording(app, name=name)
-                app.wait_for(lambda: frames_in(movie) >= 2, "two frames in the movie", 60)
+                app.wait_for(lambda: frames_shown(movie) >= 2, "two frames in the movie", 60)
                 time.sleep(2)
                 shutil.rmtree(folder)
                 app.wait_for_output("Appending frame failed!\n", 30)
@@ -84,7 +74,7 @@ class NohupTest(unittest.TestCase):
             type_value(app, "AVI Record Length (sec): ", "30")
             app.click("Record AVI")
             movie = os.path.join(cwd, "output.avi")
-            app.wait_for(lambda: frames_in(movie) >= 2, "frames in the movie", 60)
+            app.wait_for(lambda: frames_shown(movie) >= 2, "frames in the movie", 60)
             app.proc.send_signal(signal.SIGHUP)
             time.sleep(1)
             app.alive()
