@@ -2,7 +2,7 @@
 
 #include <X11/Xlib.h>
 
-#include "movie/recording.h"
+#include "recording/recording.h"
 
 namespace {
 
