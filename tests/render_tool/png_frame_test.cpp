@@ -128,6 +128,36 @@ TEST_F(PngFrame, CutFrameUnderItsFinalName) {
     EXPECT_EQ(names_in(dir), std::vector<std::string>{"f0.png"});
 }
 
+// A SIGKILL while a frame was written left it cut or empty under its final
+// name.  A child is killed as it enters each write system call of a frame
+// written over the frame of a run before: the name holds the old frame or
+// the new one, whole.
+TEST_F(PngFrame, CutFrameUnderItsFinalNameWhenKilled) {
+    const std::string path = dir + "/f0.png";
+    const std::vector<uint8_t> old_picture(3 * 2 * 2, 90), picture = test_picture(300, 200);
+    std::string error;
+    ASSERT_TRUE(write_png_frame(path, 2, 2, old_picture.data(), true, error)) << error;
+    const std::string old_file = file_text(path);
+    const auto write_frame = [&] {
+        std::string why;
+        return write_png_frame(path, 300, 200, picture.data(), true, why) ? 0 : 1;
+    };
+    std::vector<TracedWrite> writes;
+    trace_writes(write_frame, 0, &writes);
+    ASSERT_GE(writes.size(), 1u);
+    const std::string new_file = file_text(path);
+    for (int kill_at = 1; kill_at <= int(writes.size()); ++kill_at) {
+        SCOPED_TRACE("killed at write " + std::to_string(kill_at) + " of " + std::to_string(writes.size()));
+        ASSERT_TRUE(write_png_frame(path, 2, 2, old_picture.data(), true, error)) << error;
+        std::vector<TracedWrite> seen;
+        trace_writes(write_frame, kill_at, &seen);
+        const std::string now = file_text(path);
+        EXPECT_TRUE(now == old_file || now == new_file) << now.size() << " bytes under the frame's name";
+        int width = 0, height = 0;
+        EXPECT_FALSE(decode(path, &width, &height).empty()) << "a whole PNG";
+    }
+}
+
 // The temporary beside the frame while it is written, as a killed writer
 // leaves it: the next frame written into that folder with the sweep on
 // removes it, one without the sweep does not.

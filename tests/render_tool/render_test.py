@@ -49,24 +49,24 @@ def render(*args, cwd=None, limit_file_bytes=None, ignore_xfsz=True):
                           timeout=600, preexec_fn=limit)
 
 
-def wait_until(predicate, what, timeout=60):
+def wait_until(predicate, what, timeout=60, poll=0.01):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         if predicate():
             return
-        time.sleep(0.01)
+        time.sleep(poll)
     raise AssertionError(f"timed out waiting for {what}")
 
 
-def run_until(args, ready, what, act, command=None):
+def run_until(args, ready, what, act, command=None, poll=0.01):
     """Starts the program with `args` (through `command`, as nohup), waits
-    until ready() (`what`), does act(process) (a signal, a removal) and waits
-    for the end: (status, standard output, standard error).  A program that
-    outlives the test is killed."""
+    until ready() (`what`, asked every `poll` seconds), does act(process) (a
+    signal, a removal) and waits for the end: (status, standard output,
+    standard error).  A program that outlives the test is killed."""
     proc = subprocess.Popen([*(command or [PROGRAM]), *args], env=environment(), stdout=subprocess.PIPE,
                             stderr=subprocess.PIPE, text=True)
     try:
-        wait_until(ready, what)
+        wait_until(ready, what, poll=poll)
         act(proc)
         out, err = proc.communicate(timeout=120)
     finally:
@@ -385,6 +385,29 @@ class Movies(unittest.TestCase):
                                       r"\(No such file or directory\)\n$")
                 self.assertFalse(os.path.exists(folder), "nothing made anew")
 
+    def test_hidden_temporary_movies_left_behind_go_with_the_next_movie_written_there(self):
+        """A kill during a movie's first frame left ".NAME.xxxxxxxx" beside it,
+        which nothing removed."""
+        movie = self.path("m.avi")
+        args = [BALL, "--frames", "3", "--frame-size", "2000", "2000", "-o", movie]
+        temporary = lambda: [n for n in os.listdir(self.dir) if PARTIAL.match(n)]  # noqa: E731
+        # The temporary lives while the first frame (12 MB) is written: a
+        # kill as soon as it is seen mostly falls then.
+        for _ in range(10):
+            run_until(args, lambda: temporary() or os.path.exists(movie), "the movie's temporary",
+                      signalled(signal.SIGKILL), poll=0)
+            if temporary():
+                break
+            if os.path.exists(movie):
+                os.unlink(movie)
+        left = temporary()
+        self.assertEqual(len(left), 1, "a kill fell while the first frame was written")
+        self.assertEqual(PARTIAL.match(left[0]).group(1), "m.avi")
+        result = render(BALL, "--frames", "2", "--frame-size", "64", "48", "-o", self.path("other.mp4"))
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(temporary(), [], "removed by the next movie written into the folder")
+        self.assertIn("other.mp4", os.listdir(self.dir))
+
     def test_an_empty_picture_is_an_error_that_says_why(self):
         """A model with no faces, or one that leaves every frame black, was
         reported a success."""
@@ -417,44 +440,52 @@ class FrameFiles(unittest.TestCase):
         self.dir = tempfile.mkdtemp(prefix="brushlume-render-")
         self.addCleanup(shutil.rmtree, self.dir, True)
 
-    def frames(self):
+    def frames(self, folder=None):
         """The frame files in the folder, and the temporaries."""
-        names = sorted(os.listdir(self.dir))
+        names = sorted(os.listdir(folder or self.dir))
         return [n for n in names if not PARTIAL.match(n)], [n for n in names if PARTIAL.match(n)]
 
-    def assert_whole(self, name, width, height):
-        path = os.path.join(self.dir, name)
+    def assert_whole(self, path, width, height):
         out = subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-f", "rawvideo", "-pix_fmt", "rgb24", "-"],
                              capture_output=True)
-        self.assertEqual(out.stderr, b"", name)
-        self.assertEqual(len(out.stdout), 3 * width * height, f"{name} is cut")
+        self.assertEqual(out.stderr, b"", path)
+        self.assertEqual(len(out.stdout), 3 * width * height, f"{path} is cut")
 
     def test_every_frame_file_is_whole_or_absent_whenever_the_program_is_killed(self):
         """A SIGKILL while a 2000 x 2000 PNG was written left it cut or empty
         under its final name."""
-        args = [BALL, "--frames", "12", "--frame-size", "2000", "2000", "-o", os.path.join(self.dir, "f%02d.png")]
-        moments = [("as the first temporary appears", 1), ("as the third temporary appears", 3)]
+        # A file or a temporary seen at once (the folder asked without pause),
+        # as its writer may still be writing it; and moments in the run.
+        moments = [("as the first file appears", 1), ("as the third file appears", 3)]
         moments += [(f"{delay} s after the start", delay) for delay in (0.5, 0.8, 1.1, 1.4, 1.8, 2.3)]
-        cut_short = 0
-        for what, when in moments:
+        cut_short, left = 0, []
+        for trial, (what, when) in enumerate(moments):
             with self.subTest(moment=what):
+                folder = os.path.join(self.dir, str(trial))
+                os.mkdir(folder)
+                args = [BALL, "--frames", "12", "--frame-size", "2000", "2000", "-o", os.path.join(folder, "f%02d.png")]
                 if isinstance(when, int):
-                    ready = lambda: len(self.frames()[0]) + len(self.frames()[1]) >= when  # noqa: E731
+                    ready = lambda: len(os.listdir(folder)) >= when  # noqa: E731
                 else:
                     started = time.monotonic()
                     ready = lambda: time.monotonic() - started >= when  # noqa: E731
-                run_until(args, ready, what, signalled(signal.SIGKILL))
-                files, temporaries = self.frames()
+                run_until(args, ready, what, signalled(signal.SIGKILL), poll=0)
+                files, temporaries = self.frames(folder)
                 for name in files:
-                    self.assert_whole(name, 2000, 2000)
+                    self.assert_whole(os.path.join(folder, name), 2000, 2000)
                 for name in temporaries:
                     self.assertRegex(name, r"^\.f\d\d\.png\.")
                 cut_short += len(files) < 12
+                if temporaries:
+                    left.append(folder)
         self.assertGreater(cut_short, 0, "some kill fell while frames were still to come")
-        # The next run into the folder clears what the dead ones left.
-        result = render(BALL, "--frames", "2", "--frame-size", "20", "10", "-o", os.path.join(self.dir, "g%d.png"))
-        self.assertEqual(result.returncode, 0, result.stderr)
-        self.assertEqual(self.frames()[1], [], "the killed writers' temporaries are gone")
+        # The next run into a folder clears what the dead ones left there.
+        for folder in left:
+            result = render(BALL, "--frames", "1", "--frame-size", "20", "10", "-o", os.path.join(folder, "g%d.png"))
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(self.frames(folder)[1], [], "the killed writers' temporaries are gone")
+        print(f"kills: {cut_short} of {len(moments)} before the last frame, temporaries left in {len(left)} "
+              "folders, all removed by the next run", file=sys.stderr)
 
     def test_a_file_size_limit_is_a_write_error_and_leaves_no_cut_frame(self):
         """Under ulimit -f the process was killed by SIGXFSZ and left a
@@ -475,7 +506,7 @@ class FrameFiles(unittest.TestCase):
         files, temporaries = self.frames()
         self.assertEqual((files, temporaries), ([f"f{k:03d}.png" for k in range(written)], []))
         for name in files:
-            self.assert_whole(name, 400, 300)
+            self.assert_whole(os.path.join(self.dir, name), 400, 300)
 
 
 if __name__ == "__main__":
