@@ -323,7 +323,7 @@ bool write_headers(AviFile* f) {
     first.riff_start = 0;
     first.movi_start = put_list(h, FOURCC_LIST, make_fourcc('m', 'o', 'v', 'i'));
     patch_u32_at(h, 4, uint32_t(h.size() - 8));
-    // A file written in place loses what it held only now.
+    // A file written in place is emptied here, at its first write, not before.
     if (!start_replacing_file(&f->disk, fileno(f->fp)) || !try_append(f, h)) return false;
     f->segments.assign(1, first);
     f->headers_written = true;

@@ -153,7 +153,7 @@ int32_t set_format(EncodedMovie* m, int32_t bits_per_pixel) {
     // an empty moov first: every fragment that reached the file plays.
     AVDictionary* options = nullptr;
     av_dict_set(&options, "movflags", "frag_custom+empty_moov+default_base_moof", 0);
-    // A file written in place loses what it held only now.
+    // A file written in place is emptied here, at its first write, not before.
     if (!start_replacing_file(&m->disk, m->fd)) {
         av_dict_free(&options);
         m->failed = true;

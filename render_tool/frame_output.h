@@ -47,9 +47,10 @@ void open_frame_output(const RenderOptions& options, FrameOutput& output);
 
 // Reads the drawing area from the back buffer and hands it over as the next
 // frame once the frame before has been written (the read-back itself does
-// not wait for that); notes in `drawn` whether it shows anything.  false, with the failure's
-// one line in `error`, when a frame before could not be written (the movie
-// or file could not be created or written); no frame is handed over then.
+// not wait for that); notes in `drawn` whether it shows anything.  false,
+// with the failure's one line in `error`, when a frame before could not be
+// written (the movie or file could not be created or written); no frame is
+// handed over then.
 bool write_frame(FrameOutput& output, std::string& error);
 
 // Waits for the last frame, stops the writer and finishes the movie on disk
