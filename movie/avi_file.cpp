@@ -616,9 +616,9 @@ int32_t write_sample(AviFile* f, const void* data, int64_t bytes, uint32_t flags
     const size_t super_entries = f->super_index.size();
     const size_t std_indexes = f->std_index_at.size();
     const uint64_t committed_end = f->committed_end;
-    errno = 0;
     auto fail = [&]() {
-        // The reason first: the repairs below make system calls of their own.
+        // The reason first (every way here sets it): the repairs below make
+        // system calls of their own.
         f->system_error = errno != 0 ? errno : EIO;
         rollback_to(f, committed_end);
         f->std_index_at.resize(std_indexes);

@@ -23,7 +23,10 @@ MovieWriter::~MovieWriter() {
 }
 
 int32_t MovieWriter::append_frame(int32_t width, int32_t height, const void* bits, int32_t bits_per_pixel) {
-    return (this->*append_handlers_[state_])(width, height, bits, bits_per_pixel);
+    const int before = errno;
+    const int32_t status = (this->*append_handlers_[state_])(width, height, bits, bits_per_pixel);
+    if (status == S_OK) errno = before;
+    return status;
 }
 
 int32_t MovieWriter::append_when_released(int32_t, int32_t, const void*, int32_t) { return E_FAIL; }

@@ -33,7 +33,10 @@ public:
     // `bits` in the layout of frame_layout.h (frame_bytes(width, height,
     // bits_per_pixel) bytes, bottom row first).  The first frame fixes the
     // movie's size; a later frame of another size is cropped or padded, centred,
-    // to it.  Runs the handler of the current state.
+    // to it.  Runs the handler of the current state.  A frame taken leaves
+    // errno as it was: what the caller's own code left there (a broken
+    // display connection that Xlib reports later) is not wiped by the file
+    // work of a frame.
     int32_t append_frame(int32_t width, int32_t height, const void* bits, int32_t bits_per_pixel);
     // The first-frame initialisation, run by append_frame in state 1 only.
     int32_t open_stream(int32_t width, int32_t height, int32_t bits_per_pixel);

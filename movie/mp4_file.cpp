@@ -78,15 +78,18 @@ int32_t open_file(EncodedMovie** movie, const char* name) {
     options.write_in_place_if_needed = true;
     m->fd = open_replacing_file(name, &m->disk, options);
     if (m->fd < 0) return -1;
-    errno = ENOMEM;  // what the allocations below fail for
-    if (avformat_alloc_output_context2(&m->format, nullptr, "mp4", nullptr) < 0) return -1;
+    // What the allocations below fail for.
+    const auto out_of_memory = [] {
+        errno = ENOMEM;
+        return -1;
+    };
+    if (avformat_alloc_output_context2(&m->format, nullptr, "mp4", nullptr) < 0) return out_of_memory();
     auto* buffer = static_cast<uint8_t*>(av_malloc(IO_BUFFER_BYTES));
-    if (buffer == nullptr) return -1;
+    if (buffer == nullptr) return out_of_memory();
     m->io = avio_alloc_context(buffer, IO_BUFFER_BYTES, 1, m, nullptr, write_to_file, seek_in_file);
     if (m->io == nullptr) {
         av_free(buffer);
-        errno = ENOMEM;
-        return -1;
+        return out_of_memory();
     }
     m->format->pb = m->io;
     // Every packet goes to the file as it is written.

@@ -81,7 +81,7 @@ class CommandLineTest(unittest.TestCase):
         self.assertEqual(done.stderr, "")
         done = self.run_program("--brsh", "brush1.tga")
         self.assertEqual(done.returncode, 2)
-        self.assertTrue(done.stderr.startswith("Usage: brushlume"), done.stderr)
+        self.assertTrue(done.stderr.startswith("brushlume: unknown option --brsh\nUsage: brushlume"), done.stderr)
         self.assertEqual(done.stdout, "")
         done = self.run_program("nothere.obj")
         self.assertEqual(done.returncode, 10)

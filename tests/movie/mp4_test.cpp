@@ -351,6 +351,24 @@ TEST(MovieFormats, RecordedIntoAFolderDeletedWhileRecordingShowedNoError) {
     }
 }
 
+// The display server's going away was told as "XIO: fatal IO error 0
+// (Success)" instead of "X connection ... broken": Xlib reports the errno
+// it found, and the frame appended between the broken write and the report
+// had set errno to 0.
+TEST(MovieFormats, AFrameAppendedLeavesErrnoAsItWas) {
+    for (const MovieFormat& format : both_formats()) {
+        SCOPED_TRACE(format.name);
+        ScratchDir dir;
+        write_file(dir.file(format.name), {'o', 'l', 'd'});  // replaced at the first frame
+        MovieWriter writer(dir.file(format.name).c_str(), 0, RATE, format.encoder);
+        for (int i = 0; i < 3; ++i) {
+            errno = EPIPE;
+            ASSERT_EQ(writer.append_frame(64, 48, moving_picture(64, 48, i).data(), 24), S_OK);
+            EXPECT_EQ(errno, EPIPE) << "frame " << i;
+        }
+    }
+}
+
 TEST(MovieFormats, FailuresToCreateOrWriteGiveTheSystemsReason) {
     for (const MovieFormat& format : both_formats()) {
         SCOPED_TRACE(format.name);
