@@ -126,7 +126,8 @@ def digest(path):
         return hashlib.sha256(f.read()).hexdigest()
 
 
-class Render(unittest.TestCase):
+class InScratchFolder(unittest.TestCase):
+    """A test with a fresh folder of its own, removed after it."""
     def setUp(self):
         self.dir = tempfile.mkdtemp(prefix="brushlume-render-")
         self.addCleanup(shutil.rmtree, self.dir, True)
@@ -134,6 +135,8 @@ class Render(unittest.TestCase):
     def path(self, name):
         return os.path.join(self.dir, name)
 
+
+class Render(InScratchFolder):
     def assert_done(self, result, closing):
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(result.stderr, "")  # no terminal: no progress
@@ -328,14 +331,7 @@ class Render(unittest.TestCase):
 SLOW = [BALL, "--painterly", "--brush", BRUSH, "--strokes", "20000", "--frames", "300"]
 
 
-class Movies(unittest.TestCase):
-    def setUp(self):
-        self.dir = tempfile.mkdtemp(prefix="brushlume-render-")
-        self.addCleanup(shutil.rmtree, self.dir, True)
-
-    def path(self, name):
-        return os.path.join(self.dir, name)
-
+class Movies(InScratchFolder):
     def test_a_name_ending_in_mp4_writes_an_mp4_movie_as_the_window_records(self):
         movie = self.path("ball.mp4")
         result = render(BALL, *PAINTED, "--frames", "6", "--frame-size", "320", "240", "-o", movie)
@@ -435,11 +431,7 @@ class Movies(unittest.TestCase):
                     self.assertEqual(decoded_frames(self, movie, 64, 48), 3)
 
 
-class FrameFiles(unittest.TestCase):
-    def setUp(self):
-        self.dir = tempfile.mkdtemp(prefix="brushlume-render-")
-        self.addCleanup(shutil.rmtree, self.dir, True)
-
+class FrameFiles(InScratchFolder):
     def frames(self, folder=None):
         """The frame files in the folder, and the temporaries."""
         names = sorted(os.listdir(folder or self.dir))
