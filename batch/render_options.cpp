@@ -152,6 +152,15 @@ ParsedOptions parse_render_options(int argc, const char* const* argv) {
             o.orient = true;
         } else if (is(arg, "--quiet")) {
             o.quiet = true;
+        } else if (is(arg, "--painter")) {
+            if (p.take(arg, &text)) {
+                if (is(text, "cpu"))
+                    o.painter = PainterOption::cpu;
+                else if (is(text, "gl"))
+                    o.painter = PainterOption::gl;
+                else
+                    p.fail(std::string("--painter: \"") + text + "\" is neither cpu nor gl");
+            }
         } else if (is(arg, "--strokes")) {
             p.take_whole_limited(arg, num_strokes_limits, &o.strokes);
         } else if (is(arg, "--stroke-size")) {
@@ -252,6 +261,8 @@ const char* render_usage() {
            "  --seconds S         length, 1 to 30 seconds: F x S frames (5)\n"
            "  --frames N          or exactly N frames, 1 to 1000000\n"
            "  --frame-size W H    drawing area in pixels, 1 to 8192 each (500 600)\n"
+           "  --painter cpu|gl    who paints the strokes: our CPU painter or the GL (cpu\n"
+           "                      when the GL is a software rasteriser, else gl)\n"
            "  --quiet             no progress line and no closing line, only errors\n"
            "\n"
            "Exit status: 0 done, 2 bad usage or value, 3 no offscreen GL, 4 output not\n"
