@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/picture_drag.h"
+#include "app/render_painterly.h"
 #include "base/report.h"
 #include "model/image_texture.h"
 #include "model/mesh_model.h"
@@ -101,6 +102,7 @@ void load_brush_image() {
     // Through the checked load: a truncated or absurdly sized image file is
     // refused before the image library can hang or crash on it.
     app.brush_texture = load_image_texture(name);
+    forget_window_brush();
     if (app.brush_texture != 0)
         report_line("Image %s loaded.", name.c_str());
     else

@@ -14,9 +14,25 @@ StrokeControls read_stroke_controls() {
     return c;
 }
 
+namespace {
+
+// Kept for the window's context: the CPU painter's brush and buffers.
+StrokePainter& window_stroke_painter() {
+    static StrokePainter painter;
+    return painter;
+}
+
+}  // namespace
+
+void set_window_painter(Painter painter) { window_stroke_painter().painter = painter; }
+
+Painter window_painter() { return window_stroke_painter().painter; }
+
+void forget_window_brush() { forget_brush(window_stroke_painter().cpu); }
+
 int render_painterly(MeshModel& model, unsigned brush_texture, float angle_x, float angle_y, float angle_z) {
     DrawingArea area;
     get_viewport_area(&area.x, &area.y, &area.width, &area.height);
     return paint_frame(model, brush_texture, angle_x, angle_y, angle_z, read_stroke_controls(), area,
-                       [](MeshModel& m) { draw_after_clear(m); });
+                       [](MeshModel& m) { draw_after_clear(m); }, &window_stroke_painter());
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "batch/turntable.h"
@@ -27,10 +28,10 @@ struct OverlapCase {
 
 void PrintTo(const OverlapCase& c, std::ostream* os) { *os << c.name; }
 
-class TurntableOverlap : public ::testing::TestWithParam<OverlapCase> {};
+class TurntableOverlap : public ::testing::TestWithParam<std::tuple<OverlapCase, PainterOption>> {};
 
 TEST_P(TurntableOverlap, GivesTheMovieOfFramesDrawnInTurn) {
-    const OverlapCase& c = GetParam();
+    const OverlapCase& c = std::get<0>(GetParam());
     const ScratchDir scratch;
     const std::string& dir = scratch.path();
     RenderOptions o = default_render_options();
@@ -49,6 +50,7 @@ TEST_P(TurntableOverlap, GivesTheMovieOfFramesDrawnInTurn) {
     o.speed[0] = 7.0f;
     o.speed[1] = 9.5f;
     o.quiet = true;
+    o.painter = std::get<1>(GetParam());
     std::vector<uint8_t> movies[2];
     const FrameOverlap modes[2] = {FrameOverlap::off, FrameOverlap::on};
     for (int m = 0; m < 2; ++m) {
@@ -68,10 +70,14 @@ TEST_P(TurntableOverlap, GivesTheMovieOfFramesDrawnInTurn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TurntableOverlap,
-                         ::testing::Values(OverlapCase{"oriented_odd_size", false, true, true, 4, 203, 151},
-                                           OverlapCase{"no_brush", false, false, false, 3, 160, 120},
-                                           OverlapCase{"one_frame", false, true, true, 1, 97, 64},
-                                           OverlapCase{"exported_kiosk", true, true, true, 3, 181, 150}),
-                         [](const ::testing::TestParamInfo<OverlapCase>& p) { return p.param.name; });
+                         ::testing::Combine(::testing::Values(OverlapCase{"oriented_odd_size", false, true, true, 4, 203, 151},
+                                                              OverlapCase{"no_brush", false, false, false, 3, 160, 120},
+                                                              OverlapCase{"one_frame", false, true, true, 1, 97, 64},
+                                                              OverlapCase{"exported_kiosk", true, true, true, 3, 181, 150}),
+                                            ::testing::Values(PainterOption::gl, PainterOption::cpu)),
+                         [](const ::testing::TestParamInfo<std::tuple<OverlapCase, PainterOption>>& p) {
+                             return std::string(std::get<0>(p.param).name) +
+                                    (std::get<1>(p.param) == PainterOption::cpu ? "_cpu_painter" : "_gl_painter");
+                         });
 
 }  // namespace
