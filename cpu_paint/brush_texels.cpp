@@ -30,13 +30,14 @@ BrushTables make_brush_tables(const BrushTexels& texels) {
     tables.width = texels.width;
     tables.height = texels.height;
     tables.white = is_white_brush(texels);
-    const size_t count = static_cast<size_t>(texels.width) * static_cast<size_t>(texels.height);
+    while ((1 << tables.row_shift) < texels.width) ++tables.row_shift;
+    const size_t count = static_cast<size_t>(texels.height) << tables.row_shift;
     std::vector<uint32_t>* channels[4] = {&tables.red, &tables.green, &tables.blue, &tables.alpha};
     for (int c = tables.white ? 3 : 0; c < 4; ++c) {
         std::vector<uint32_t>& table = *channels[c];
-        table.resize(count);
+        table.assign(count, 0);
         for (int y = 0; y < texels.height; ++y)
-            for (int x = 0; x < texels.width; ++x) table[static_cast<size_t>(y) * texels.width + x] = quad_of(texels, x, y, c);
+            for (int x = 0; x < texels.width; ++x) table[(static_cast<size_t>(y) << tables.row_shift) + x] = quad_of(texels, x, y, c);
     }
     return tables;
 }

@@ -21,11 +21,14 @@ bool is_white_brush(const BrushTexels& texels);
 // reads: for each texel (x, y) the four bytes of one channel that a sample
 // at it blends, (x, y), (x + 1, y), (x, y + 1), (x + 1, y + 1) from the low
 // byte up, the + 1 wrapped, so that one 32-bit load fetches them.
+// Rows are 2^row_shift entries apart (the least power of two >= width), so
+// that an index is a shift and an add.
 struct BrushTables {
     int width = 0;
     int height = 0;
+    int row_shift = 0;
     bool white = false;                // is_white_brush: only `alpha` is filled
-    std::vector<uint32_t> alpha;       // width x height, index y x width + x
+    std::vector<uint32_t> alpha;       // height rows, index (y << row_shift) + x
     std::vector<uint32_t> red, green, blue;  // empty when white
 };
 

@@ -57,8 +57,14 @@ bool same_plane(const AttributePlane& a, const AttributePlane& b) {
     return close(a.dx, b.dx) && close(a.dy, b.dy) && close(a.at_ref, b.at_ref);
 }
 
-// The first pixel whose centre is at or right of x: ceil(x - 0.5).
-int first_pixel_at(double x) { return static_cast<int>(std::ceil(x - 0.5)); }
+// The first pixel whose centre is at or right of x: ceil(x - 0.5), for x
+// within the coordinate limit (a truncation moved up where it fell short,
+// which needs no call into the maths library).
+int first_pixel_at(double x) {
+    const double t = x - 0.5;
+    const int i = static_cast<int>(t);
+    return i < t ? i + 1 : i;
+}
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "cpu_paint/brush_texels.h"
+#include "cpu_paint/quad_setup.h"
 
 // The tile's rows are tile_row_pixels long and start on 64-byte boundaries,
 // so that a SIMD kernel may load and store whole vectors anywhere in them.
@@ -35,10 +36,23 @@ struct SpanJob {
     int red = 0, green = 0, blue = 0, alpha = 0;  // the stroke's colour bytes
 };
 
-// `brush` null: no texture, every covered pixel takes the colour at its
-// alpha.  The brush's colour channels are read only when it is not white.
+// A tile being painted: rows of tile_row_pixels pixels and depths, bottom
+// row first, covering picture columns [x0, x0 + width) and rows
+// [y0, y0 + height).
+struct TileRows {
+    TilePixel* colour = nullptr;
+    float* depth = nullptr;
+    int x0 = 0, y0 = 0, width = 0, height = 0;
+};
+
+// One span.  `brush` null: no texture, every covered pixel takes the colour
+// at its alpha.  The brush's colour channels are read only when it is not
+// white.
 void paint_span_scalar(const SpanJob& job, const BrushTables* brush);
-void paint_span_simd(const SpanJob& job, const BrushTables* brush);
+
+// Every span of `quad` inside `tile` (quad_spans.h), by each kernel.
+void paint_quad_scalar(const QuadSetup& quad, const TileRows& tile, const BrushTables* brush);
+void paint_quad_simd(const QuadSetup& quad, const TileRows& tile, const BrushTables* brush);
 
 // The SIMD instruction set paint_span_simd uses on this processor.
 const char* simd_target_name();

@@ -1,5 +1,6 @@
 // The plain kernel of span_kernel.h: the reference the SIMD one matches.
 #include "cpu_paint/span_kernel.h"
+#include "cpu_paint/quad_spans.h"
 #include "cpu_paint/span_math.h"
 
 void paint_span_scalar(const SpanJob& job, const BrushTables* brush) {
@@ -19,7 +20,7 @@ void paint_span_scalar(const SpanJob& job, const BrushTables* brush) {
             int32_t tx, wu, ty, wv;
             texel_position(s, scale_s, brush->width, &tx, &wu);
             texel_position(t, scale_t, brush->height, &ty, &wv);
-            const int32_t index = ty * brush->width + tx;
+            const int32_t index = (ty << brush->row_shift) + tx;
             alpha = unorm8_multiply(bilinear_byte(brush->alpha[index], wu, wv), alpha);
             if (!white) {
                 red = unorm8_multiply(bilinear_byte(brush->red[index], wu, wv), red);
@@ -34,4 +35,8 @@ void paint_span_scalar(const SpanJob& job, const BrushTables* brush) {
         job.colour[x] = (old & 0xFF000000u) | static_cast<uint32_t>(r) | static_cast<uint32_t>(g) << 8 |
                         static_cast<uint32_t>(b) << 16;
     }
+}
+
+void paint_quad_scalar(const QuadSetup& quad, const TileRows& tile, const BrushTables* brush) {
+    for_each_quad_span(quad, tile, [brush](const SpanJob& job) { paint_span_scalar(job, brush); });
 }

@@ -19,9 +19,10 @@ inline int32_t unorm8_multiply(int32_t a, int32_t b) {
 inline void texel_position(float s, float scale, int32_t size, int32_t* first, int32_t* weight) {
     const float wrapped = s - std::floor(s);
     const float u = wrapped * scale - 128.0f;
-    // u >= -128, so the sum is not negative and the shifts are plain.
-    const int32_t fixed = static_cast<int32_t>(std::floor(u)) + 256;
-    const int32_t texel = (fixed >> 8) - 1;
+    // u >= -128: the texel is -1 (the last one, wrapped) to size - 1, the
+    // shift and the mask of a two's complement number floor it.
+    const int32_t fixed = static_cast<int32_t>(std::floor(u));
+    const int32_t texel = fixed >> 8;
     *first = texel < 0 ? texel + size : texel;
     *weight = fixed & 255;
 }

@@ -38,11 +38,7 @@ struct TileBuffer {
     alignas(64) float depth[tile_row_pixels * tile_row_pixels];
 };
 
-struct TileGeometry {
-    int x0, y0, width, height;
-};
-
-void load_tile(const StrokePicture& picture, const TileGeometry& g, TileBuffer& tile) {
+void load_tile(const StrokePicture& picture, const TileRows& g, TileBuffer& tile) {
     for (int y = 0; y < g.height; ++y) {
         const uint8_t* p = &picture.rgba[4 * (static_cast<size_t>(g.y0 + y) * picture.width + g.x0)];
         TilePixel* row = tile.colour + y * tile_row_pixels;
@@ -53,7 +49,7 @@ void load_tile(const StrokePicture& picture, const TileGeometry& g, TileBuffer& 
     }
 }
 
-void store_tile(const TileBuffer& tile, const TileGeometry& g, bool keep_depth, StrokePicture& picture) {
+void store_tile(const TileBuffer& tile, const TileRows& g, bool keep_depth, StrokePicture& picture) {
     for (int y = 0; y < g.height; ++y) {
         const size_t first = static_cast<size_t>(g.y0 + y) * picture.width + g.x0;
         uint8_t* p = &picture.rgba[4 * first];
@@ -67,44 +63,6 @@ void store_tile(const TileBuffer& tile, const TileGeometry& g, bool keep_depth, 
         if (keep_depth)
             std::copy(tile.depth + y * tile_row_pixels, tile.depth + y * tile_row_pixels + g.width,
                       picture.depth.begin() + static_cast<std::ptrdiff_t>(first));
-    }
-}
-
-// Every row of `quad` inside the tile, part by part.
-void paint_quad_in_tile(const QuadSetup& quad, const TileGeometry& g, const BrushTables* brush, SpanPath path,
-                        TileBuffer& tile) {
-    const int row_begin = std::max(quad.row_begin, g.y0), row_end = std::min(quad.row_end, g.y0 + g.height);
-    const int col_begin = std::max(quad.col_begin, g.x0), col_end = std::min(quad.col_end, g.x0 + g.width);
-    if (row_begin >= row_end || col_begin >= col_end) return;
-    SpanJob job;
-    job.x_offset = g.x0 - quad.ref_x;
-    job.red = quad.red;
-    job.green = quad.green;
-    job.blue = quad.blue;
-    job.alpha = quad.alpha;
-    for (int py = row_begin; py < row_end; ++py) {
-        const float yr = static_cast<float>(py - quad.ref_y) + 0.5f;
-        job.colour = tile.colour + (py - g.y0) * tile_row_pixels;
-        job.depth = tile.depth + (py - g.y0) * tile_row_pixels;
-        for (int part = 0; part < quad.part_count; ++part) {
-            int begin, end;
-            if (!part_span(quad, part, py, &begin, &end)) continue;
-            begin = std::max(begin, col_begin);
-            end = std::min(end, col_end);
-            if (begin >= end) continue;
-            job.begin = begin - g.x0;
-            job.end = end - g.x0;
-            job.s_dx = quad.s[part].dx;
-            job.s_row = quad.s[part].dy * yr + quad.s[part].at_ref;
-            job.t_dx = quad.t[part].dx;
-            job.t_row = quad.t[part].dy * yr + quad.t[part].at_ref;
-            job.z_dx = quad.z[part].dx;
-            job.z_row = quad.z[part].dy * yr + quad.z[part].at_ref;
-            if (path == SpanPath::scalar)
-                paint_span_scalar(job, brush);
-            else
-                paint_span_simd(job, brush);
-        }
     }
 }
 
@@ -182,12 +140,22 @@ void paint_stroke_batch(const StrokeVertex* batch, size_t vertex_count, const do
             const size_t k = next_tile.fetch_add(1);
             if (k >= work.tile_order.size()) return;
             const uint32_t t = work.tile_order[k];
-            const TileGeometry g{static_cast<int>(t % tiles_x) * side, static_cast<int>(t / tiles_x) * side, 0, 0};
-            const TileGeometry geometry{g.x0, g.y0, std::min(side, width - g.x0), std::min(side, height - g.y0)};
-            load_tile(picture, geometry, *tile);
-            for (uint32_t i = work.bin_start[t]; i < work.bin_start[t + 1]; ++i)
-                paint_quad_in_tile(work.quads[work.bin_quads[i]], geometry, brush, settings.path, *tile);
-            store_tile(*tile, geometry, settings.keep_depth, picture);
+            TileRows rows;
+            rows.colour = tile->colour;
+            rows.depth = tile->depth;
+            rows.x0 = static_cast<int>(t % tiles_x) * side;
+            rows.y0 = static_cast<int>(t / tiles_x) * side;
+            rows.width = std::min(side, width - rows.x0);
+            rows.height = std::min(side, height - rows.y0);
+            load_tile(picture, rows, *tile);
+            for (uint32_t i = work.bin_start[t]; i < work.bin_start[t + 1]; ++i) {
+                const QuadSetup& quad = work.quads[work.bin_quads[i]];
+                if (settings.path == SpanPath::scalar)
+                    paint_quad_scalar(quad, rows, brush);
+                else
+                    paint_quad_simd(quad, rows, brush);
+            }
+            store_tile(*tile, rows, settings.keep_depth, picture);
         }
     };
     const size_t runs = settings.one_thread ? 1 : kept_thread_count() + 1;
