@@ -25,6 +25,11 @@ inline void for_each_quad_span(const QuadSetup& quad, const TileRows& tile, Pain
         const float yr = static_cast<float>(py - quad.ref_y) + 0.5f;
         job.colour = tile.colour + (py - tile.y0) * tile_row_pixels;
         job.depth = tile.depth + (py - tile.y0) * tile_row_pixels;
+        if (tile.red) {
+            job.red_light = tile.red + (py - tile.y0) * tile_row_pixels;
+            job.green_light = tile.green + (py - tile.y0) * tile_row_pixels;
+            job.blue_light = tile.blue + (py - tile.y0) * tile_row_pixels;
+        }
         for (int part = 0; part < quad.part_count; ++part) {
             int begin, end;
             if (!part_span(quad, part, py, &begin, &end)) continue;

@@ -34,6 +34,11 @@ struct SpanJob {
     // The planes along the row: attribute = dx x xr + row, xr = float(column + x_offset) + 0.5.
     float s_dx = 0.0f, s_row = 0.0f, t_dx = 0.0f, t_row = 0.0f, z_dx = 0.0f, z_row = 0.0f;
     int red = 0, green = 0, blue = 0, alpha = 0;  // the stroke's colour bytes
+    // Front to back only: the light gathered so far in each channel (0..255
+    // scale), tile_row_pixels long; `depth` is then what is left to cover.
+    float* red_light = nullptr;
+    float* green_light = nullptr;
+    float* blue_light = nullptr;
 };
 
 // A tile being painted: rows of tile_row_pixels pixels and depths, bottom
@@ -43,14 +48,30 @@ struct TileRows {
     TilePixel* colour = nullptr;
     float* depth = nullptr;
     int x0 = 0, y0 = 0, width = 0, height = 0;
+    // Set for compositing front to back (stroke_painter.h): the light rows,
+    // as SpanJob's; `depth` holds the share each pixel leaves uncovered.
+    float* red = nullptr;
+    float* green = nullptr;
+    float* blue = nullptr;
 };
+
+// Front to back, a pixel whose uncovered share is at or below this takes
+// no more strokes: the rest could change it by half a level at most.
+constexpr float front_cutoff = 0.5f / 255.0f;
 
 // One span.  `brush` null: no texture, every covered pixel takes the colour
 // at its alpha.  The brush's colour channels are read only when it is not
 // white.
 void paint_span_scalar(const SpanJob& job, const BrushTables* brush);
 
-// Every span of `quad` inside `tile` (quad_spans.h), by each kernel.
+// One span composited under what lies in front (strokes given nearest
+// first): where the pixel is still open and 0 <= z < 1, the sampled alpha
+// (a byte, / 255) times the uncovered share adds that much of the sampled
+// colour to the light and is taken from the share.  No depth test.
+void paint_span_front_scalar(const SpanJob& job, const BrushTables* brush);
+
+// Every span of `quad` inside `tile` (quad_spans.h), by each kernel; front
+// to back when tile.red is set.
 void paint_quad_scalar(const QuadSetup& quad, const TileRows& tile, const BrushTables* brush);
 void paint_quad_simd(const QuadSetup& quad, const TileRows& tile, const BrushTables* brush);
 

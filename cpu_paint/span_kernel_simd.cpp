@@ -93,69 +93,142 @@ HWY_INLINE VU Blend(VU source_rb, VU source_g, VU alpha, VU old) {
                   hn::And(old, hn::Set(du, 0xFF000000u)));
 }
 
+// A span's brush samples: the alpha and the colour (red and blue paired,
+// green alone) each pixel takes, as the plain kernel computes them.
+template <Brush kind>
+struct SpanSampler {
+    HWY_INLINE SpanSampler(const SpanJob& job, const BrushTables* brush_tables)
+        : brush(brush_tables),
+          s_dx(hn::Set(DF(), job.s_dx)),
+          s_row(hn::Set(DF(), job.s_row)),
+          t_dx(hn::Set(DF(), job.t_dx)),
+          t_row(hn::Set(DF(), job.t_row)),
+          scale_s(hn::Set(DF(), kind != Brush::none ? 256.0f * static_cast<float>(brush->width) : 0.0f)),
+          scale_t(hn::Set(DF(), kind != Brush::none ? 256.0f * static_cast<float>(brush->height) : 0.0f)),
+          width(hn::Set(DI(), kind != Brush::none ? brush->width : 0)),
+          height(hn::Set(DI(), kind != Brush::none ? brush->height : 0)),
+          row_shift(kind != Brush::none ? brush->row_shift : 0),
+          red(job.red),
+          green(job.green),
+          blue(job.blue),
+          alpha(job.alpha),
+          colour_rb(hn::Set(DU(), static_cast<uint32_t>(job.red | job.blue << 16))),
+          colour_g(hn::Set(DU(), static_cast<uint32_t>(job.green))),
+          stroke_alpha(hn::Set(DU(), static_cast<uint32_t>(job.alpha))) {}
+
+    HWY_INLINE void Sample(VF xr, VU* alpha_out, VU* rb_out, VU* g_out) const {
+        *alpha_out = stroke_alpha;
+        *rb_out = colour_rb;
+        *g_out = colour_g;
+        if (kind == Brush::none) return;
+        const DI di;
+        const DU du;
+        VI tx, wu, ty, wv;
+        TexelPosition(hn::Add(hn::Mul(s_dx, xr), s_row), scale_s, width, &tx, &wu);
+        TexelPosition(hn::Add(hn::Mul(t_dx, xr), t_row), scale_t, height, &ty, &wv);
+        const VI index = hn::Add(hn::ShiftLeftSame(ty, row_shift), tx);
+        const auto sample = [&](const std::vector<uint32_t>& table, int factor) {
+            const VI byte = BilinearByte(hn::GatherIndex(du, table.data(), index), wu, wv);
+            // A byte times 255 / 255 is the byte.
+            return hn::BitCast(du, factor == 255 ? byte : Multiply8(byte, hn::Set(di, factor)));
+        };
+        *alpha_out = sample(brush->alpha, alpha);
+        if (kind == Brush::coloured) {
+            *rb_out = hn::Or(sample(brush->red, red), hn::ShiftLeft<16>(sample(brush->blue, blue)));
+            *g_out = sample(brush->green, green);
+        }
+    }
+
+    const BrushTables* brush;
+    VF s_dx, s_row, t_dx, t_row, scale_s, scale_t;
+    VI width, height;
+    int row_shift, red, green, blue, alpha;
+    VU colour_rb, colour_g, stroke_alpha;
+};
+
+// The lanes of a span from `first` on: their columns, their xr, and which
+// are inside [begin, end).
+struct SpanLanes {
+    HWY_INLINE explicit SpanLanes(const SpanJob& job)
+        : lanes(static_cast<int>(hn::Lanes(DF()))),
+          first(job.begin - job.begin % lanes),
+          before(hn::Set(DI(), job.begin - 1)),
+          end(hn::Set(DI(), job.end)),
+          column(hn::Add(hn::Iota(DI(), 0), hn::Set(DI(), first))),
+          // Whole numbers and halves, exact in floats: stepping gives the
+          // sums the plain kernel forms.
+          xr(hn::Add(hn::ConvertTo(DF(), hn::Add(column, hn::Set(DI(), job.x_offset))), hn::Set(DF(), 0.5f))) {}
+    HWY_INLINE hn::Mask<DF> Inside() const { return hn::RebindMask(DF(), hn::And(hn::Gt(column, before), hn::Lt(column, end))); }
+    HWY_INLINE void Next() {
+        column = hn::Add(column, hn::Set(DI(), lanes));
+        xr = hn::Add(xr, hn::Set(DF(), static_cast<float>(lanes)));
+    }
+    int lanes, first;
+    VI before, end, column;
+    VF xr;
+};
+
 template <Brush kind>
 HWY_INLINE void PaintSpanOf(const SpanJob& job, const BrushTables* brush) {
     const DF df;
-    const DI di;
     const DU du;
-    const int lanes = static_cast<int>(hn::Lanes(df));
-    const int first = job.begin - job.begin % lanes;
-    const VI before = hn::Set(di, job.begin - 1), end = hn::Set(di, job.end);
     const VF z_dx = hn::Set(df, job.z_dx), z_row = hn::Set(df, job.z_row);
-    const VF s_dx = hn::Set(df, job.s_dx), s_row = hn::Set(df, job.s_row);
-    const VF t_dx = hn::Set(df, job.t_dx), t_row = hn::Set(df, job.t_row);
-    const bool textured = kind != Brush::none;
-    const VF scale_s = hn::Set(df, textured ? 256.0f * static_cast<float>(brush->width) : 0.0f);
-    const VF scale_t = hn::Set(df, textured ? 256.0f * static_cast<float>(brush->height) : 0.0f);
-    const VI width = hn::Set(di, textured ? brush->width : 0), height = hn::Set(di, textured ? brush->height : 0);
-    const int row_shift = textured ? brush->row_shift : 0;
-    const bool opaque = job.alpha == 255;
-    const VU colour_rb = hn::Set(du, static_cast<uint32_t>(job.red | job.blue << 16));
-    const VU colour_g = hn::Set(du, static_cast<uint32_t>(job.green));
-    const VU stroke_alpha = hn::Set(du, static_cast<uint32_t>(job.alpha));
-    const VI step = hn::Set(di, lanes);
-    const VF step_f = hn::Set(df, static_cast<float>(lanes));
-    // Whole numbers and halves, exact in floats: stepping gives the sums
-    // the plain kernel forms.
-    VI column = hn::Add(hn::Iota(di, 0), hn::Set(di, first));
-    VF xr = hn::Add(hn::ConvertTo(df, hn::Add(column, hn::Set(di, job.x_offset))), hn::Set(df, 0.5f));
-
-    for (int x = first; x < job.end; x += lanes, column = hn::Add(column, step), xr = hn::Add(xr, step_f)) {
-        const VF z = hn::Add(hn::Mul(z_dx, xr), z_row);
+    const SpanSampler<kind> sampler(job, brush);
+    SpanLanes at(job);
+    for (int x = at.first; x < job.end; x += at.lanes, at.Next()) {
+        const VF z = hn::Add(hn::Mul(z_dx, at.xr), z_row);
         const VF old_depth = hn::Load(df, job.depth + x);
-        const auto inside = hn::RebindMask(df, hn::And(hn::Gt(column, before), hn::Lt(column, end)));
-        const auto pass = hn::And(inside, hn::And(hn::Ge(z, hn::Zero(df)), hn::Lt(z, old_depth)));
+        const auto pass = hn::And(at.Inside(), hn::And(hn::Ge(z, hn::Zero(df)), hn::Lt(z, old_depth)));
         if (hn::AllFalse(df, pass)) continue;
         hn::Store(hn::IfThenElse(pass, z, old_depth), df, job.depth + x);
-
-        VU alpha = stroke_alpha, source_rb = colour_rb, source_g = colour_g;
-        if (textured) {
-            VI tx, wu, ty, wv;
-            TexelPosition(hn::Add(hn::Mul(s_dx, xr), s_row), scale_s, width, &tx, &wu);
-            TexelPosition(hn::Add(hn::Mul(t_dx, xr), t_row), scale_t, height, &ty, &wv);
-            const VI index = hn::Add(hn::ShiftLeftSame(ty, row_shift), tx);
-            const auto sample = [&](const std::vector<uint32_t>& table, int factor) {
-                const VI byte = BilinearByte(hn::GatherIndex(du, table.data(), index), wu, wv);
-                // A byte times 255 / 255 is the byte.
-                return hn::BitCast(du, factor == 255 ? byte : Multiply8(byte, hn::Set(di, factor)));
-            };
-            alpha = sample(brush->alpha, opaque ? 255 : job.alpha);
-            if (kind == Brush::coloured) {
-                source_rb = hn::Or(sample(brush->red, job.red), hn::ShiftLeft<16>(sample(brush->blue, job.blue)));
-                source_g = sample(brush->green, job.green);
-            }
-        }
+        VU alpha, source_rb, source_g;
+        sampler.Sample(at.xr, &alpha, &source_rb, &source_g);
         // The brush's clear corners leave the colour as it is.
-        if (textured && hn::AllTrue(du, hn::Eq(alpha, hn::Zero(du)))) continue;
+        if (kind != Brush::none && hn::AllTrue(du, hn::Eq(alpha, hn::Zero(du)))) continue;
         const VU old = hn::Load(du, job.colour + x);
         hn::Store(hn::IfThenElse(hn::RebindMask(du, pass), Blend(source_rb, source_g, alpha, old), old), du,
                   job.colour + x);
     }
 }
 
+// paint_span_front_scalar of span_kernel.h, lane by lane.
+template <Brush kind>
+HWY_INLINE void PaintSpanFrontOf(const SpanJob& job, const BrushTables* brush) {
+    const DF df;
+    const DU du;
+    const VF z_dx = hn::Set(df, job.z_dx), z_row = hn::Set(df, job.z_row);
+    const VF cutoff = hn::Set(df, front_cutoff), one = hn::Set(df, 1.0f), per_level = hn::Set(df, 1.0f / 255.0f);
+    const SpanSampler<kind> sampler(job, brush);
+    SpanLanes at(job);
+    for (int x = at.first; x < job.end; x += at.lanes, at.Next()) {
+        const VF z = hn::Add(hn::Mul(z_dx, at.xr), z_row);
+        const VF left = hn::Load(df, job.depth + x);
+        const auto open = hn::And(at.Inside(), hn::And(hn::Gt(left, cutoff),
+                                                        hn::And(hn::Ge(z, hn::Zero(df)), hn::Lt(z, one))));
+        if (hn::AllFalse(df, open)) continue;
+        VU alpha, source_rb, source_g;
+        sampler.Sample(at.xr, &alpha, &source_rb, &source_g);
+        const VF share = hn::Mul(left, hn::Mul(hn::ConvertTo(df, hn::BitCast(DI(), alpha)), per_level));
+        const auto channel = [&](VU bytes) { return hn::ConvertTo(df, hn::BitCast(DI(), bytes)); };
+        const VF r = channel(hn::And(source_rb, hn::Set(du, 255u)));
+        const VF b = channel(hn::ShiftRight<16>(source_rb));
+        const VF g = channel(source_g);
+        float* light[3] = {job.red_light + x, job.green_light + x, job.blue_light + x};
+        const VF colours[3] = {r, g, b};
+        for (int c = 0; c < 3; ++c) {
+            const VF sum = hn::Load(df, light[c]);
+            hn::Store(hn::IfThenElse(open, hn::Add(sum, hn::Mul(share, colours[c])), sum), df, light[c]);
+        }
+        hn::Store(hn::IfThenElse(open, hn::Sub(left, share), left), df, job.depth + x);
+    }
+}
+
 template <Brush kind>
 void PaintQuadOf(const QuadSetup& quad, const TileRows& tile, const BrushTables* brush) {
-    for_each_quad_span(quad, tile, [brush](const SpanJob& job) { PaintSpanOf<kind>(job, brush); });
+    if (tile.red)
+        for_each_quad_span(quad, tile, [brush](const SpanJob& job) { PaintSpanFrontOf<kind>(job, brush); });
+    else
+        for_each_quad_span(quad, tile, [brush](const SpanJob& job) { PaintSpanOf<kind>(job, brush); });
 }
 
 #endif  // HWY_TARGET != HWY_SCALAR

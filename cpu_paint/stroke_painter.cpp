@@ -38,6 +38,39 @@ struct TileBuffer {
     alignas(64) float depth[tile_row_pixels * tile_row_pixels];
 };
 
+// Front to back: the light gathered in each channel.
+struct LightBuffer {
+    alignas(64) float red[tile_row_pixels * tile_row_pixels];
+    alignas(64) float green[tile_row_pixels * tile_row_pixels];
+    alignas(64) float blue[tile_row_pixels * tile_row_pixels];
+};
+
+// The tile's light over its canvas, rounded: what front-to-back compositing
+// ends with.
+void finish_front_tile(const LightBuffer& light, TileBuffer& tile, const TileRows& g) {
+    for (int y = 0; y < g.height; ++y)
+        for (int x = 0; x < g.width; ++x) {
+            const int i = y * tile_row_pixels + x;
+            const TilePixel old = tile.colour[i];
+            const float left = tile.depth[i];
+            const float channels[3] = {light.red[i], light.green[i], light.blue[i]};
+            uint32_t out = old & 0xFF000000u;
+            for (int c = 0; c < 3; ++c) {
+                const float v = channels[c] + left * static_cast<float>((old >> (8 * c)) & 255) + 0.5f;
+                out |= static_cast<uint32_t>(v >= 255.0f ? 255 : static_cast<int>(v)) << (8 * c);
+            }
+            tile.colour[i] = out;
+        }
+}
+
+// Whether every pixel of the tile is covered past change.
+bool tile_closed(const TileBuffer& tile, const TileRows& g) {
+    for (int y = 0; y < g.height; ++y)
+        for (int x = 0; x < g.width; ++x)
+            if (tile.depth[y * tile_row_pixels + x] > front_cutoff) return false;
+    return true;
+}
+
 void load_tile(const StrokePicture& picture, const TileRows& g, TileBuffer& tile) {
     for (int y = 0; y < g.height; ++y) {
         const uint8_t* p = &picture.rgba[4 * (static_cast<size_t>(g.y0 + y) * picture.width + g.x0)];
@@ -136,6 +169,7 @@ void paint_stroke_batch(const StrokeVertex* batch, size_t vertex_count, const do
     const auto paint_tiles = [&](size_t, size_t) {
         // One buffer per run, reused tile after tile.
         std::unique_ptr<TileBuffer> tile(new TileBuffer);
+        std::unique_ptr<LightBuffer> light(settings.front_to_back ? new LightBuffer : nullptr);
         for (;;) {
             const size_t k = next_tile.fetch_add(1);
             if (k >= work.tile_order.size()) return;
@@ -148,14 +182,30 @@ void paint_stroke_batch(const StrokeVertex* batch, size_t vertex_count, const do
             rows.width = std::min(side, width - rows.x0);
             rows.height = std::min(side, height - rows.y0);
             load_tile(picture, rows, *tile);
-            for (uint32_t i = work.bin_start[t]; i < work.bin_start[t + 1]; ++i) {
+            const auto paint_quad = [&](uint32_t i) {
                 const QuadSetup& quad = work.quads[work.bin_quads[i]];
                 if (settings.path == SpanPath::scalar)
                     paint_quad_scalar(quad, rows, brush);
                 else
                     paint_quad_simd(quad, rows, brush);
+            };
+            if (light) {
+                rows.red = light->red;
+                rows.green = light->green;
+                rows.blue = light->blue;
+                std::fill(std::begin(light->red), std::end(light->red), 0.0f);
+                std::fill(std::begin(light->green), std::end(light->green), 0.0f);
+                std::fill(std::begin(light->blue), std::end(light->blue), 0.0f);
+                // Nearest first; every 16 strokes, a look whether any pixel is still open.
+                for (uint32_t i = work.bin_start[t + 1], n = 0; i > work.bin_start[t]; --i, ++n) {
+                    if (n % 16 == 15 && tile_closed(*tile, rows)) break;
+                    paint_quad(i - 1);
+                }
+                finish_front_tile(*light, *tile, rows);
+            } else {
+                for (uint32_t i = work.bin_start[t]; i < work.bin_start[t + 1]; ++i) paint_quad(i);
             }
-            store_tile(*tile, rows, settings.keep_depth, picture);
+            store_tile(*tile, rows, settings.keep_depth && !light, picture);
         }
     };
     const size_t runs = settings.one_thread ? 1 : kept_thread_count() + 1;

@@ -43,6 +43,12 @@ struct PaintSettings {
     bool keep_depth = false;  // fill StrokePicture::depth
     bool one_thread = false;  // on the calling thread alone, not the program's pool
     int tile_side = 64;       // pixels; a multiple of 16 from 16 to tile_row_pixels (else 64)
+    // A measured option, not GL's picture: the strokes composited nearest
+    // first, each pixel in floats under the share the strokes in front
+    // leave uncovered, and left alone once that share is below half a level,
+    // a tile once all its pixels are; rounded to bytes at the end.  No depth
+    // test (no equal-depth rule) and no depth kept.
+    bool front_to_back = false;
 };
 
 // What the painter keeps between frames so that a frame allocates nothing

@@ -3,6 +3,8 @@
 // bilinear sampling with wrap-around, and a canvas it paints over.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "cpu_paint/stroke_painter.h"
@@ -139,6 +141,34 @@ TEST(PainterRules, TheCanvasShowsWhereNoStrokeCoversItAndKeepsItsAlpha) {
     const StrokePicture p = paint_on(canvas, {{4.0f, 4.0f, 4.0f, 0.0f, 0.5f, {40, 40, 40, 128}}}, nullptr);
     EXPECT_EQ(pixel(p, 12, 4), (std::vector<int>{90, 60, 30, 77}));
     EXPECT_EQ(pixel(p, 4, 4), (std::vector<int>{65, 50, 35, 77}));
+}
+
+TEST(PainterRules, FrontToBackStopsUnderAnOpaqueStrokeAndOtherwiseKeepsThePicture) {
+    // The nearest stroke, opaque, is all that shows where it lies; in front
+    // of half-clear strokes the two orders agree within a level or two.
+    std::vector<TestStroke> strokes;
+    for (int k = 0; k < 60; ++k)
+        strokes.push_back({20.0f + (k % 7) * 3.0f, 20.0f + (k % 5) * 2.5f, 24.0f, 7.0f * k, 0.9f - 0.01f * k,
+                           {static_cast<uint8_t>(4 * k), 200, static_cast<uint8_t>(250 - 4 * k), 120}});
+    strokes.push_back({30.0f, 30.0f, 10.0f, 0.0f, 0.1f, {10, 20, 30, 255}});
+    StrokePicture canvas;
+    clear_stroke_picture(60, 60, canvas);
+    const StrokePicture back = paint_on(canvas, strokes, nullptr);
+    std::vector<StrokeVertex> batch;
+    for (const TestStroke& s : strokes) add_test_stroke(s, batch);
+    double projection[16];
+    test_projection(60, 60, projection);
+    const int viewport[4] = {0, 0, 60, 60};
+    PaintSettings settings;
+    settings.front_to_back = true;
+    PaintWork work;
+    StrokePicture front = canvas;
+    paint_stroke_batch(batch.data(), batch.size(), projection, viewport, nullptr, settings, work, front);
+    EXPECT_EQ(pixel(front, 30, 30), (std::vector<int>{10, 20, 30, 255}));
+    int largest = 0;
+    for (size_t i = 0; i < back.rgba.size(); ++i) largest = std::max(largest, std::abs(back.rgba[i] - front.rgba[i]));
+    EXPECT_LE(largest, 3);
+    EXPECT_NE(pixel(front, 20, 20), (std::vector<int>{0, 0, 0, 255}));
 }
 
 TEST(PainterRules, APictureOfAnotherSizeIsClearedToTheViewports) {

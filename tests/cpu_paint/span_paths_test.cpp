@@ -102,19 +102,22 @@ class SpanPaths : public ::testing::TestWithParam<StrokeSet> {};
 
 TEST_P(SpanPaths, EveryWidthThreadCountAndTileSizeGivesThePlainKernelsBytes) {
     const StrokeSet& set = GetParam();
-    for (const BrushCase& b : brushes) {
+    for (const BrushCase& b : brushes)
+      for (const bool front_to_back : {false, true}) {
         SCOPED_TRACE(b.name);
+        SCOPED_TRACE(front_to_back ? "front to back" : "back to front");
         const BrushTables tables = make_brush_tables(test_brush(61, 47, b.white));
         ASSERT_EQ(tables.white, b.white);
         const BrushTables* brush = b.textured ? &tables : nullptr;
         PaintSettings plain;
         plain.path = SpanPath::scalar;
         plain.one_thread = true;
-        plain.keep_depth = true;
+        plain.keep_depth = !front_to_back;
+        plain.front_to_back = front_to_back;
         const StrokePicture expected = paint(set, brush, plain);
-        size_t painted = 0;
-        for (size_t i = 0; i < expected.depth.size(); ++i) painted += expected.depth[i] < 1.0f;
-        EXPECT_GT(painted, 0u) << "the set paints nothing";
+        StrokePicture canvas;
+        clear_stroke_picture(set.width, set.height, canvas);
+        EXPECT_NE(differing(expected.rgba, canvas.rgba), 0u) << "the set paints nothing";
 
         for (const int64_t target : hwy::SupportedAndGeneratedTargets()) {
             hwy::SetSupportedTargetsForTest(target);
@@ -122,7 +125,8 @@ TEST_P(SpanPaths, EveryWidthThreadCountAndTileSizeGivesThePlainKernelsBytes) {
             for (const int side : {64, 16, 48}) {
                 PaintSettings simd;
                 simd.tile_side = side;
-                simd.keep_depth = true;
+                simd.keep_depth = !front_to_back;
+                simd.front_to_back = front_to_back;
                 const StrokePicture got = paint(set, brush, simd);
                 EXPECT_EQ(differing(got.rgba, expected.rgba), 0u) << "tile side " << side;
                 EXPECT_TRUE(got.depth == expected.depth) << "tile side " << side;
@@ -132,7 +136,7 @@ TEST_P(SpanPaths, EveryWidthThreadCountAndTileSizeGivesThePlainKernelsBytes) {
         PaintSettings scalar_in_pool = plain;
         scalar_in_pool.one_thread = false;
         EXPECT_EQ(differing(paint(set, brush, scalar_in_pool).rgba, expected.rgba), 0u) << "plain kernel on the pool";
-    }
+      }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sets, SpanPaths, ::testing::ValuesIn(stroke_sets()),

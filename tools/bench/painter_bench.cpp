@@ -119,7 +119,7 @@ void print_histogram(const std::string& name, const std::vector<size_t>& histogr
 
 // The CPU painter's parts on the last frame's batch: painting alone (no
 // upload) under a few settings, and the upload alone.
-void time_cpu_parts(const Scene& s, const std::vector<StrokeVertex>& batch, const std::string& name) {
+void time_cpu_parts(const Scene& s, const std::vector<StrokeVertex>& batch, const std::string& name, bool check) {
     double projection[16];
     GLint viewport[4];
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
@@ -132,17 +132,22 @@ void time_cpu_parts(const Scene& s, const std::vector<StrokeVertex>& batch, cons
         int tile_side;
         bool one_thread;
         SpanPath path;
+        bool front_to_back;
     };
-    const Variant variants[] = {{"tiles64", 64, false, SpanPath::simd},   {"tiles32", 32, false, SpanPath::simd},
-                                {"tiles48", 48, false, SpanPath::simd},   {"tiles16", 16, false, SpanPath::simd},
-                                {"plain_kernel", 64, false, SpanPath::scalar}, {"one_thread", 64, true, SpanPath::simd}};
+    const Variant variants[] = {{"front_to_back", 64, false, SpanPath::simd, true},
+                                {"tiles64", 64, false, SpanPath::simd, false},
+                                {"tiles32", 32, false, SpanPath::simd, false},
+                                {"tiles48", 48, false, SpanPath::simd, false},
+                                {"plain_kernel", 64, false, SpanPath::scalar, false},
+                                {"one_thread", 64, true, SpanPath::simd, false}};
     PaintWork work;
-    StrokePicture picture;
+    StrokePicture picture, front;
     for (const Variant& v : variants) {
         PaintSettings settings;
         settings.tile_side = v.tile_side;
         settings.one_thread = v.one_thread;
         settings.path = v.path;
+        settings.front_to_back = v.front_to_back;
         std::vector<double> ms;
         for (int k = 0; k < (v.one_thread ? 1 : 5); ++k) {
             clear_stroke_picture(viewport[2], viewport[3], picture);
@@ -151,6 +156,14 @@ void time_cpu_parts(const Scene& s, const std::vector<StrokeVertex>& batch, cons
             ms.push_back(elapsed_ms(start, BenchClock::now()));
         }
         print_stage(name + "_cpu_paint_" + v.name, ms);
+        if (v.front_to_back) front = picture;
+    }
+    if (check) {
+        std::vector<size_t> histogram;
+        add_differences(front.rgba, picture.rgba, histogram);
+        // Alpha is the canvas's in both.
+        histogram[0] -= picture.rgba.size() / 4;
+        print_histogram(name + "_front_to_back_against_back_to_front", histogram);
     }
     std::vector<double> upload;
     for (int k = 0; k < 5; ++k) {
@@ -249,7 +262,7 @@ void time_case(const BenchOptions& options, const PainterCase& c) {
         }
     }
     const std::string name = c.name;
-    time_cpu_parts(s, batch, name);
+    time_cpu_parts(s, batch, name, options.check);
     std::printf("# %s: %zu strokes drawn a frame, %d frames a painter, CPU painter %s on %zu threads\n", c.name,
                 strokes_drawn, frames, simd_target_name(), kept_thread_count() + 1);
     print_stage(name + "_fill_gl", fill[0]);
