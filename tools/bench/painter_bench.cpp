@@ -26,6 +26,7 @@
 #include "model/pixel_transfer.h"
 #include "painterly_gl/paint_frame.h"
 #include "split_draw/split_draw.h"
+#include "state/control_limits.h"
 #include "tools/bench/bench_options.h"
 #include "tools/bench/bench_runs.h"
 #include "tools/bench/resident_memory.h"
@@ -75,8 +76,9 @@ struct Scene {
 // The next pose, as the frame loop turns the model at the panel's initial
 // speeds, with the view and transform of a frame pushed.
 void begin_frame(Scene& s) {
-    s.angles[0] += 0.2f;
-    s.angles[1] += 1.0f;
+    s.angles[0] += rotation_speed_x_limits.initial;
+    s.angles[1] += rotation_speed_y_limits.initial;
+    s.angles[2] += rotation_speed_z_limits.initial;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     set_view_projection(s.width, s.height, s.translate_z, s.model->box.radius);
     push_model_transform(s.translate_z, s.angles[0], s.angles[1], s.angles[2], s.model->box.centre);
@@ -200,7 +202,7 @@ bool open_scene(const BenchOptions& options, const PainterCase& c, OffscreenCont
     }
     std::srand(1);
     s.model->seed_strokes(c.strokes);
-    s.translate_z = 1.25f * s.model->extent();
+    s.translate_z = translate_z_per_extent.initial * s.model->extent();
     s.width = c.width;
     s.height = c.height;
     return true;
@@ -209,10 +211,10 @@ bool open_scene(const BenchOptions& options, const PainterCase& c, OffscreenCont
 StrokeControls initial_controls(const BenchOptions& options) {
     StrokeControls controls;
     controls.orient = options.orient;
-    controls.gradient_threshold = options.threshold >= 0.0f ? options.threshold : 5.0f;
-    controls.jitter = options.jitter >= 0.0f ? options.jitter : 0.02f;
-    controls.base_size = options.size >= 0.0f ? options.size : 0.15f;
-    controls.growth = options.growth >= 0.0f ? options.growth : 0.5f;
+    controls.gradient_threshold = options.threshold >= 0.0f ? options.threshold : gradient_threshold_limits.initial;
+    controls.jitter = options.jitter >= 0.0f ? options.jitter : xy_jitter_limits.initial;
+    controls.base_size = options.size >= 0.0f ? options.size : base_stroke_size_limits.initial;
+    controls.growth = options.growth >= 0.0f ? options.growth : stroke_growth_limits.initial;
     return controls;
 }
 
