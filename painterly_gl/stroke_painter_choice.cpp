@@ -4,8 +4,6 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include <cstring>
-
 #include "model/pixel_transfer.h"
 #include "painterly_gl/stroke_submission.h"
 
@@ -39,13 +37,6 @@ void draw_picture(const StrokePicture& picture, const int viewport[4]) {
 }
 
 }  // namespace
-
-bool software_rasteriser() {
-    const GLubyte* name = glGetString(GL_RENDERER);
-    if (!name) return false;
-    const char* text = reinterpret_cast<const char*>(name);
-    return std::strstr(text, "llvmpipe") != nullptr || std::strstr(text, "softpipe") != nullptr;
-}
 
 bool read_texture_texels(unsigned texture, BrushTexels& out) {
     out = BrushTexels();

@@ -29,10 +29,6 @@ struct StrokePainter {
     CpuStrokeState cpu;
 };
 
-// GL: true when GL_RENDERER names one of Mesa's software rasterisers
-// (llvmpipe, softpipe), on which the CPU painter is the faster.
-bool software_rasteriser();
-
 // GL: level 0 of texture `texture` as GL_RGBA bytes (cpu_paint/brush_texels.h);
 // false, `out` empty, when it has no level 0.  The binding is left as it was.
 bool read_texture_texels(unsigned texture, BrushTexels& out);

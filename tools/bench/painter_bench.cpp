@@ -17,16 +17,16 @@
 #include <string>
 #include <vector>
 
-#include "app/gl_state.h"
+#include "gl_state/fixed_gl_state.h"
 #include "base/parallel_for.h"
-#include "batch/offscreen_context.h"
+#include "render_tool/offscreen_context.h"
 #include "cpu_paint/span_kernel.h"
 #include "model/image_texture.h"
 #include "model/mesh_model.h"
 #include "model/pixel_transfer.h"
 #include "painterly_gl/paint_frame.h"
-#include "split_draw/split_draw.h"
-#include "state/control_limits.h"
+#include "software_gl/split_draw.h"
+#include "control_limits/control_limits.h"
 #include "tools/bench/bench_options.h"
 #include "tools/bench/bench_runs.h"
 #include "tools/bench/resident_memory.h"
