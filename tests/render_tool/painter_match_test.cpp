@@ -13,6 +13,7 @@
 
 #include "render_tool/turntable.h"
 #include "movie_test_support.h"
+#include "tests/render_tool/movie_frames.h"
 #include "tools/exported_models.h"
 
 namespace {
@@ -64,11 +65,11 @@ TEST_P(PainterMatch, CpuFramesAreGlFramesWithinFiveLevelsBarDepthTies) {
         std::srand(1);
         const TurntableResult r = render_turntable(o, nullptr);
         ASSERT_EQ(r.status, exit_ok) << r.error;
-        movies[m] = read_file(o.output_path);
+        movies[m] = movie_frame_bytes(o.output_path);
     }
-    // Same strokes, same layout: the files differ only in pixel bytes.
     ASSERT_EQ(movies[0].size(), movies[1].size());
-    ASSERT_GT(movies[0].size(), static_cast<size_t>(3 * c.width * c.height * 2));
+    // Rows of blue, green and red bytes, each padded to a multiple of 4.
+    ASSERT_EQ(movies[0].size(), static_cast<size_t>((3 * c.width + 3) / 4 * 4 * c.height * 2));
     size_t histogram[256] = {};
     size_t lit = 0;
     for (size_t i = 0; i < movies[0].size(); ++i) {

@@ -13,6 +13,7 @@
 
 #include "render_tool/turntable.h"
 #include "movie_test_support.h"
+#include "tests/render_tool/movie_frames.h"
 #include "tools/exported_models.h"
 
 namespace {
@@ -60,10 +61,11 @@ TEST_P(TurntableOverlap, GivesTheMovieOfFramesDrawnInTurn) {
         const TurntableResult r = render_turntable(o, nullptr);
         ASSERT_EQ(r.status, exit_ok) << r.error;
         EXPECT_EQ(r.frames_written, c.frames);
-        movies[m] = read_file(o.output_path);
+        movies[m] = movie_frame_bytes(o.output_path);
     }
-    ASSERT_GT(movies[0].size(), static_cast<size_t>(3 * c.width * c.height * c.frames));
-    EXPECT_TRUE(movies[0] == movies[1]) << "the overlapped movie differs";
+    // Rows of blue, green and red bytes, each padded to a multiple of 4.
+    ASSERT_EQ(movies[0].size(), static_cast<size_t>((3 * c.width + 3) / 4 * 4 * c.height * c.frames));
+    EXPECT_TRUE(movies[0] == movies[1]) << "the overlapped movie's frames differ";
     size_t lit = 0;  // a black movie would be equal for nothing
     for (uint8_t b : movies[0]) lit += b != 0;
     EXPECT_GT(lit, movies[0].size() / 100);
