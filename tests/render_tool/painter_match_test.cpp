@@ -50,8 +50,8 @@ TEST_P(PainterMatch, CpuFramesAreGlFramesWithinFiveLevelsBarDepthTies) {
     }
     o.brush_path = std::string(BRUSHLUME_ASSETS_DIR) + "/brush1.tga";
     o.painterly = true;
-    o.orient = c.orient;
-    o.strokes = c.strokes;
+    o.style.orient = c.orient;
+    o.style.strokes = c.strokes;
     o.frame_count = 2;
     o.width = c.width;
     o.height = c.height;
