@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,7 +13,7 @@
 #include "render_tool/turntable.h"
 #include "movie_test_support.h"
 #include "tests/render_tool/movie_frames.h"
-#include "tools/exported_models.h"
+#include "tests/render_tool/turntable_models.h"
 
 namespace {
 
@@ -35,10 +34,8 @@ TEST_P(PainterMatch, CpuFramesAreGlFramesWithinFiveLevelsBarDepthTies) {
     const ScratchDir scratch;
     const std::string& dir = scratch.path();
     RenderOptions o = default_render_options();
-    o.model_path = std::string(BRUSHLUME_ASSETS_DIR) + "/beachball.obj";
+    o.model_path = turntable_model(c.exported, dir);
     if (c.exported) {
-        for (const GeneratedFile& f : exported_models()) std::ofstream(dir + "/" + f.name, std::ios::binary) << f.bytes;
-        o.model_path = dir + "/kiosk_mm.obj";
         // Nearer than a load puts it (1.25 x its extent of 2200 mm), to fill the frame.
         o.has_translate = true;
         o.translate_z = 1300.0f;

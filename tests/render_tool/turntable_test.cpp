@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -14,7 +13,7 @@
 #include "render_tool/turntable.h"
 #include "movie_test_support.h"
 #include "tests/render_tool/movie_frames.h"
-#include "tools/exported_models.h"
+#include "tests/render_tool/turntable_models.h"
 
 namespace {
 
@@ -36,11 +35,7 @@ TEST_P(TurntableOverlap, GivesTheMovieOfFramesDrawnInTurn) {
     const ScratchDir scratch;
     const std::string& dir = scratch.path();
     RenderOptions o = default_render_options();
-    o.model_path = std::string(BRUSHLUME_ASSETS_DIR) + "/beachball.obj";
-    if (c.exported) {
-        for (const GeneratedFile& f : exported_models()) std::ofstream(dir + "/" + f.name, std::ios::binary) << f.bytes;
-        o.model_path = dir + "/kiosk_mm.obj";
-    }
+    o.model_path = turntable_model(c.exported, dir);
     if (c.brush) o.brush_path = std::string(BRUSHLUME_ASSETS_DIR) + "/brush1.tga";
     o.painterly = true;
     o.style.orient = c.orient;
