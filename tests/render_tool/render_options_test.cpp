@@ -76,8 +76,11 @@ TEST(RenderOptions, EveryOptionIsRead) {
 TEST(RenderOptions, ThePainterIsTheRenderersUnlessChosen) {
     EXPECT_EQ(parse({"m.obj", "-o", "o.avi"}).options.painter, PainterOption::by_renderer);
     EXPECT_EQ(parse({"m.obj", "--painter", "cpu", "-o", "o.avi"}).options.painter, PainterOption::cpu);
-    EXPECT_EQ(parse({"m.obj", "--painter", "cpu", "--painter", "gl", "-o", "o.avi"}).options.painter,
-              PainterOption::gl);
+    EXPECT_EQ(parse({"m.obj", "--painter", "gl", "-o", "o.avi"}).options.painter, PainterOption::gl);
+    // A second choice would silently replace the first.
+    const ParsedOptions twice = parse({"m.obj", "--painter", "cpu", "--painter", "gl", "-o", "o.avi"});
+    EXPECT_EQ(twice.outcome, ParseOutcome::error);
+    EXPECT_EQ(twice.error, "--painter: given more than once");
 }
 
 TEST(RenderOptions, FramesGiveTheCountItself) {
