@@ -17,6 +17,7 @@
 #include <new>
 #include <vector>
 
+#include "model/name_index.h"
 #include "model/polygon_triangulation.h"
 
 namespace {
@@ -257,7 +258,7 @@ private:
     void add_face(const Corner* c, int corner_count);
     void read_material_library(const std::string& name);
     std::string find_texture(const std::string& mtl_path, const std::string& file_name) const;
-    void use_material(const std::string& name);
+    void use_material(const char* p, const char* end);
     void cut_concave_polygons();
     void resolve_face_materials();
     void finish_faces();
@@ -280,10 +281,10 @@ private:
     std::vector<Corner> polygon_corners_;
     std::vector<Vector3> polygon_positions_;
     std::vector<int32_t> polygon_triangles_;
-    // The names "usemtl" lines give, in the order first used; the faces'
-    // entries in face_materials index them until resolve_face_materials
-    // turns them into indices of materials.
-    std::vector<std::string> used_names_;
+    // The names "usemtl" lines give, numbered in the order first used; the
+    // faces' entries in face_materials are these numbers until
+    // resolve_face_materials turns them into indices of materials.
+    NameIndex used_names_;
     int32_t current_use_ = -1;
     int64_t short_faces_ = 0;
     int64_t invalid_faces_ = 0;
@@ -366,7 +367,7 @@ void Reader::read_line(LineKind kind, const char* p, const char* end) {
         read_material_library(rest_of_line(p + 6, end));
         break;
     case LineKind::usemtl:
-        use_material(trimmed(rest_of_line(p + 6, end)));
+        use_material(p + 6, end);
         break;
     case LineKind::other:
         break;
@@ -462,15 +463,12 @@ void Reader::add_face(const Corner* c, int corner_count) {
     if (!m.face_materials.empty()) m.face_materials[f] = current_use_;
 }
 
-void Reader::use_material(const std::string& name) {
-    for (size_t i = 0; i < used_names_.size(); ++i) {
-        if (used_names_[i] == name) {
-            current_use_ = static_cast<int32_t>(i);
-            return;
-        }
-    }
-    current_use_ = static_cast<int32_t>(used_names_.size());
-    used_names_.push_back(name);
+// The name is the text from p to the line's end without the blanks at
+// either end, as a "newmtl" name is taken.
+void Reader::use_material(const char* p, const char* end) {
+    p = skip_blanks(p, end);
+    while (end > p && is_blank(end[-1])) --end;
+    current_use_ = add_name(used_names_, p, static_cast<size_t>(end - p));
 }
 
 // After every library is read, wherever its "mtllib" line stood: a name
@@ -478,10 +476,19 @@ void Reader::use_material(const std::string& name) {
 void Reader::resolve_face_materials() {
     ObjMesh& m = mesh_;
     if (m.face_materials.empty()) return;
-    std::vector<int32_t> material_of_use(used_names_.size(), -1);
-    for (size_t u = 0; u < used_names_.size(); ++u)
-        for (size_t i = 0; i < m.materials.size(); ++i)
-            if (m.materials[i].name == used_names_[u]) material_of_use[u] = static_cast<int32_t>(i);
+    NameIndex defined;
+    std::vector<int32_t> last_definition;
+    for (size_t i = 0; i < m.materials.size(); ++i) {
+        const std::string& name = m.materials[i].name;
+        const size_t k = static_cast<size_t>(add_name(defined, name.data(), name.size()));
+        if (k == last_definition.size()) last_definition.push_back(0);
+        last_definition[k] = static_cast<int32_t>(i);
+    }
+    std::vector<int32_t> material_of_use(used_names_.names.size(), -1);
+    for (size_t u = 0; u < used_names_.names.size(); ++u) {
+        const int32_t k = find_name(defined, used_names_.names[u]);
+        if (k >= 0) material_of_use[u] = last_definition[static_cast<size_t>(k)];
+    }
     for (int32_t& f : m.face_materials)
         if (f >= 0) f = material_of_use[static_cast<size_t>(f)];
 }
