@@ -16,7 +16,8 @@ unsigned load_image_texture(const std::string& path) {
     std::string bytes;
     int max_side = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_side);
-    if (!read_whole_file(path, bytes) || !image_file_acceptable(path, bytes.data(), bytes.size(), max_side))
+    if (read_whole_file(path, max_image_file_bytes, bytes) != FileRead::read ||
+        !image_file_acceptable(path, bytes.data(), bytes.size(), max_side))
         return 0;
     std::vector<char> name(path.begin(), path.end());
     name.push_back('\0');

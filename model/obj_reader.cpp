@@ -234,15 +234,15 @@ bool is_number_token(const char* p, const char* end) {
     return !text.empty() && stop == text.c_str() + text.size();
 }
 
+// Everything but the report, with the memory it held.
 void clear_mesh(ObjMesh& m) {
-    m.vertices.clear();
-    m.tex_coords.clear();
-    m.normals.clear();
-    m.vertex_indices.clear();
-    m.tex_coord_indices.clear();
-    m.normal_indices.clear();
-    m.is_triangle.clear();
-    m.face_materials.clear();
+    std::vector<std::string> report = std::move(m.report);
+    m = ObjMesh();
+    m.report = std::move(report);
+}
+
+std::string too_large_line(const std::string& obj_path) {
+    return format_line("Model %s is too large to load.", obj_path.c_str());
 }
 
 class Reader {
@@ -296,7 +296,7 @@ void Reader::run(const char* data, size_t size, const std::string& obj_path) {
     ObjMesh& m = mesh_;
     counts_ = count_obj(data, size);
     if (!obj_counts_fit(counts_)) {
-        m.report.push_back(format_line("Model %s is too large to load.", obj_path.c_str()));
+        m.report.push_back(too_large_line(obj_path));
         return;
     }
     m.report.push_back(format_line("Found vertices: %i %i %i", static_cast<int>(counts_.vertices),
@@ -306,6 +306,8 @@ void Reader::run(const char* data, size_t size, const std::string& obj_path) {
     m.report.push_back(format_line("Found faces: %i", static_cast<int>(counts_.face_lines)));
     m.report.push_back(format_line("File length: %i", static_cast<int>(counts_.file_bytes)));
 
+    // Whatever runs out of memory -- the arrays, a library's materials, the
+    // names, a polygon's corners -- leaves an empty record and the line.
     try {
         m.vertices.assign(static_cast<size_t>(counts_.vertices), Vector3());
         m.tex_coords.assign(static_cast<size_t>(counts_.tex_coords + (counts_.needs_default_tex ? 1 : 0)),
@@ -316,19 +318,19 @@ void Reader::run(const char* data, size_t size, const std::string& obj_path) {
         m.normal_indices.assign(static_cast<size_t>(4 * counts_.faces), 0);
         m.is_triangle.assign(static_cast<size_t>(counts_.faces), 0);
         if (counts_.material_uses > 0) m.face_materials.assign(static_cast<size_t>(counts_.faces), -1);
+
+        const char* end = data + size;
+        for (const char* p = skip_bom(data, size); p < end;) {
+            const char* e = line_end(p, end);
+            read_line(classify(p, e), p, e);
+            p = next_line(e, end);
+        }
+        finish_faces();
     } catch (const std::bad_alloc&) {
         clear_mesh(m);
-        m.report.push_back(format_line("Model %s is too large to load.", obj_path.c_str()));
+        m.report.push_back(too_large_line(obj_path));
         return;
     }
-
-    const char* end = data + size;
-    for (const char* p = skip_bom(data, size); p < end;) {
-        const char* e = line_end(p, end);
-        read_line(classify(p, e), p, e);
-        p = next_line(e, end);
-    }
-    finish_faces();
 
     if (short_faces_ > 0)
         m.report.push_back(
@@ -507,7 +509,12 @@ void Reader::read_material_library(const std::string& name) {
     mesh_.texture_path.clear();
     std::string bytes;
     for (const std::string& mtl_path : lookup_paths(directory_, obj_folder_, name)) {
-        if (!files_.read_file(mtl_path, bytes)) continue;
+        const FileRead got = files_.read_file(mtl_path, bytes);
+        if (got == FileRead::unreadable) continue;
+        if (got == FileRead::too_large) {
+            mesh_.report.push_back(format_line("Material library %s is too large to load.", mtl_path.c_str()));
+            return;
+        }
         for (const MtlMaterial& material : parse_mtl_materials(bytes.data(), bytes.size())) {
             ObjMaterial m;
             m.name = material.name;
@@ -815,8 +822,18 @@ bool obj_counts_fit(const ObjCounts& c) {
 ObjMesh read_obj(const char* data, size_t size, const std::string& directory, const std::string& file_name,
                  const ObjFiles& files) {
     ObjMesh mesh;
-    const std::string obj_path = join_path(directory, file_name);
-    Reader reader(mesh, directory, obj_path, files);
-    reader.run(data, size, obj_path);
+    try {
+        const std::string obj_path = join_path(directory, file_name);
+        Reader reader(mesh, directory, obj_path, files);
+        reader.run(data, size, obj_path);
+    } catch (const std::bad_alloc&) {
+        mesh = too_large_obj(directory, file_name);
+    }
+    return mesh;
+}
+
+ObjMesh too_large_obj(const std::string& directory, const std::string& file_name) {
+    ObjMesh mesh;
+    mesh.report.push_back(too_large_line(join_path(directory, file_name)));
     return mesh;
 }

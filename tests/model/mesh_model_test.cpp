@@ -20,6 +20,7 @@
 #include "model/disk_files.h"
 #include "model/image_texture.h"
 #include "model/obj_reader.h"
+#include "tests/model/big_files.h"
 #include "tests/model/crafted_images.h"
 #include "tests/model/gl_context.h"
 #include "tests/model/fake_disk.h"
@@ -94,6 +95,24 @@ TEST(LoadObj, ReportLinesInOrderThroughTheConsole) {
                            "/gone.mtl\nSkipped 1 faces with fewer than three corners.\n");
     EXPECT_EQ(m.texture, 0u);
     EXPECT_EQ(m.face_count, 1);
+}
+
+// A 4-line OBJ extended to 2 GiB ended the window and brushlume-render with
+// an uncaught std::bad_alloc (status 134) under `ulimit -v 4000000`.  Now
+// the one line, an empty record, and the program goes on.
+TEST(LoadObj, TwoGibibyteModelEndedTheProgramWithBadAlloc) {
+    TempFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    ASSERT_TRUE(write_sparse_file(folder.path + "/big.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", off_t{1} << 31));
+    const std::string dir = folder.path;
+    const int status = run_limited_child(size_t{4000000} * 1024, [&dir] {
+        MeshModel m;
+        std::vector<std::string> report;
+        if (!m.read_obj_file(dir.c_str(), "big.obj", report)) return 2;
+        if (report != std::vector<std::string>{"Model " + dir + "/big.obj is too large to load."}) return 3;
+        return m.face_count == 0 && m.vertex_count == 0 && m.texture == 0 && m.extent() == 0.0f ? 0 : 4;
+    });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << child_outcome(status);
 }
 
 // set_mesh moves every array in, counts the bounds from 0 whatever the
@@ -203,7 +222,7 @@ std::string saved_by_devil(ILenum type, const char* extension) {
     const bool saved = ilSave(type, name.data());
     ilDeleteImages(1, &image);
     std::string bytes;
-    EXPECT_TRUE(saved && read_whole_file(named, bytes)) << named;
+    EXPECT_TRUE(saved && read_whole_file(named, max_image_file_bytes, bytes) == FileRead::read) << named;
     return bytes;
 }
 
@@ -344,5 +363,17 @@ INSTANTIATE_TEST_SUITE_P(
         ImageCase{"no_extension_guessed_by_devil", "texture", [] { return saved_by_devil(IL_BMP, ".bmp"); }, false},
         ImageCase{"format_left_unchecked", "t.tif", [] { return saved_by_devil(IL_TIF, ".tif"); }, false}),
     [](const ::testing::TestParamInfo<ImageCase>& p) { return std::string(p.param.name); });
+
+// An image file beyond the limit is refused unread.
+TEST(LoadImageTexture, FileBeyondTheLimitIsNotRead) {
+    ensure_gl_context();
+    TempFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    const std::string path = folder.path + "/t.tga";
+    ASSERT_TRUE(write_sparse_file(path, tga_of(1, 1, 200), static_cast<off_t>(max_image_file_bytes) + 1));
+    std::string bytes;
+    EXPECT_EQ(read_whole_file(path, max_image_file_bytes, bytes), FileRead::too_large);
+    EXPECT_EQ(load_image_texture(path), 0u);
+}
 
 }  // namespace
