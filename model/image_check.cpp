@@ -70,14 +70,21 @@ bool png_acceptable(const char* d, size_t size, int max_side) {
         if (d[i] != signature[i]) return false;
     if (d[12] != 'I' || d[13] != 'H' || d[14] != 'D' || d[15] != 'R') return false;
     if (!size_fits(be32(d, 16), be32(d, 20), max_side)) return false;
+    const bool indexed = size > 25 && byte_at(d, 25) == 3;
+    uint64_t palette_entries = 0;
     // Every chunk whole, up to the end chunk: DevIL feeds libpng zeros past
     // the end of a file, on which it can spin for minutes.
     for (uint64_t at = 8; at + 12 <= size;) {
         const uint64_t length = be32(d, static_cast<size_t>(at));
-        const size_t type = static_cast<size_t>(at + 4);
+        const char* type = d + at + 4;
         at += 12 + length;
         if (at > size) return false;
-        if (d[type] == 'I' && d[type + 1] == 'E' && d[type + 2] == 'N' && d[type + 3] == 'D') return true;
+        if (std::memcmp(type, "IEND", 4) == 0) return true;
+        if (std::memcmp(type, "PLTE", 4) == 0) palette_entries = length / 3;
+        // An alpha for more colours than the palette holds: libpng drops
+        // the chunk, DevIL takes its length for the palette's and reads
+        // past it.
+        if (indexed && std::memcmp(type, "tRNS", 4) == 0 && length > palette_entries) return false;
     }
     return false;
 }
@@ -151,6 +158,22 @@ bool bmp_runs_fit(const char* d, size_t size, uint64_t at, uint64_t width, uint6
     return false;
 }
 
+// Raw pixels of 1, 4 or 8 bits, rows padded to 4 bytes: every one names an
+// entry of the palette (a file may hold fewer than its bits could name),
+// since both decoders read the colour of any index from their palette.
+bool bmp_indices_fit(const char* d, uint64_t at, uint64_t width, uint64_t height, uint32_t bits, uint64_t entries) {
+    if (entries >= (1u << bits)) return true;
+    const uint64_t row_bytes = (width * bits + 31) / 32 * 4;
+    for (uint64_t y = 0; y < height; ++y, at += row_bytes) {
+        for (uint64_t x = 0; x < width; ++x) {
+            const uint32_t byte = byte_at(d, static_cast<size_t>(at + x * bits / 8));
+            const uint32_t shift = 8 - bits - static_cast<uint32_t>(x * bits % 8);
+            if (((byte >> shift) & ((1u << bits) - 1)) >= entries) return false;
+        }
+    }
+    return true;
+}
+
 bool bmp_acceptable(const char* d, size_t size, int max_side) {
     if (size < 26 || d[0] != 'B' || d[1] != 'M') return false;
     const uint64_t offset = le32(d, 10);
@@ -162,7 +185,7 @@ bool bmp_acceptable(const char* d, size_t size, int max_side) {
         height = le16(d, 20);
         bits = le16(d, 24);
         entry_bytes = 3;
-    } else if (info_bytes == 40 || info_bytes == 52 || info_bytes == 56 || info_bytes == 108 || info_bytes == 124) {
+    } else if (info_bytes == 40 || info_bytes == 56 || info_bytes == 108 || info_bytes == 124) {
         if (size < 14 + 40) return false;
         width = static_cast<int32_t>(le32(d, 18));
         height = static_cast<int32_t>(le32(d, 22));
@@ -189,11 +212,13 @@ bool bmp_acceptable(const char* d, size_t size, int max_side) {
     case 0:  // raw
     case 3:  // raw, with colour masks
         if (compression == 3 && bits != 16 && bits != 32) return false;
-        return offset + (w * bits + 31) / 32 * 4 * h <= size;
+        if (offset + (w * bits + 31) / 32 * 4 * h > size) return false;
+        return bits > 8 || bmp_indices_fit(d, offset, w, h, bits, palette);
+    // Runs are DevIL's alone, which reads only the 40-byte header.
     case 1:
-        return bits == 8 && bmp_runs_fit(d, size, offset, w, h, false);
+        return info_bytes == 40 && bits == 8 && bmp_runs_fit(d, size, offset, w, h, false);
     case 2:
-        return bits == 4 && bmp_runs_fit(d, size, offset, w, h, true);
+        return info_bytes == 40 && bits == 4 && bmp_runs_fit(d, size, offset, w, h, true);
     default:
         return false;
     }
@@ -304,6 +329,24 @@ bool sgi_acceptable(const char* d, size_t size, int max_side) {
 
 bool pnm_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
+// The samples in text have lines of at most 70 bytes, as the format asks
+// of them (Netpbm's "plain" formats).  DevIL reads such a file in pieces of
+// 180 bytes, taking a number cut at a piece's end for two, and writes the
+// surplus past its picture.
+constexpr size_t pnm_text_line_bytes = 70;
+
+bool pnm_lines_fit(const char* d, size_t size) {
+    size_t line = 0;
+    for (size_t at = 0; at < size; ++at) {
+        if (d[at] == '\n') {
+            line = 0;
+        } else if (++line > pnm_text_line_bytes) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool pnm_acceptable(const char* d, size_t size, int max_side) {
     if (size < 3 || d[0] != 'P' || d[1] < '1' || d[1] > '6') return false;
     const int kind = d[1] - '0';
@@ -325,6 +368,9 @@ bool pnm_acceptable(const char* d, size_t size, int max_side) {
     }
     const uint64_t width = fields[0], height = fields[1], largest = fields[2];
     if (!size_fits(width, height, max_side) || largest < 1 || largest > 65535) return false;
+    // Samples of two bytes in text: DevIL's reader gives them a picture of
+    // one byte a sample and leaves half of it unwritten.
+    if (kind <= 3 && (largest > 255 || !pnm_lines_fit(d, size))) return false;
     if (at >= size || !pnm_space(d[at])) return false;
     const uint64_t data = size - (at + 1);
     const uint64_t samples = width * height * (kind == 3 || kind == 6 ? 3 : 1);
@@ -404,4 +450,16 @@ bool image_file_acceptable(const std::string& file_name, const char* data, size_
     for (const Format& f : formats)
         if (ext == f.extension) return f.acceptable(data, size, max_side);
     return false;
+}
+
+ImageDecoder image_decoder_for(const std::string& file_name, const char* data, size_t size) {
+    const std::string ext = lower_extension(file_name);
+    for (const Format& f : formats) {
+        if (ext != f.extension) continue;
+        if (f.acceptable == pnm_acceptable && size >= 2 && (data[1] == '5' || data[1] == '6'))
+            return ImageDecoder::stb_image;
+        if (f.acceptable == bmp_acceptable && size >= 18 && le32(data, 14) != 12 && le32(data, 14) != 40)
+            return ImageDecoder::stb_image;
+    }
+    return ImageDecoder::image_library;
 }
