@@ -329,11 +329,11 @@ bool sgi_acceptable(const char* d, size_t size, int max_side) {
 
 bool pnm_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
-// The samples in text have lines of at most 70 bytes, as the format asks
-// of them (Netpbm's "plain" formats).  DevIL reads such a file in pieces of
-// 180 bytes, taking a number cut at a piece's end for two, and writes the
-// surplus past its picture.
-constexpr size_t pnm_text_line_bytes = 70;
+// DevIL reads a PNM in text a line at a time into 180 bytes: a longer line
+// (a carriage return counts) is cut, a number at the cut is taken for two,
+// and the numbers too many are written past its picture.  Netpbm's own
+// tools write lines of at most 70.
+constexpr size_t pnm_text_line_bytes = 180;
 
 bool pnm_lines_fit(const char* d, size_t size) {
     size_t line = 0;
@@ -347,7 +347,9 @@ bool pnm_lines_fit(const char* d, size_t size) {
     return true;
 }
 
-bool pnm_acceptable(const char* d, size_t size, int max_side) {
+}  // namespace
+
+bool read_pnm_header(const char* d, size_t size, PnmHeader& header) {
     if (size < 3 || d[0] != 'P' || d[1] < '1' || d[1] > '6') return false;
     const int kind = d[1] - '0';
     const int field_count = (kind == 1 || kind == 4) ? 2 : 3;
@@ -366,24 +368,36 @@ bool pnm_acceptable(const char* d, size_t size, int max_side) {
             if (fields[f] > 0xFFFFFFFFu) return false;
         }
     }
-    const uint64_t width = fields[0], height = fields[1], largest = fields[2];
-    if (!size_fits(width, height, max_side) || largest < 1 || largest > 65535) return false;
+    if (at >= size || !pnm_space(d[at])) return false;
+    header.kind = kind;
+    header.width = fields[0];
+    header.height = fields[1];
+    header.largest = fields[2];
+    header.samples_at = at + 1;
+    return true;
+}
+
+namespace {
+
+bool pnm_acceptable(const char* d, size_t size, int max_side) {
+    PnmHeader h;
+    if (!read_pnm_header(d, size, h)) return false;
+    if (!size_fits(h.width, h.height, max_side) || h.largest < 1 || h.largest > 65535) return false;
     // Samples of two bytes in text: DevIL's reader gives them a picture of
     // one byte a sample and leaves half of it unwritten.
-    if (kind <= 3 && (largest > 255 || !pnm_lines_fit(d, size))) return false;
-    if (at >= size || !pnm_space(d[at])) return false;
-    const uint64_t data = size - (at + 1);
-    const uint64_t samples = width * height * (kind == 3 || kind == 6 ? 3 : 1);
-    switch (kind) {
+    if (h.kind <= 3 && (h.largest > 255 || !pnm_lines_fit(d, size))) return false;
+    const uint64_t data = size - h.samples_at;
+    const uint64_t samples = h.width * h.height * (h.kind == 3 || h.kind == 6 ? 3 : 1);
+    switch (h.kind) {
     case 1:  // "0" and "1", separators optional
         return data >= samples;
     case 2:
     case 3:  // numbers between separators
         return data >= 2 * samples - 1;
     case 4:
-        return data >= (width + 7) / 8 * height;
+        return data >= (h.width + 7) / 8 * h.height;
     default:
-        return data >= samples * (largest > 255 ? 2 : 1);
+        return data >= samples * (h.largest > 255 ? 2 : 1);
     }
 }
 
@@ -456,8 +470,6 @@ ImageDecoder image_decoder_for(const std::string& file_name, const char* data, s
     const std::string ext = lower_extension(file_name);
     for (const Format& f : formats) {
         if (ext != f.extension) continue;
-        if (f.acceptable == pnm_acceptable && size >= 2 && (data[1] == '5' || data[1] == '6'))
-            return ImageDecoder::stb_image;
         if (f.acceptable == bmp_acceptable && size >= 18 && le32(data, 14) != 12 && le32(data, 14) != 40)
             return ImageDecoder::stb_image;
     }

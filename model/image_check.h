@@ -31,15 +31,26 @@ constexpr long max_image_pixels = 8192L * 8192L;
 // colours than its palette holds; BMP pixels naming colours beyond the
 // palette (when raw), runs under a header other than the 40-byte one, info
 // headers other than 12, 40, 56, 108 and 124 bytes; PNM samples in text of
-// more than one byte (largest value above 255) or on lines longer than 70
+// more than one byte (largest value above 255) or on lines longer than 180
 // bytes.  Any other name is refused.
 bool image_file_acceptable(const std::string& file_name, const char* data, size_t size, int max_side);
 
-// Which decoder takes a file that image_file_acceptable passed.  The image
-// library's for every format but two, which stb_image decodes: PNM of binary
-// samples ("P5", "P6"; DevIL gives samples of two bytes a picture of one
-// byte each, which its texture upload then reads past) and BMP with the
-// info headers of 56, 108 and 124 bytes (V3 with alpha, V4, V5: ImageMagick
-// writes V5 by default; DevIL refuses them).
+// Which decoder takes a file that image_file_acceptable passed: the image
+// library's, but for BMP with the info headers of 56, 108 and 124 bytes (V3
+// with alpha, V4, V5: ImageMagick writes V5 by default; DevIL refuses them),
+// which stb_image decodes.
 enum class ImageDecoder { image_library, stb_image };
 ImageDecoder image_decoder_for(const std::string& file_name, const char* data, size_t size);
+
+// The header of a PNM file: "P1" to "P6", width, height and (but for
+// bitmaps, which have 1) the largest sample value, as decimal numbers
+// between white space and "#" comments, then one white-space byte.
+struct PnmHeader {
+    int kind = 0;              // 1 to 6: bitmap, grey, RGB in text; the same binary
+    uint64_t width = 0;
+    uint64_t height = 0;
+    uint64_t largest = 1;      // above 255: samples of two bytes, most significant first
+    size_t samples_at = 0;     // where the samples start
+};
+// False when the bytes hold no such header (numbers above 2^32 - 1 too).
+bool read_pnm_header(const char* data, size_t size, PnmHeader& header);

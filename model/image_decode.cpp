@@ -5,6 +5,8 @@
 #include <climits>
 #include <new>
 
+#include "model/image_check.h"
+
 bool decode_with_stb(const char* data, size_t size, DecodedImage& image) {
     image = DecodedImage();
     if (size == 0 || size > static_cast<size_t>(INT_MAX)) return false;
@@ -27,6 +29,21 @@ bool decode_with_stb(const char* data, size_t size, DecodedImage& image) {
     image.width = width;
     image.height = height;
     image.channels = channels;
+    return true;
+}
+
+bool pnm_with_one_byte_samples(const char* data, size_t size, std::string& one_byte) {
+    PnmHeader h;
+    if (!read_pnm_header(data, size, h) || (h.kind != 5 && h.kind != 6) || h.largest <= 255) return false;
+    const uint64_t samples = h.width * h.height * (h.kind == 6 ? 3 : 1);
+    if ((size - h.samples_at) / 2 < samples) return false;
+    std::string out = "P" + std::to_string(h.kind) + "\n" + std::to_string(h.width) + " " + std::to_string(h.height) +
+                      "\n255\n";
+    const size_t header_bytes = out.size();
+    out.resize(header_bytes + static_cast<size_t>(samples));
+    const char* high = data + h.samples_at;
+    for (size_t i = 0; i < static_cast<size_t>(samples); ++i) out[header_bytes + i] = high[2 * i];
+    one_byte.swap(out);
     return true;
 }
 

@@ -63,7 +63,8 @@ size_t type_bytes(ILint type) {
 
 // The bound image as the library decoded it is what its upload will read:
 // its buffer as long as its sides, format and type make it (DevIL gives a
-// PNM of two-byte samples half the buffer its type needs), and colour
+// PNM of two-byte samples half the buffer its type needs, which
+// pnm_with_one_byte_samples keeps it from), and colour
 // indices that all name an entry of its palette (DevIL reads the colour of
 // any index, beyond the palette of a PNG, TGA or BMP too).
 bool decoded_image_sound() {
@@ -127,8 +128,11 @@ unsigned load_image_texture(const std::string& path) {
         !image_file_acceptable(path, bytes.data(), bytes.size(), max_side))
         return 0;
     try {
-        if (image_decoder_for(path, bytes.data(), bytes.size()) == ImageDecoder::image_library)
+        if (image_decoder_for(path, bytes.data(), bytes.size()) == ImageDecoder::image_library) {
+            std::string one_byte;
+            if (pnm_with_one_byte_samples(bytes.data(), bytes.size(), one_byte)) bytes.swap(one_byte);
             return texture_by_image_library(path, bytes);
+        }
         DecodedImage decoded;
         if (!decode_with_stb(bytes.data(), bytes.size(), decoded)) return 0;
         std::string().swap(bytes);

@@ -10,8 +10,10 @@
 // ilutGLLoadImage does (internal format, filters, one level), from the
 // bytes that image_file_acceptable (model/image_check.h) passed for the
 // current context's largest texture (at most max_image_file_bytes,
-// model/disk_files.h): decoded by the image library, or by stb_image where
-// image_decoder_for says so, and handed to the library's upload.  Its GL
+// model/disk_files.h): decoded by the image library (a PNM of two-byte
+// samples as pnm_with_one_byte_samples makes it, model/image_decode.h), or
+// by stb_image where image_decoder_for says so, and handed to the library's
+// upload.  Its GL
 // name, or 0 when the file cannot be read, is refused or does not decode
 // into a sound picture.  Needs the image library initialised for OpenGL
 // and a current GL context; the first call makes the library's memory

@@ -6,10 +6,12 @@
 #include <GL/gl.h>
 #define ILUT_USE_OPENGL
 #include <IL/il.h>
+#include <IL/ilut.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -20,6 +22,7 @@
 #include "model/disk_files.h"
 #include "model/image_texture.h"
 #include "model/obj_reader.h"
+#include "model/pixel_transfer.h"
 #include "tests/model/big_files.h"
 #include "tests/model/crafted_images.h"
 #include "tests/model/gl_context.h"
@@ -248,12 +251,7 @@ std::string jpeg_claiming(uint16_t side) {
 const std::string png_signature = "\x89PNG\r\n\x1a\n";
 const std::string png_header_chunk = std::string("\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x10\x08\x02\0\0\0", 21) + "\x90\x91\x68\x36";
 
-struct ImageCase {
-    const char* name;
-    const char* file_name;
-    std::string (*bytes)();
-    bool loads;
-};
+using ImageCase = CraftedImage;
 
 class Textures : public ::testing::TestWithParam<ImageCase> {
 protected:
@@ -363,6 +361,159 @@ INSTANTIATE_TEST_SUITE_P(
         ImageCase{"no_extension_guessed_by_devil", "texture", [] { return saved_by_devil(IL_BMP, ".bmp"); }, false},
         ImageCase{"format_left_unchecked", "t.tif", [] { return saved_by_devil(IL_TIF, ".tif"); }, false}),
     [](const ::testing::TestParamInfo<ImageCase>& p) { return std::string(p.param.name); });
+
+// The hostile image table (tests/model/crafted_images.h) as textures.  Run
+// under valgrind by the test command: nothing read or written outside a
+// buffer, no value used that was never written.
+INSTANTIATE_TEST_SUITE_P(Crafted, Textures, ::testing::ValuesIn(hostile_image_files()),
+                         [](const ::testing::TestParamInfo<ImageCase>& p) { return std::string(p.param.name); });
+
+// What GL holds of a texture: the sides, internal format, filters, wraps,
+// number of levels and the texels of level 0 as RGBA bytes.
+struct TextureState {
+    int width = 0, height = 0, internal_format = 0, min_filter = 0, mag_filter = 0, wrap_s = 0, wrap_t = 0;
+    int levels = 0;
+    std::vector<uint8_t> rgba;
+    bool operator==(const TextureState& o) const {
+        return width == o.width && height == o.height && internal_format == o.internal_format &&
+               min_filter == o.min_filter && mag_filter == o.mag_filter && wrap_s == o.wrap_s && wrap_t == o.wrap_t &&
+               levels == o.levels && rgba == o.rgba;
+    }
+};
+
+TextureState texture_state(unsigned texture) {
+    TextureState t;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &t.width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &t.height);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &t.internal_format);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &t.min_filter);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &t.mag_filter);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &t.wrap_s);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &t.wrap_t);
+    for (int width = t.width; width > 0; ++t.levels)
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, t.levels + 1, GL_TEXTURE_WIDTH, &width);
+    t.rgba.resize(static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4);
+    begin_pixel_transfer(1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.rgba.data());
+    end_pixel_transfer();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return t;
+}
+
+TextureState loaded_state(const std::string& path) {
+    const unsigned texture = load_image_texture(path);
+    EXPECT_NE(texture, 0u) << path;
+    const TextureState state = texture_state(texture);
+    glDeleteTextures(1, &texture);
+    return state;
+}
+
+class SameTexture : public Textures {};
+
+// The load has the image library decode the checked bytes and upload the
+// picture: for every file ilutGLLoadImage reads well, the texture it made
+// of the path, texel for texel, with its format, filters and level.
+TEST_P(SameTexture, AsIlutGLLoadImageMakesIt) {
+    const ImageCase& c = GetParam();
+    const std::string path = dir_ + "/" + c.file_name;
+    ASSERT_TRUE(write_file(path, c.bytes()));
+    std::vector<char> name(path.begin(), path.end());
+    name.push_back('\0');
+    const unsigned by_library = ilutGLLoadImage(name.data());
+    ASSERT_NE(by_library, 0u);
+    const TextureState expected = texture_state(by_library);
+    glDeleteTextures(1, &by_library);
+    EXPECT_TRUE(loaded_state(path) == expected);
+}
+
+std::string asset(const char* name) {
+    std::string bytes;
+    EXPECT_EQ(read_whole_file(std::string(BRUSHLUME_ASSETS_DIR) + "/" + name, max_image_file_bytes, bytes),
+              FileRead::read);
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Model, SameTexture,
+    ::testing::Values(ImageCase{"sample_brush", "brush1.tga", [] { return asset("brush1.tga"); }, true},
+                      ImageCase{"sample_texture", "beachball.tga", [] { return asset("beachball.tga"); }, true},
+                      ImageCase{"tga_colour_mapped", "t.tga", [] { return tga_colour_mapped(9, 5, 3); }, true},
+                      ImageCase{"png", "t.png", [] { return saved_by_devil(IL_PNG, ".png"); }, true},
+                      ImageCase{"png_paletted_with_alpha", "t.png", [] { return png_paletted(9, 5, 3, 2); }, true},
+                      ImageCase{"jpeg", "t.jpg", [] { return saved_by_devil(IL_JPG, ".jpg"); }, true},
+                      ImageCase{"bmp_8_bits", "t.bmp", [] { return bmp_file(37, 23, 8); }, true},
+                      ImageCase{"bmp_runs", "t.bmp", [] { return bmp_rle8_file(300, 20); }, true},
+                      ImageCase{"dds", "t.dds", [] { return dds_file(64, 16, "DXT5", 7); }, true},
+                      ImageCase{"sgi", "t.sgi", [] { return sgi_file(20, 10, 3, true); }, true},
+                      ImageCase{"pnm_text", "t.ppm", [] { return pnm_file(3, 12, 23); }, true},
+                      ImageCase{"pnm_binary", "t.ppm", [] { return pnm_file(6, 37, 23); }, true},
+                      ImageCase{"pnm_binary_grey", "t.pgm", [] { return pnm_file(5, 37, 23); }, true},
+                      ImageCase{"pcx", "t.pcx", [] { return pcx_file(37, 23, 1); }, true}),
+    [](const ::testing::TestParamInfo<ImageCase>& p) { return std::string(p.param.name); });
+
+// Texel (x, y), y from the bottom, of an RGBA read-back of `width` texels a row.
+std::array<uint8_t, 4> texel(const TextureState& t, int x, int y) {
+    const size_t i = 4 * (static_cast<size_t>(y) * static_cast<size_t>(t.width) + static_cast<size_t>(x));
+    return {t.rgba[i], t.rgba[i + 1], t.rgba[i + 2], t.rgba[i + 3]};
+}
+
+// BMP runs may end a row or the picture early, leaving pixels the format
+// leaves to the reader: DevIL never wrote them, and GL was handed whatever
+// the memory held.  They are colour 0 of the palette.
+TEST_F(Textures, BmpRunsEndingEarlyLeftPixelsUnwritten) {
+    const std::string path = dir_ + "/t.bmp";
+    ASSERT_TRUE(write_file(path, bmp_runs_file(300, 7, false, 2)));
+    const TextureState t = loaded_state(path);
+    ASSERT_EQ(t.width, 300);
+    ASSERT_EQ(t.height, 7);
+    const std::array<uint8_t, 3> first = crafted_palette_rgb(0);
+    for (int y = 2; y < 7; ++y)
+        for (int x = 0; x < 300; x += 37)
+            ASSERT_EQ(texel(t, x, y), (std::array<uint8_t, 4>{first[0], first[1], first[2], 255})) << x << " " << y;
+    // The rows written: the first run of each, from the bottom (BMP's order).
+    const std::array<uint8_t, 3> run = crafted_palette_rgb(13);  // row 1 starts with index 13
+    EXPECT_EQ(texel(t, 0, 1), (std::array<uint8_t, 4>{run[0], run[1], run[2], 255}));
+}
+
+// ImageMagick writes V5 headers by default; DevIL refused them.  Decoded by
+// stb_image: every texel as the file holds it, bottom row first.
+TEST_F(Textures, BmpV5HeaderWasRefused) {
+    const std::string path = dir_ + "/t.bmp";
+    const std::string file = bmp_file(5, 3, 32, whole_file, 124);
+    ASSERT_TRUE(write_file(path, file));
+    const TextureState t = loaded_state(path);
+    ASSERT_EQ(t.width, 5);
+    ASSERT_EQ(t.height, 3);
+    const size_t pixels = 14 + 124;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) {
+            const size_t at = pixels + static_cast<size_t>(y) * 20 + 4 * static_cast<size_t>(x);
+            const auto byte = [&](size_t k) { return static_cast<uint8_t>(file[at + k]); };
+            EXPECT_EQ(texel(t, x, y), (std::array<uint8_t, 4>{byte(2), byte(1), byte(0), byte(3)})) << x << " " << y;
+        }
+}
+
+// Samples of two bytes: DevIL gave them a buffer of one byte each and its
+// upload read past it (a crash at 4096 x 4096).  Each texel holds the
+// sample's high byte, first in the file.
+TEST_F(Textures, PnmOfTwoByteSamplesCrashedTheUpload) {
+    const std::string path = dir_ + "/t.ppm";
+    const std::string file = pnm_file(6, 7, 3, 65535);
+    ASSERT_TRUE(write_file(path, file));
+    const TextureState t = loaded_state(path);
+    ASSERT_EQ(t.width, 7);
+    ASSERT_EQ(t.height, 3);
+    const size_t samples = file.size() - 7 * 3 * 3 * 2;
+    for (int row = 0; row < 3; ++row)
+        for (int x = 0; x < 7; ++x) {
+            const size_t at = samples + 6 * (static_cast<size_t>(row) * 7 + static_cast<size_t>(x));
+            EXPECT_EQ(texel(t, x, 2 - row), (std::array<uint8_t, 4>{static_cast<uint8_t>(file[at]),
+                                                                    static_cast<uint8_t>(file[at + 2]),
+                                                                    static_cast<uint8_t>(file[at + 4]), 255}))
+                << x << " " << row;
+        }
+}
 
 // An image file beyond the limit is refused unread.
 TEST(LoadImageTexture, FileBeyondTheLimitIsNotRead) {
