@@ -70,21 +70,14 @@ bool png_acceptable(const char* d, size_t size, int max_side) {
         if (d[i] != signature[i]) return false;
     if (d[12] != 'I' || d[13] != 'H' || d[14] != 'D' || d[15] != 'R') return false;
     if (!size_fits(be32(d, 16), be32(d, 20), max_side)) return false;
-    const bool indexed = size > 25 && byte_at(d, 25) == 3;
-    uint64_t palette_entries = 0;
     // Every chunk whole, up to the end chunk: DevIL feeds libpng zeros past
     // the end of a file, on which it can spin for minutes.
     for (uint64_t at = 8; at + 12 <= size;) {
         const uint64_t length = be32(d, static_cast<size_t>(at));
-        const char* type = d + at + 4;
+        const size_t type = static_cast<size_t>(at + 4);
         at += 12 + length;
         if (at > size) return false;
-        if (std::memcmp(type, "IEND", 4) == 0) return true;
-        if (std::memcmp(type, "PLTE", 4) == 0) palette_entries = length / 3;
-        // An alpha for more colours than the palette holds: libpng drops
-        // the chunk, DevIL takes its length for the palette's and reads
-        // past it.
-        if (indexed && std::memcmp(type, "tRNS", 4) == 0 && length > palette_entries) return false;
+        if (d[type] == 'I' && d[type + 1] == 'E' && d[type + 2] == 'N' && d[type + 3] == 'D') return true;
     }
     return false;
 }

@@ -27,12 +27,12 @@ constexpr long max_image_pixels = 8192L * 8192L;
 // for uncompressed pixels, every chunk, packet, run or row of compressed
 // ones (a PNG's chunks, TGA, BMP, SGI and PCX runs, DDS blocks of every
 // level and face), without runs that leave their row.  Beyond that, what a
-// decoder below mishandles is refused: a PNG's alpha ("tRNS") for more
-// colours than its palette holds; BMP pixels naming colours beyond the
-// palette (when raw), runs under a header other than the 40-byte one, info
+// decoder below mishandles is refused: raw BMP pixels naming colours beyond
+// the palette, BMP runs under a header other than the 40-byte one, BMP info
 // headers other than 12, 40, 56, 108 and 124 bytes; PNM samples in text of
 // more than one byte (largest value above 255) or on lines longer than 180
-// bytes.  Any other name is refused.
+// bytes.  (Colour indices of compressed pixels are looked at once decoded,
+// model/image_texture.h.)  Any other name is refused.
 bool image_file_acceptable(const std::string& file_name, const char* data, size_t size, int max_side);
 
 // Which decoder takes a file that image_file_acceptable passed: the image

@@ -409,19 +409,22 @@ const std::vector<CraftedImage>& hostile_image_files() {
 
         // Found by probing with valgrind: the image library wrote past its
         // heap block (text PNM on long lines), read past its buffers (16-bit
-        // PNM at the upload, colour indices beyond the palette, a PNG's
-        // alpha for more colours than its palette) or read pixels it never
-        // wrote (BMP runs ending early); valid BMP headers were refused.
+        // PNM at the upload, colour indices beyond the palette, those of a
+        // PNG's alpha for more colours than its palette among them) or read
+        // pixels it never wrote (text PNM of 16-bit samples, BMP runs ending
+        // early); valid BMP headers were refused.
         {"pnm_text_on_one_line_overflowed_the_heap", "b.ppm", [] { return pnm_text_on_one_line(3, 16, 16, 255); },
          false},
         {"pnm_text_16_bit_on_one_line_aborted", "b.ppm", [] { return pnm_text_on_one_line(3, 16, 16, 65535); },
          false},
-        {"pnm_text_16_bit_left_half_unwritten", "b.pgm", [] { return pnm_file(2, 9, 5, 65535); }, false},
+        {"pnm_text_16_bit_left_half_unwritten", "b.ppm", [] { return pnm_file(3, 5, 3, 999); }, false},
         {"pnm_text_line_of_180_bytes", "b.pgm", [] { return pnm_text_line(180, true); }, true},
-        {"pnm_text_line_of_181_bytes_overflowed_the_heap", "b.pgm", [] { return pnm_text_line(181, false); }, false},
+        {"pnm_text_line_of_181_bytes", "b.pgm", [] { return pnm_text_line(181, false); }, false},
         {"pnm_16_bit_crashed_the_upload", "b.ppm", [] { return pnm_file(6, 37, 23, 65535); }, true},
         {"pnm_grey_16_bit_crashed_the_upload", "b.pgm", [] { return pnm_file(5, 37, 23, 1023); }, true},
-        {"png_alpha_for_more_colours_than_the_palette", "b.png", [] { return png_paletted(9, 5, 3, 5); }, false},
+        {"png_alpha_for_more_colours_than_the_palette_read_past_it", "b.png",
+         [] { return png_paletted(9, 5, 3, 5, true); }, false},
+        {"png_alpha_for_more_colours_than_the_palette_unused", "b.png", [] { return png_paletted(9, 5, 3, 5); }, true},
         {"png_index_beyond_the_palette_read_past_it", "b.png", [] { return png_paletted(9, 5, 3, 0, true); }, false},
         {"tga_index_beyond_the_colour_map_read_past_it", "b.tga", [] { return tga_colour_mapped(9, 5, 3, true); },
          false},

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,8 @@ struct CraftedImage {
     std::string (*bytes)();
     bool loads;
 };
+// GoogleTest names a case by this, not by its bytes (padding among them).
+inline void PrintTo(const CraftedImage& c, std::ostream* out) { *out << c.name; }
 
 // The hostile image table: headers claiming huge, zero or cut pictures in
 // every format, the files that made the image library read or write outside

@@ -134,13 +134,6 @@ std::string with_be16(std::string s, size_t i, uint32_t v) {
 
 std::string cut(const std::string& s, size_t bytes_off) { return s.substr(0, s.size() - bytes_off); }
 
-// A paletted PNG whose alpha chunk stands before its palette.
-std::string png_alpha_before_palette() {
-    std::string png = png_paletted(9, 5, 3, 2);
-    const size_t palette = png.find("PLTE") - 4, alpha = png.find("tRNS") - 4;
-    const std::string palette_chunk = png.substr(palette, alpha - palette);
-    return png.erase(palette, palette_chunk.size()).insert(palette + 14, palette_chunk);
-}
 
 INSTANTIATE_TEST_SUITE_P(
     Model, OtherFormatCheck,
@@ -204,9 +197,6 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"pnm_text_on_one_line", "a.ppm", pnm_text_on_one_line(3, 16, 16, 255), false},
         CheckCase{"pnm_text_16_bits", "a.pgm", pnm_file(2, 9, 5, 65535), false},
         CheckCase{"pnm_text_256_largest", "a.pgm", pnm_file(2, 9, 5, 256), false},
-        CheckCase{"png_alpha_for_each_colour", "a.png", png_paletted(9, 5, 3, 3), true},
-        CheckCase{"png_alpha_for_more_colours_than_the_palette", "a.png", png_paletted(9, 5, 3, 4), false},
-        CheckCase{"png_alpha_without_a_palette_before_it", "a.png", png_alpha_before_palette(), false},
         CheckCase{"bmp_v3_alpha_header", "a.bmp", bmp_file(9, 5, 32, whole_file, 56), true},
         CheckCase{"bmp_v4_header", "a.bmp", bmp_file(9, 5, 24, whole_file, 108), true},
         CheckCase{"bmp_v5_header", "a.bmp", bmp_file(9, 5, 32, whole_file, 124), true},
