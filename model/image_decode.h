@@ -14,7 +14,7 @@ struct DecodedImage {
     int height = 0;
     int channels = 0;              // 1 grey, 2 grey and alpha, 3 RGB, 4 RGBA
     // width * height * channels bytes, rows from the top, no gaps between
-    // rows; a sample of two bytes in the file keeps its high byte.
+    // rows.
     std::vector<uint8_t> samples;
 };
 

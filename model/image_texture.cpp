@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <new>
-#include <vector>
 
 #include "model/disk_files.h"
 #include "model/image_check.h"
@@ -64,9 +63,9 @@ size_t type_bytes(ILint type) {
 // The bound image as the library decoded it is what its upload will read:
 // its buffer as long as its sides, format and type make it (DevIL gives a
 // PNM of two-byte samples half the buffer its type needs, which
-// pnm_with_one_byte_samples keeps it from), and colour
-// indices that all name an entry of its palette (DevIL reads the colour of
-// any index, beyond the palette of a PNG, TGA or BMP too).
+// pnm_with_one_byte_samples keeps it from), and colour indices that all
+// name an entry of its palette (DevIL reads the colour of any index, beyond
+// the palette of a PNG, TGA or BMP too).
 bool decoded_image_sound() {
     const size_t width = static_cast<size_t>(ilGetInteger(IL_IMAGE_WIDTH));
     const size_t height = static_cast<size_t>(ilGetInteger(IL_IMAGE_HEIGHT));

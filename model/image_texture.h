@@ -13,11 +13,10 @@
 // model/disk_files.h): decoded by the image library (a PNM of two-byte
 // samples as pnm_with_one_byte_samples makes it, model/image_decode.h), or
 // by stb_image where image_decoder_for says so, and handed to the library's
-// upload.  Its GL
-// name, or 0 when the file cannot be read, is refused or does not decode
-// into a sound picture.  Needs the image library initialised for OpenGL
-// and a current GL context; the first call makes the library's memory
-// blocks zero-filled from then on.
+// upload.  Its GL name, or 0 when the file cannot be read, is refused or
+// does not decode into a sound picture.  Needs the image library
+// initialised for OpenGL and a current GL context; the first call makes
+// the library's memory blocks zero-filled from then on.
 unsigned load_image_texture(const std::string& path);
 
 // The byte a material colour component (0..1) becomes in a texel, rounded

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Brushlume and runs every test: the normal build, the image textures
 # under valgrind, then the same suite under AddressSanitizer +
-# UndefinedBehaviorSanitizer, then a short fuzz run of the OBJ/MTL reader.  GL tests need a display, so one Xvfb serves the run.
+# UndefinedBehaviorSanitizer, then a short fuzz run of the OBJ/MTL reader.
+# GL tests need a display, so one Xvfb serves the run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
