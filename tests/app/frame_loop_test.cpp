@@ -4,7 +4,6 @@
 #include <GL/freeglut.h>
 
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "app/control_actions.h"
@@ -125,14 +124,22 @@ void press_key(unsigned char key) {
     panel_view_key(key, false);
 }
 
+// A press of the left button at (x, y) of the panel that starts a series
+// of clicks of its own, however soon it follows the last press.
+void first_press(int x, int y) {
+    const float double_click_time = set_double_click_time(0.0f);
+    panel_view_mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
+    set_double_click_time(double_click_time);
+}
+
 // Double-click a spinner, type into it and press Enter, as a user would.
 void type_into(const Control* control, const std::string& keys) {
     int x, y, w, h;
     ASSERT_TRUE(panel_view_item_area(control, &x, &y, &w, &h));
-    for (int click = 0; click < 2; click++) {
-        panel_view_mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x + w / 2, y + h / 2);
-        panel_view_mouse(GLUT_LEFT_BUTTON, GLUT_UP, x + w / 2, y + h / 2);
-    }
+    first_press(x + w / 2, y + h / 2);
+    panel_view_mouse(GLUT_LEFT_BUTTON, GLUT_UP, x + w / 2, y + h / 2);
+    panel_view_mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x + w / 2, y + h / 2);
+    panel_view_mouse(GLUT_LEFT_BUTTON, GLUT_UP, x + w / 2, y + h / 2);
     ASSERT_TRUE(panel_view_takes_keys()) << "a double-click opens the spinner for typing";
     for (char key : keys) {
         panel_view_key(static_cast<unsigned char>(key), true);
@@ -153,7 +160,6 @@ TEST_F(FrameLoop, ATypedSpinnerValueTakesEffectOnceWhenEntered) {
     EXPECT_EQ(app.model->anchor_count, 3000);
     EXPECT_FALSE(panel_view_takes_keys());
 
-    usleep(400000);  // past the double-click time, so the next clicks are a pair of their own
     type_into(app.controls.num_strokes_spinner, "99999\r");
     EXPECT_EQ(get_int_val(app.controls.num_strokes_spinner), 20000) << "typed values are clamped";
 }
@@ -176,7 +182,6 @@ TEST_F(FrameLoop, TypedNumberNotReadWhole) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control->label + " <- " + c.keys);
-        usleep(400000);  // past the double-click time, so the next clicks are a pair of their own
         ASSERT_TRUE(wait_for_panel(c.control));
         fired.clear();
         type_into(c.control, c.keys);
@@ -221,11 +226,11 @@ TEST_F(FrameLoop, ShiftMakesASpinnerDragTenTimesFaster) {
     ASSERT_TRUE(wait_for_panel(strokes));
     int x, y, w, h;
     ASSERT_TRUE(panel_view_item_area(strokes, &x, &y, &w, &h));
+    // Each press starts a drag, not a double-click that opens the field for typing.
     auto drag = [&](int pixels) {
-        panel_view_mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x + w / 2, y + h / 2);
+        first_press(x + w / 2, y + h / 2);
         panel_view_motion(x + w / 2 + pixels, y + h / 2);
         panel_view_mouse(GLUT_LEFT_BUTTON, GLUT_UP, x + w / 2 + pixels, y + h / 2);
-        usleep(400000);  // past the double-click time: the next press starts a drag, not typing
     };
     drag(40);
     EXPECT_EQ(get_int_val(strokes), 1250 + 40);
