@@ -11,6 +11,7 @@
 #include "app/panel_view.h"
 #include "model/mesh_model.h"
 #include "model/pixel_transfer.h"
+#include "state/control_limits.h"
 #include "state/app_state.h"
 #include "tests/app/app_window.h"
 
@@ -67,14 +68,14 @@ TEST_F(FrameLoop, DefaultSpeedsTurnTheModelEveryFrame) {
     float expected_x = 0.0f, expected_y = 0.0f;
     for (int i = 0; i < 100; i++) {
         on_display();
-        expected_x += 0.2f;
-        expected_y += 1.0f;
+        expected_x += rotation_speed_x_limits.initial;
+        expected_y += rotation_speed_y_limits.initial;
     }
     EXPECT_EQ(app.frame_counter, 100);
     EXPECT_EQ(app.angle_x, expected_x);
-    EXPECT_NEAR(app.angle_x, 20.0f, 1e-3f);
-    EXPECT_EQ(app.angle_y, 100.0f);
-    EXPECT_EQ(app.angle_z, 0.0f);
+    EXPECT_NEAR(app.angle_x, 100 * rotation_speed_x_limits.initial, 1e-3f);
+    EXPECT_EQ(app.angle_y, 100 * rotation_speed_y_limits.initial);
+    EXPECT_EQ(app.angle_z, 100 * rotation_speed_z_limits.initial);
 }
 
 TEST_F(FrameLoop, NearerFacesHideFartherOnesWhateverTheirOrder) {
@@ -232,14 +233,15 @@ TEST_F(FrameLoop, ShiftMakesASpinnerDragTenTimesFaster) {
         panel_view_motion(x + w / 2 + pixels, y + h / 2);
         panel_view_mouse(GLUT_LEFT_BUTTON, GLUT_UP, x + w / 2 + pixels, y + h / 2);
     };
+    const int initial = static_cast<int>(num_strokes_limits.initial);
     drag(40);
-    EXPECT_EQ(get_int_val(strokes), 1250 + 40);
+    EXPECT_EQ(get_int_val(strokes), initial + 40);
     panel_view_special_key(GLUT_KEY_SHIFT_L, true);
     drag(40);
-    EXPECT_EQ(get_int_val(strokes), 1250 + 40 + 400);
+    EXPECT_EQ(get_int_val(strokes), initial + 40 + 400);
     panel_view_special_key(GLUT_KEY_SHIFT_L, false);
     drag(-40);
-    EXPECT_EQ(get_int_val(strokes), 1250 + 400);
+    EXPECT_EQ(get_int_val(strokes), initial + 400);
 }
 
 TEST_F(FrameLoop, FramesAreTimedAndPaintingWithoutABrushGivesTheHint) {

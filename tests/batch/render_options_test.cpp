@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "batch/render_options.h"
+#include "state/control_limits.h"
 
 namespace {
 
@@ -27,20 +28,22 @@ TEST(RenderOptions, DefaultsAreThePanelsInitialValues) {
     EXPECT_FALSE(o.painterly);
     EXPECT_FALSE(o.orient);
     EXPECT_FALSE(o.quiet);
-    EXPECT_EQ(o.strokes, 1250);
-    EXPECT_EQ(o.stroke_size, 0.15f);
-    EXPECT_EQ(o.growth, 0.5f);
-    EXPECT_EQ(o.jitter, 0.02f);
-    EXPECT_EQ(o.threshold, 5.0f);
+    EXPECT_EQ(o.strokes, static_cast<int>(num_strokes_limits.initial));
+    EXPECT_EQ(o.stroke_size, base_stroke_size_limits.initial);
+    EXPECT_EQ(o.growth, stroke_growth_limits.initial);
+    EXPECT_EQ(o.jitter, xy_jitter_limits.initial);
+    EXPECT_EQ(o.threshold, gradient_threshold_limits.initial);
     EXPECT_FALSE(o.has_translate);
-    EXPECT_EQ(o.speed[0], 0.2f);
-    EXPECT_EQ(o.speed[1], 1.0f);
-    EXPECT_EQ(o.speed[2], 0.0f);
+    EXPECT_EQ(o.speed[0], rotation_speed_x_limits.initial);
+    EXPECT_EQ(o.speed[1], rotation_speed_y_limits.initial);
+    EXPECT_EQ(o.speed[2], rotation_speed_z_limits.initial);
     EXPECT_EQ(o.angles[0], 0.0f);
-    EXPECT_EQ(o.fps, 15);
-    EXPECT_EQ(o.frame_count, 75);  // 15 frames a second for 5 seconds
-    EXPECT_EQ(o.width, 500);       // the 800 x 600 window less the 300-pixel panel
-    EXPECT_EQ(o.height, 600);
+    EXPECT_EQ(o.fps, static_cast<int>(avi_framerate_limits.initial));
+    // The frame rate for the record length.
+    EXPECT_EQ(o.frame_count, static_cast<int>(avi_framerate_limits.initial * avi_length_limits.initial));
+    // The initial window less the docked panel.
+    EXPECT_EQ(o.width, initial_window_width - docked_panel_width);
+    EXPECT_EQ(o.height, initial_window_height);
 }
 
 TEST(RenderOptions, EveryOptionIsRead) {
