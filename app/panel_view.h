@@ -1,6 +1,6 @@
 // The control panel's window: a GLUT subwindow docked at the right of the
 // main window, in which Dear ImGui draws the retained controls of
-// state/panel.h and turns the user's clicks, drags and typing into user_*
+// app_state/panel.h and turns the user's clicks, drags and typing into user_*
 // edits.
 #pragma once
 

@@ -1,8 +1,8 @@
 #include "app/render_painterly.h"
 
 #include "painterly_gl/paint_frame.h"
-#include "split_draw/split_draw.h"
-#include "state/app_state.h"
+#include "software_gl/split_draw.h"
+#include "app_state/app_state.h"
 
 StrokeControls read_stroke_controls() {
     StrokeControls c;

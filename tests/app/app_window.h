@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "state/app_state.h"
+#include "app_state/app_state.h"
 
 extern std::string fixture_dir;
 

@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "state/app_state.h"
-#include "state/control_limits.h"
+#include "app_state/app_state.h"
+#include "control_limits/control_limits.h"
 #include "app/control_actions.h"
 #include "model/mesh_model.h"
 #include "model/obj_reader.h"

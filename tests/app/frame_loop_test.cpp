@@ -11,8 +11,8 @@
 #include "app/panel_view.h"
 #include "model/mesh_model.h"
 #include "model/pixel_transfer.h"
-#include "state/control_limits.h"
-#include "state/app_state.h"
+#include "app_state/app_state.h"
+#include "control_limits/control_limits.h"
 #include "tests/app/app_window.h"
 
 namespace {

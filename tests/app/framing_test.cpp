@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "state/app_state.h"
+#include "app_state/app_state.h"
 #include "app/control_actions.h"
 #include "app/frame_loop.h"
-#include "app/gl_state.h"
+#include "gl_state/fixed_gl_state.h"
 #include "model/mesh_model.h"
-#include "split_draw/split_draw.h"
+#include "software_gl/split_draw.h"
 #include "tests/app/app_window.h"
 #include "tests/app/frame_pictures.h"
 #include "tools/mesh_generator.h"

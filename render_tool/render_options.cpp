@@ -1,0 +1,259 @@
+#include "render_tool/render_options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "control_limits/control_limits.h"
+#include "render_tool/frame_names.h"
+
+namespace {
+
+// Beyond the panel: how many frames and how large a picture one run may ask
+// for.  The drawing area's bound keeps every image of a frame (a dozen
+// bytes per pixel) within a few gigabytes.
+constexpr int max_frame_count = 1000000;
+constexpr int max_frame_side = 8192;
+
+std::string format_float(float value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
+}
+
+struct Parser {
+    int argc;
+    const char* const* argv;
+    int next = 1;
+    std::string error;
+
+    bool fail(const std::string& message) {
+        if (error.empty()) error = message;
+        return false;
+    }
+
+    // The value after option `name`, or an error when there is none.
+    bool take(const char* name, const char** value) {
+        if (next >= argc) return fail(std::string(name) + ": a value is missing");
+        *value = argv[next++];
+        return true;
+    }
+
+    // The number after option `name`, read whole by `convert` (strtof or
+    // strtol); `refusal` ends the error line when it is no such number.
+    template <typename T, typename Convert>
+    bool take_number(const char* name, const char* refusal, Convert convert, T* out) {
+        const char* text;
+        if (!take(name, &text)) return false;
+        char* end = nullptr;
+        errno = 0;
+        const T value = convert(text, &end);
+        if (end == text || *end != '\0' || errno == ERANGE || !std::isfinite(static_cast<double>(value)))
+            return fail(std::string(name) + ": \"" + text + "\" " + refusal);
+        *out = value;
+        return true;
+    }
+
+    bool take_float(const char* name, float* out) {
+        return take_number(name, "is not a number", [](const char* t, char** e) { return std::strtof(t, e); }, out);
+    }
+
+    bool take_whole(const char* name, long* out) {
+        return take_number(name, "is not a whole number", [](const char* t, char** e) { return std::strtol(t, e, 10); },
+                           out);
+    }
+
+    bool take_limited(const char* name, const ControlLimits& limits, float* out) {
+        float value;
+        if (!take_float(name, &value)) return false;
+        if (value < limits.low || value > limits.high)
+            return fail(std::string(name) + ": " + format_float(value) + " is outside " + format_float(limits.low) +
+                        " to " + format_float(limits.high));
+        *out = value;
+        return true;
+    }
+
+    bool take_whole_limited(const char* name, long low, long high, int* out) {
+        long value;
+        if (!take_whole(name, &value)) return false;
+        if (value < low || value > high)
+            return fail(std::string(name) + ": " + std::to_string(value) + " is outside " + std::to_string(low) +
+                        " to " + std::to_string(high));
+        *out = static_cast<int>(value);
+        return true;
+    }
+
+    bool take_whole_limited(const char* name, const ControlLimits& limits, int* out) {
+        return take_whole_limited(name, static_cast<long>(limits.low), static_cast<long>(limits.high), out);
+    }
+};
+
+bool is(const char* arg, const char* name) { return std::strcmp(arg, name) == 0; }
+
+bool ends_with(const std::string& text, const char* suffix) {
+    const size_t n = std::strlen(suffix);
+    if (text.size() < n) return false;
+    for (size_t i = 0; i < n; ++i) {
+        char c = text[text.size() - n + i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != suffix[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+RenderOptions default_render_options() {
+    RenderOptions o;
+    o.strokes = static_cast<int>(num_strokes_limits.initial);
+    o.stroke_size = base_stroke_size_limits.initial;
+    o.growth = stroke_growth_limits.initial;
+    o.jitter = xy_jitter_limits.initial;
+    o.threshold = gradient_threshold_limits.initial;
+    o.speed[0] = rotation_speed_x_limits.initial;
+    o.speed[1] = rotation_speed_y_limits.initial;
+    o.speed[2] = rotation_speed_z_limits.initial;
+    o.fps = static_cast<int>(avi_framerate_limits.initial);
+    o.frame_count = o.fps * static_cast<int>(avi_length_limits.initial);
+    o.width = initial_window_width - docked_panel_width;
+    o.height = initial_window_height;
+    return o;
+}
+
+ParsedOptions parse_render_options(int argc, const char* const* argv) {
+    ParsedOptions result;
+    RenderOptions o = default_render_options();
+    Parser p{argc, argv, 1, std::string()};
+    int seconds = static_cast<int>(avi_length_limits.initial);
+    bool has_seconds = false, has_frames = false, has_output = false;
+
+    while (p.error.empty() && p.next < argc) {
+        const char* arg = argv[p.next++];
+        const char* text = nullptr;
+        if (is(arg, "--help") || is(arg, "-h")) {
+            result.outcome = ParseOutcome::help;
+            return result;
+        } else if (is(arg, "-o")) {
+            if (p.take("-o", &text)) {
+                o.output_path = text;
+                has_output = true;
+            }
+        } else if (is(arg, "--brush")) {
+            if (p.take(arg, &text)) {
+                o.brush_path = text;
+                if (o.brush_path.empty()) p.fail("--brush: the file name is empty");
+            }
+        } else if (is(arg, "--painterly")) {
+            o.painterly = true;
+        } else if (is(arg, "--orient")) {
+            o.orient = true;
+        } else if (is(arg, "--quiet")) {
+            o.quiet = true;
+        } else if (is(arg, "--strokes")) {
+            p.take_whole_limited(arg, num_strokes_limits, &o.strokes);
+        } else if (is(arg, "--stroke-size")) {
+            p.take_limited(arg, base_stroke_size_limits, &o.stroke_size);
+        } else if (is(arg, "--growth")) {
+            p.take_limited(arg, stroke_growth_limits, &o.growth);
+        } else if (is(arg, "--jitter")) {
+            p.take_limited(arg, xy_jitter_limits, &o.jitter);
+        } else if (is(arg, "--threshold")) {
+            p.take_limited(arg, gradient_threshold_limits, &o.threshold);
+        } else if (is(arg, "--translate")) {
+            // Its limits follow the model's extent: checked after the load.
+            if (p.take_float(arg, &o.translate_z)) o.has_translate = true;
+        } else if (is(arg, "--speed")) {
+            p.take_limited("--speed X", rotation_speed_x_limits, &o.speed[0]) &&
+                p.take_limited("--speed Y", rotation_speed_y_limits, &o.speed[1]) &&
+                p.take_limited("--speed Z", rotation_speed_z_limits, &o.speed[2]);
+        } else if (is(arg, "--angles")) {
+            p.take_float("--angles X", &o.angles[0]) && p.take_float("--angles Y", &o.angles[1]) &&
+                p.take_float("--angles Z", &o.angles[2]);
+        } else if (is(arg, "--fps")) {
+            p.take_whole_limited(arg, avi_framerate_limits, &o.fps);
+        } else if (is(arg, "--seconds")) {
+            if (p.take_whole_limited(arg, avi_length_limits, &seconds)) has_seconds = true;
+        } else if (is(arg, "--frames")) {
+            if (p.take_whole_limited(arg, 1, max_frame_count, &o.frame_count)) has_frames = true;
+        } else if (is(arg, "--frame-size")) {
+            p.take_whole_limited("--frame-size W", 1, max_frame_side, &o.width) &&
+                p.take_whole_limited("--frame-size H", 1, max_frame_side, &o.height);
+        } else if (arg[0] == '-' && arg[1] != '\0') {
+            p.fail(std::string("unknown option ") + arg);
+        } else if (!o.model_path.empty()) {
+            p.fail(std::string("one model only: \"") + arg + "\" follows \"" + o.model_path + "\"");
+        } else {
+            o.model_path = arg;
+        }
+    }
+
+    if (p.error.empty() && o.model_path.empty()) p.fail("no model given (MODEL.obj)");
+    if (p.error.empty() && !has_output) p.fail("no output given (-o OUT.avi or -o PATTERN%04d.png)");
+    if (p.error.empty() && has_seconds && has_frames) p.fail("--seconds and --frames exclude each other");
+    if (p.error.empty()) {
+        if (ends_with(o.output_path, ".avi")) {
+            o.output_kind = OutputKind::movie;
+        } else {
+            FrameNamePattern pattern;
+            std::string why;
+            if (!parse_frame_name_pattern(o.output_path, pattern, why))
+                p.fail("-o " + o.output_path + ": " + why);
+            else if (!ends_with(o.output_path, ".png"))
+                p.fail("-o " + o.output_path + ": frame files are PNG images and their name must end in .png");
+            else
+                o.output_kind = OutputKind::png_frames;
+        }
+    }
+    if (p.error.empty() && has_seconds) o.frame_count = o.fps * seconds;
+
+    if (!p.error.empty()) {
+        result.outcome = ParseOutcome::error;
+        result.error = p.error;
+        return result;
+    }
+    result.outcome = ParseOutcome::run;
+    result.options = o;
+    return result;
+}
+
+std::string check_translate(const RenderOptions& options, float extent) {
+    if (!options.has_translate) return std::string();
+    const float low = translate_z_per_extent.low * extent;
+    const float high = translate_z_per_extent.high * extent;
+    if (options.translate_z >= low && options.translate_z <= high) return std::string();
+    return "--translate: " + format_float(options.translate_z) + " is outside " + format_float(low) + " to " +
+           format_float(high) + " (0 to 2 x the model's extent " + format_float(extent) + ")";
+}
+
+float translate_for(const RenderOptions& options, float extent) {
+    return options.has_translate ? options.translate_z : translate_z_per_extent.initial * extent;
+}
+
+const char* render_usage() {
+    return "usage: brushlume-render MODEL.obj [options] -o OUT\n"
+           "Paints MODEL.obj turning, frame by frame, with no display; OUT ending in .avi\n"
+           "writes an AVI movie, OUT holding %d or %04d (and ending in .png) one PNG per frame.\n"
+           "\n"
+           "  --brush IMAGE       brush image (default: none, strokes are plain squares)\n"
+           "  --painterly         paint with strokes (default: the plain view)\n"
+           "  --orient            turn the strokes along the picture's edges\n"
+           "  --strokes N         number of strokes, 50 to 20000 (1250)\n"
+           "  --stroke-size S     base stroke size, a fraction of the model's extent, 0 to 1 (0.15)\n"
+           "  --growth G          stroke growth with brightness, 0 to 2 (0.5)\n"
+           "  --jitter J          XY jitter in model units, 0 to 10 (0.02)\n"
+           "  --threshold T       gradient threshold of the edges, 0 to 255 (5)\n"
+           "  --translate Z       distance from the eye, 0 to 2 x extent (1.25 x extent)\n"
+           "  --speed X Y Z       rotation in degrees per frame, each -10 to 10 (0.2 1 0)\n"
+           "  --angles X Y Z      pose of frame 0 in degrees (0 0 0)\n"
+           "  --fps F             movie frame rate, 1 to 30 (15)\n"
+           "  --seconds S         length, 1 to 30 seconds: F x S frames (5)\n"
+           "  --frames N          or exactly N frames, 1 to 1000000\n"
+           "  --frame-size W H    drawing area in pixels, 1 to 8192 each (500 600)\n"
+           "  --quiet             no progress line and no closing line, only errors\n"
+           "\n"
+           "Exit status: 0 done, 2 bad usage or value, 3 no offscreen GL, 4 output not\n"
+           "created or written, 5 brush not loaded, 10 model not opened.\n";
+}
