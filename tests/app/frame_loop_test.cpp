@@ -125,13 +125,22 @@ void press_key(unsigned char key) {
     panel_view_key(key, false);
 }
 
-// A press of the left button at (x, y) of the panel that starts a series
-// of clicks of its own, however soon it follows the last press.
-void first_press(int x, int y) {
-    const float double_click_time = set_double_click_time(0.0f);
+// A press of the left button at (x, y) of the panel, handled with the
+// double-click time at `seconds`.
+void press_at_double_click_time(int x, int y, float seconds) {
+    const float double_click_time = set_double_click_time(seconds);
     panel_view_mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
     set_double_click_time(double_click_time);
 }
+
+// A press that starts a series of clicks of its own, however soon it
+// follows the last press.
+void first_press(int x, int y) { press_at_double_click_time(x, y, 0.0f); }
+
+// A press that continues the series of the last press, however long ago
+// that was: a loaded machine may take longer between two events than a
+// user's double-click.
+void next_press(int x, int y) { press_at_double_click_time(x, y, 3600.0f); }
 
 // Double-click a spinner, type into it and press Enter, as a user would.
 void type_into(const Control* control, const std::string& keys) {
@@ -139,7 +148,7 @@ void type_into(const Control* control, const std::string& keys) {
     ASSERT_TRUE(panel_view_item_area(control, &x, &y, &w, &h));
     first_press(x + w / 2, y + h / 2);
     panel_view_mouse(GLUT_LEFT_BUTTON, GLUT_UP, x + w / 2, y + h / 2);
-    panel_view_mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x + w / 2, y + h / 2);
+    next_press(x + w / 2, y + h / 2);
     panel_view_mouse(GLUT_LEFT_BUTTON, GLUT_UP, x + w / 2, y + h / 2);
     ASSERT_TRUE(panel_view_takes_keys()) << "a double-click opens the spinner for typing";
     for (char key : keys) {
