@@ -26,6 +26,10 @@ void reset_still_panel();
 // Model" does.
 void load_model_text(const std::string& name, const std::string& obj);
 
+// Copies the sample ball with its material and texture into the scratch
+// folder and loads it as "Load OBJ Model" does.
+void load_sample_ball_copy();
+
 // Sets the panel's double-click time (ImGuiIO::MouseDoubleClickTime) in
 // seconds and returns the one it replaces.  A press that follows the last
 // one, near it, within that time continues its series of clicks (a double,
