@@ -68,7 +68,7 @@ class SlowFramesTest(unittest.TestCase):
             run("xdotool", "mousemove", *centre(app, areas["AVI Filename: "]), "click", "1",
                 "key", "--delay", "0", "ctrl+a", "BackSpace", *keys,
                 "mousemove", *centre(app, areas["STOP Recording"]), "click", "1")
-            app.wait_for_output("Saved output.avi: ", PATIENCE)
+            app.wait_for_status_line("Saved output.avi: ", PATIENCE)
             self.assertLessEqual(movie_frames(first), 4,
                                  "frames drawn before the queued click, keys and click were handled")
 
@@ -76,7 +76,7 @@ class SlowFramesTest(unittest.TestCase):
             run("xdotool", "mousemove", *centre(app, layout_with(app, "Record AVI")["Record AVI"]), "click", "1")
             app.wait_for(lambda: os.path.exists(os.path.join(app.cwd, name)), "a movie named " + name, PATIENCE)
             run("xdotool", "mousemove", *centre(app, layout_with(app, "STOP Recording")["STOP Recording"]), "click", "1")
-            app.wait_for_output(f"Saved {name}: ", PATIENCE)
+            app.wait_for_status_line(f"Saved {name}: ", PATIENCE)
             self.assertIsNone(app.proc.poll())
 
 
