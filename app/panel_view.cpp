@@ -258,8 +258,8 @@ void spinner_row(Control& c, std::vector<ItemArea>& layout, float right) {
 void edit_text_row(Control& c, std::vector<ItemArea>& layout) {
     ImGui::TextUnformatted(c.label.c_str());
     ImGui::SetNextItemWidth(c.width > 0 ? static_cast<float>(c.width) : -1.0f);
-    // The text is taken at every keystroke as before; Enter (which also
-    // leaves the field) then presses the field's load button.
+    // The text is taken at every keystroke; Enter (which also leaves the
+    // field) then presses the field's load button.
     const std::string before = c.text;
     const bool entered = ImGui::InputText("##t", &c.text, ImGuiInputTextFlags_EnterReturnsTrue);
     if (c.text != before) user_set_text(&c, c.text.c_str());

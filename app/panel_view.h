@@ -1,6 +1,7 @@
 // The control panel's window: a GLUT subwindow docked at the right of the
-// main window, in which Dear ImGui draws the retained controls of app/panel.h
-// and turns the user's clicks, drags and typing into user_* edits.
+// main window, in which Dear ImGui draws the retained controls of
+// app_state/panel.h and turns the user's clicks, drags and typing into user_*
+// edits.
 #pragma once
 
 struct Control;

@@ -7,8 +7,8 @@
 
 #include <string>
 
-// Notes every console line in app.status from now on: the console writes
-// its lines as ever, the area only watches them.
+// Notes every console line in app.status from now on.  The area only
+// watches the console: the lines written there are the same with it.
 void start_status_area();
 
 // Seconds on the steady clock that frames are timed with.

@@ -118,7 +118,8 @@ public:
     // Sends the mesh to GL with the caller's transform, lighting and colour.
     void draw();
 
-    // Stroke seeding (painterly/stroke_seeding.cpp).
+    // Stroke seeding (painterly_gl/model_seeding.cpp, on the rules of
+    // painterly/stroke_seeding.h).
     void seed_strokes(int count);
     static float triangle_weight(Vector3 p0, Vector3 p1, Vector3 p2);
 

@@ -1,12 +1,15 @@
 // Cutting a face of five or more corners into triangles, on plain arrays.
 // No GL.
 //
-// A convex polygon is cut as the fan from its corner 0, as the reader always
-// cut polygons.  A concave one is cut by ear clipping (Eberly,
-// "Triangulation by Ear Clipping") in its own plane, which the polygon's
-// Newell normal gives: every triangle lies inside the polygon and together
-// they cover it exactly once.  Polygons that have no such cut -- crossing
-// themselves, or without area -- keep the fan.
+// A convex polygon is cut as the fan from its corner 0.  A concave one is
+// cut by ear clipping (Eberly, "Triangulation by Ear Clipping") in its own
+// plane, which the polygon's Newell normal gives: every triangle lies inside
+// the polygon and together they cover it exactly once.  A polygon crossing
+// itself has no such cover: it is ear-clipped into count - 2 triangles of its
+// corners when an ear is found at every step (the pentagon (0,0) (4,4) (4,0)
+// (0,4) (2,6) is), and keeps the fan when one is not.  A polygon without
+// area, with a corner that is not finite, or past the work bound below keeps
+// the fan.
 #pragma once
 
 #include <cstddef>

@@ -216,7 +216,7 @@ int32_t seed_anchors(const std::vector<Vector3>& vertices, const std::vector<int
     if (n == 0) return 0;
     if (!by_weight && seed_over_surface(vertices, vertex_indices, areas, pickers.surface, anchors)) return n;
     // A surface without area has nothing to spread over: the faces' own
-    // weights decide, as where they always did.
+    // weights decide.
     if (!by_weight) face_weights_and_areas(vertices, vertex_indices, is_triangle, faces, false, face_weights, areas);
     seed_by_face_weight(vertices, vertex_indices, face_weights, pickers.faces, anchors);
     return n;

@@ -45,9 +45,9 @@ extern const AnchorPickers fast_anchor_pickers;
 
 // Which rule hands out `count` anchors: true when every face is a triangle
 // and there are at least as many anchors as faces, where the
-// highest-averages picks among faces reach every face of any size; then
-// seeding places the anchors it always placed.  Otherwise they are spread
-// over the surface by area (painterly/surface_spread.h).
+// highest-averages picks among faces by their weights reach every face of
+// any size.  Otherwise they are spread over the surface by area
+// (painterly/surface_spread.h).
 bool seeds_by_face_weight(const std::vector<uint8_t>& is_triangle, int32_t face_count, int count);
 
 // The weights of the faces for the rule that seeds them, in one pass over

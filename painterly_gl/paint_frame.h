@@ -17,13 +17,15 @@ class MeshModel;
 
 // Paints one frame into the back buffer of the current context.  Expects
 // the modelview holding T(0, 0, -t) Rx(angle_x) Ry(angle_y) Rz(angle_z) with
-// exactly these angles (degrees), the viewport covering `area`, the
-// program's fixed GL state (gl_state/fixed_gl_state.h) and at least one seeding since
-// the model was loaded.  Leaves the modelview as it found it, GL_LIGHTING
-// off, GL_TEXTURE_2D on with the brush bound when brush_texture is not 0
-// (off otherwise), and the current colour of the last stroke.  Consumes two
-// rand values per drawn stroke, in drawing order; returns how many strokes
-// it drew.  The strokes are drawn by `painter` (draw_frame_strokes).
+// exactly these angles (degrees), followed by at most a translation (the
+// model's T(-centre) of push_model_transform), the viewport covering
+// `area`, the program's fixed GL state (gl_state/fixed_gl_state.h) and at
+// least one seeding since the model was loaded.  Leaves the modelview as it
+// found it, GL_LIGHTING off, GL_TEXTURE_2D on with the brush bound when
+// brush_texture is not 0 (off otherwise), and the current colour of the
+// last stroke.  Consumes two rand values per drawn stroke, in drawing order;
+// returns how many strokes it drew.  The strokes are drawn by `painter`
+// (draw_frame_strokes).
 int paint_frame(MeshModel& model, unsigned brush_texture, float angle_x, float angle_y, float angle_z,
                 const StrokeControls& controls, const DrawingArea& area, MeshDrawer draw_mesh = nullptr,
                 StrokePainter* painter = nullptr);

@@ -15,11 +15,16 @@ packages=(
   gstreamer1.0-libav
 )
 
+# One dpkg-query for the whole list: a line "STATUS PACKAGE" for each
+# package dpkg knows (a multi-arch one once per architecture), none for the
+# others.  Whatever is not installed is missing.
+declare -A installed=()
+while read -r want flag status name; do
+  if [ "$status" = installed ]; then installed[$name]=1; fi
+done < <(dpkg-query -W -f='${Status} ${Package}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 

@@ -3,9 +3,21 @@
 # under valgrind, then the same suite under AddressSanitizer +
 # UndefinedBehaviorSanitizer, then a short fuzz run of the OBJ/MTL reader.
 # GL tests need a display, so one Xvfb serves the run.
+#
+# --quick: the normal build and its unit and in-process GL tests only, the
+# loop to run while working; no end-to-end test (label e2e), nothing under
+# valgrind, no sanitizer build, no fuzzing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+
+quick=false
+case "$*" in
+  "") ;;
+  --quick) quick=true ;;
+  *) echo "usage: scripts/test.sh [--quick]" >&2; exit 2 ;;
+esac
+
 "$root/scripts/install-deps.sh"
 
 jobs=$(nproc)
@@ -28,6 +40,11 @@ export LIBGL_ALWAYS_SOFTWARE=1
 
 echo "== normal build"
 "$root/scripts/build.sh" build
+if $quick; then
+  (cd build && ctest --output-on-failure -j"$jobs" --timeout 600 -LE 'e2e|valgrind')
+  echo "== unit and in-process tests passed"
+  exit 0
+fi
 (cd build && ctest --output-on-failure -j"$jobs" --timeout 600 -LE valgrind)
 
 echo "== the image textures under valgrind"

@@ -2,8 +2,8 @@
 // stroke controls of the panel's own rows that a style sets too.  Plain data,
 // no GL.  Each field names, in its comment, its style-file key (also the
 // brushlume-render option, with "--" in front), its panel label and its range.
-// The defaults are the "Specification" style: the picture the program has
-// always painted, byte for byte.
+// The defaults are the "Specification" style: the program's own picture,
+// byte for byte.
 #pragma once
 
 #include <array>

@@ -1,6 +1,7 @@
 #include "tests/app/app_window.h"
 
 #include <GL/freeglut.h>
+#include <imgui.h>
 
 #include <chrono>
 #include <filesystem>
@@ -33,6 +34,13 @@ bool wait_for_panel(const Control* control) {
         usleep(10000);
     } while (std::chrono::steady_clock::now() < deadline);
     return false;
+}
+
+float set_double_click_time(float seconds) {
+    ImGuiIO& io = ImGui::GetIO();
+    const float replaced = io.MouseDoubleClickTime;
+    io.MouseDoubleClickTime = seconds;
+    return replaced;
 }
 
 void reset_still_panel() {

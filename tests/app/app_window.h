@@ -30,6 +30,12 @@ void load_model_text(const std::string& name, const std::string& obj);
 // folder and loads it as "Load OBJ Model" does.
 void load_sample_ball_copy();
 
+// Sets the panel's double-click time (ImGuiIO::MouseDoubleClickTime) in
+// seconds and returns the one it replaces.  A press that follows the last
+// one, near it, within that time continues its series of clicks (a double,
+// then a triple click); at 0 every press starts a series of its own.
+float set_double_click_time(float seconds);
+
 // Runs the event loop until the panel has drawn `control`, so that its place
 // is known (a new window is mapped and exposed first; a loaded machine may
 // take seconds).  At least one frame is drawn: the places of the last frame

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app_state/app_state.h"
+#include "control_limits/control_limits.h"
 #include "app/control_actions.h"
 #include "model/mesh_model.h"
 #include "model/obj_reader.h"
@@ -86,7 +87,7 @@ void set_million_face_sphere() {
 TEST_F(Coverage, AMillionFaceSphereIsPaintedAllOver) {
     set_million_face_sphere();
     ASSERT_GT(app.model->face_count, 990000);
-    ASSERT_EQ(app.model->anchor_count, 1250);
+    ASSERT_EQ(app.model->anchor_count, static_cast<int>(num_strokes_limits.initial));
     for (float ax : {0.0f, 60.0f, 90.0f}) {
         app.angle_x = ax;
         const double share = covered_share();
@@ -113,7 +114,7 @@ TEST_F(Coverage, EveryQuadOfABoxIsPaintedOnBothItsTriangles) {
     load("box.obj", box_obj(2, 1, 1, 0, 0, 0));
     ASSERT_EQ(app.model->face_count, 6);
     const int count = app.model->anchor_count;
-    ASSERT_EQ(count, 1250);
+    ASSERT_EQ(count, static_cast<int>(num_strokes_limits.initial));
     // The twelve triangles in face order, each quad's corners 0, 1, 2 first.
     std::vector<std::array<Vector3, 3>> triangles;
     for (int f = 0; f < 6; ++f) {

@@ -4,7 +4,6 @@
 #include <GL/freeglut.h>
 
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "app/control_actions.h"
@@ -13,6 +12,7 @@
 #include "model/mesh_model.h"
 #include "model/pixel_transfer.h"
 #include "app_state/app_state.h"
+#include "control_limits/control_limits.h"
 #include "tests/app/app_window.h"
 #include "tests/app/frame_pictures.h"
 
@@ -69,14 +69,14 @@ TEST_F(FrameLoop, DefaultSpeedsTurnTheModelEveryFrame) {
     float expected_x = 0.0f, expected_y = 0.0f;
     for (int i = 0; i < 100; i++) {
         on_display();
-        expected_x += 0.2f;
-        expected_y += 1.0f;
+        expected_x += rotation_speed_x_limits.initial;
+        expected_y += rotation_speed_y_limits.initial;
     }
     EXPECT_EQ(app.frame_counter, 100);
     EXPECT_EQ(app.angle_x, expected_x);
-    EXPECT_NEAR(app.angle_x, 20.0f, 1e-3f);
-    EXPECT_EQ(app.angle_y, 100.0f);
-    EXPECT_EQ(app.angle_z, 0.0f);
+    EXPECT_NEAR(app.angle_x, 100 * rotation_speed_x_limits.initial, 1e-3f);
+    EXPECT_EQ(app.angle_y, 100 * rotation_speed_y_limits.initial);
+    EXPECT_EQ(app.angle_z, 100 * rotation_speed_z_limits.initial);
 }
 
 TEST_F(FrameLoop, NearerFacesHideFartherOnesWhateverTheirOrder) {
@@ -126,14 +126,31 @@ void press_key(unsigned char key) {
     panel_view_key(key, false);
 }
 
+// A press of the left button at (x, y) of the panel, handled with the
+// double-click time at `seconds`.
+void press_at_double_click_time(int x, int y, float seconds) {
+    const float double_click_time = set_double_click_time(seconds);
+    panel_view_mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
+    set_double_click_time(double_click_time);
+}
+
+// A press that starts a series of clicks of its own, however soon it
+// follows the last press.
+void first_press(int x, int y) { press_at_double_click_time(x, y, 0.0f); }
+
+// A press that continues the series of the last press, however long ago
+// that was: a loaded machine may take longer between two events than a
+// user's double-click.
+void next_press(int x, int y) { press_at_double_click_time(x, y, 3600.0f); }
+
 // Double-click a spinner, type into it and press Enter, as a user would.
 void type_into(const Control* control, const std::string& keys) {
     int x, y, w, h;
     ASSERT_TRUE(panel_view_item_area(control, &x, &y, &w, &h));
-    for (int click = 0; click < 2; click++) {
-        panel_view_mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x + w / 2, y + h / 2);
-        panel_view_mouse(GLUT_LEFT_BUTTON, GLUT_UP, x + w / 2, y + h / 2);
-    }
+    first_press(x + w / 2, y + h / 2);
+    panel_view_mouse(GLUT_LEFT_BUTTON, GLUT_UP, x + w / 2, y + h / 2);
+    next_press(x + w / 2, y + h / 2);
+    panel_view_mouse(GLUT_LEFT_BUTTON, GLUT_UP, x + w / 2, y + h / 2);
     ASSERT_TRUE(panel_view_takes_keys()) << "a double-click opens the spinner for typing";
     for (char key : keys) {
         panel_view_key(static_cast<unsigned char>(key), true);
@@ -154,7 +171,6 @@ TEST_F(FrameLoop, ATypedSpinnerValueTakesEffectOnceWhenEntered) {
     EXPECT_EQ(app.model->anchor_count, 3000);
     EXPECT_FALSE(panel_view_takes_keys());
 
-    usleep(400000);  // past the double-click time, so the next clicks are a pair of their own
     type_into(app.controls.num_strokes_spinner, "99999\r");
     EXPECT_EQ(get_int_val(app.controls.num_strokes_spinner), 20000) << "typed values are clamped";
 }
@@ -177,7 +193,6 @@ TEST_F(FrameLoop, TypedNumberNotReadWhole) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control->label + " <- " + c.keys);
-        usleep(400000);  // past the double-click time, so the next clicks are a pair of their own
         ASSERT_TRUE(wait_for_panel(c.control));
         fired.clear();
         type_into(c.control, c.keys);
@@ -235,20 +250,21 @@ TEST_F(FrameLoop, ShiftMakesASpinnerDragTenTimesFaster) {
     ASSERT_TRUE(wait_for_panel(strokes));
     int x, y, w, h;
     ASSERT_TRUE(panel_view_item_area(strokes, &x, &y, &w, &h));
+    // Each press starts a drag, not a double-click that opens the field for typing.
     auto drag = [&](int pixels) {
-        panel_view_mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x + w / 2, y + h / 2);
+        first_press(x + w / 2, y + h / 2);
         panel_view_motion(x + w / 2 + pixels, y + h / 2);
         panel_view_mouse(GLUT_LEFT_BUTTON, GLUT_UP, x + w / 2 + pixels, y + h / 2);
-        usleep(400000);  // past the double-click time: the next press starts a drag, not typing
     };
+    const int initial = static_cast<int>(num_strokes_limits.initial);
     drag(40);
-    EXPECT_EQ(get_int_val(strokes), 1250 + 40);
+    EXPECT_EQ(get_int_val(strokes), initial + 40);
     panel_view_special_key(GLUT_KEY_SHIFT_L, true);
     drag(40);
-    EXPECT_EQ(get_int_val(strokes), 1250 + 40 + 400);
+    EXPECT_EQ(get_int_val(strokes), initial + 40 + 400);
     panel_view_special_key(GLUT_KEY_SHIFT_L, false);
     drag(-40);
-    EXPECT_EQ(get_int_val(strokes), 1250 + 400);
+    EXPECT_EQ(get_int_val(strokes), initial + 400);
 }
 
 TEST_F(FrameLoop, FramesAreTimedAndPaintingWithoutABrushGivesTheHint) {

@@ -223,7 +223,7 @@ TEST_F(Framing, AModelFillsTheSameShareWhateverItsUnits) {
     for (size_t n : counts) EXPECT_NEAR(static_cast<double>(n), static_cast<double>(counts[0]), counts[0] * 0.002);
 }
 
-TEST_F(Framing, TheSampleBallTurnsExactlyAsBefore) {
+TEST_F(Framing, TheSampleBallsTransformIsTheTranslateAndTheThreeTurnsAlone) {
     load_sample_ball();
     ASSERT_EQ(app.model->face_count, 288);
     // Its box is symmetric about the origin, so the centre is exactly 0 and

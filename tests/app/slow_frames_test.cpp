@@ -90,8 +90,11 @@ struct SlowFrames : ::testing::Test {
         glutSetWindow(app.main_window);
         glutDisplayFunc(slow_display);
         frames = 0;
+        // The clicks here are single ones, however soon one follows another.
+        double_click_time = set_double_click_time(0.0f);
     }
     void TearDown() override {
+        set_double_click_time(double_click_time);
         glutSetWindow(app.main_window);
         glutDisplayFunc(on_display);
     }
@@ -110,6 +113,7 @@ struct SlowFrames : ::testing::Test {
         send_click(windows, x + w / 2, y + h / 2);
     }
     XWindows windows;
+    float double_click_time = 0.0f;
     int x = 0, y = 0, w = 0, h = 0;
 };
 
@@ -130,9 +134,7 @@ TEST_F(SlowFrames, InputHandledOneEventPerFrame) {
             << "frames drawn before a click and 28 keys, all queued, were handled";
         EXPECT_EQ(get_text(app.controls.avi_filename_text), name);
         set_text(app.controls.avi_filename_text, "output.avi");
-        usleep(400000);  // past the double-click time
     }
-
 }
 
 const Control* control_labelled(const std::string& label) {

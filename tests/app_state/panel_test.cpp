@@ -87,39 +87,41 @@ TEST_F(PanelFixture, ControlsComeInPanelOrderWithTheirKindsAndIds) {
 
 struct Initial {
     const char* label;
-    bool limited;
-    float low, high, value, speed;
+    const ControlLimits* limits;  // null: none until a model is loaded
 };
 
 TEST_F(PanelFixture, SpinnersStartWithTheirValuesLimitsAndSpeeds) {
     const Initial table[] = {
-        {"AVI Framerate: ", true, 1, 30, 15, 1.0f},
-        {"AVI Record Length (sec): ", true, 1, 30, 5, 1.0f},
-        {"Translate (Z)", false, 0, 0, 0, 1.0f},
-        {"Rotation Speed (X)", true, -10, 10, 0.2f, 0.5f},
-        {"Rotation Speed (Y)", true, -10, 10, 1.0f, 0.5f},
-        {"Rotation Speed (Z)", true, -10, 10, 0.0f, 0.5f},
-        {"Num Strokes", true, 50, 20000, 1250, 1.0f},
-        {"Base Stroke Size", true, 0, 1, 0.15f, 0.5f},
-        {"Stroke Growth", true, 0, 2, 0.5f, 0.5f},
-        {"Gradient Threshold", true, 0, 255, 5, 1.0f},
-        {"XY Jitter", true, 0, 10, 0.02f, 0.5f},
+        {"AVI Framerate: ", &avi_framerate_limits},
+        {"AVI Record Length (sec): ", &avi_length_limits},
+        {"Translate (Z)", nullptr},
+        {"Rotation Speed (X)", &rotation_speed_x_limits},
+        {"Rotation Speed (Y)", &rotation_speed_y_limits},
+        {"Rotation Speed (Z)", &rotation_speed_z_limits},
+        {"Num Strokes", &num_strokes_limits},
+        {"Base Stroke Size", &base_stroke_size_limits},
+        {"Stroke Growth", &stroke_growth_limits},
+        {"Gradient Threshold", &gradient_threshold_limits},
+        {"XY Jitter", &xy_jitter_limits},
     };
     for (const Initial& row : table) {
         SCOPED_TRACE(row.label);
         Control* c = find(row.label);
         ASSERT_NE(c, nullptr);
-        EXPECT_EQ(c->has_limits, row.limited);
-        if (row.limited) {
-            EXPECT_EQ(c->limit_low, row.low);
-            EXPECT_EQ(c->limit_high, row.high);
+        EXPECT_EQ(c->has_limits, row.limits != nullptr);
+        if (row.limits) {
+            EXPECT_EQ(c->limit_low, row.limits->low);
+            EXPECT_EQ(c->limit_high, row.limits->high);
+            EXPECT_EQ(get_float_val(c), row.limits->initial);
+            EXPECT_EQ(c->speed, row.limits->speed);
+        } else {
+            EXPECT_EQ(get_float_val(c), 0.0f);
+            EXPECT_EQ(c->speed, 1.0f);
         }
-        EXPECT_EQ(get_float_val(c), row.value);
-        EXPECT_EQ(c->speed, row.speed);
     }
-    EXPECT_EQ(get_int_val(find("AVI Framerate: ")), 15);
-    EXPECT_EQ(get_int_val(find("AVI Record Length (sec): ")), 5);
-    EXPECT_EQ(get_int_val(find("Num Strokes")), 1250);
+    EXPECT_EQ(get_int_val(find("AVI Framerate: ")), static_cast<int>(avi_framerate_limits.initial));
+    EXPECT_EQ(get_int_val(find("AVI Record Length (sec): ")), static_cast<int>(avi_length_limits.initial));
+    EXPECT_EQ(get_int_val(find("Num Strokes")), static_cast<int>(num_strokes_limits.initial));
 }
 
 TEST_F(PanelFixture, EditTextsAndCheckboxesStartAsTheyShould) {

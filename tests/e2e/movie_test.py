@@ -61,7 +61,7 @@ class SignalTest(unittest.TestCase):
                 self.assertEqual(count, avi_frames_shown(movie))
                 self.assertNotIn("failed", app.stdout())
 
-    def test_without_a_recording_a_signal_ends_the_program_as_before(self):
+    def test_without_a_recording_a_signal_ends_the_program_by_that_signal(self):
         for sig in [signal.SIGTERM, signal.SIGINT, signal.SIGHUP]:
             with self.subTest(signal=sig.name), start() as app:
                 load_ball_and_brush(app)

@@ -1,16 +1,21 @@
-"""Input while frames are slow: the real program at its heaviest settings,
-typed into and clicked with xdotool."""
+"""Input while frames are slow: the real program painting large strokes,
+clicked into and typed at with xdotool while a frame is drawn."""
 
 import json
 import os
 import subprocess
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from driver import run  # noqa: E402
 from model_test import start  # noqa: E402
 from painterly_test import load_ball_and_brush, type_value  # noqa: E402
+
+# The waits end on what the program does, not on a clock: a loaded machine
+# draws these frames many times slower.
+PATIENCE = 120.0
 
 
 def movie_frames(path):
@@ -19,45 +24,59 @@ def movie_frames(path):
     return int(json.loads(probe.stdout)["streams"][0]["nb_read_frames"])
 
 
+def layout_with(app, label):
+    """The first panel layout the program publishes that holds `label`, read
+    once: the areas clicked are the ones of that layout."""
+    deadline = time.time() + PATIENCE
+    while time.time() < deadline:
+        areas = app.layout()
+        if label in areas:
+            return areas
+        time.sleep(0.05)
+    raise AssertionError(f"timed out waiting for {label!r} in the panel")
+
+
+def centre(app, area):
+    wx, wy, _, _ = app.geometry()
+    x, y, w, h = area
+    return str(wx + x + w // 2), str(wy + y + h // 2)
+
+
 class SlowFramesTest(unittest.TestCase):
     def test_input_handled_one_event_per_frame(self):
         """A click acted minutes later and a name took a frame a character."""
         with start() as app:
-            app.resize(1000, 800)
-            app.wait_for(lambda: app.layout()["Load OBJ Model"][0] >= 700, "the panel docked at the new right edge")
             load_ball_and_brush(app)
-            # Strokes as large as the picture, 20000 of them: seconds a frame.
-            type_value(app, "Num Strokes", "20000")
+            # Typed while the frames are still the plain view's, quick ones,
+            # so that each double-click is seen as one.  Strokes as wide as
+            # the ball make each painted frame a fraction of a second to
+            # seconds in the default window.
             type_value(app, "Base Stroke Size", "1")
             type_value(app, "Stroke Growth", "2")
-            type_value(app, "AVI Framerate: ", "30")
-            type_value(app, "AVI Record Length (sec): ", "30")
             app.click("Render Painterly")
             app.click("Record AVI")
             first = os.path.join(app.cwd, "output.avi")
-            app.wait_for(lambda: os.path.exists(first), "the first frame of the movie", 120)
-            app.wait_for(lambda: "STOP Recording" in app.layout(), "the button renamed in the panel", 120)
+            app.wait_for(lambda: os.path.exists(first), "the first frame of the movie", PATIENCE)
+            areas = layout_with(app, "STOP Recording")
 
             # While a frame is drawn: a click in "AVI Filename: ", a new name
-            # of 26 letters, a click on "STOP Recording", all in one go.
+            # of 26 characters and a click on "STOP Recording", sent by one
+            # xdotool in a millisecond, so that they all wait in the queue
+            # for the same frame however slow the machine is.
             name = "abcdefghijklmnopqrstuv.avi"
-            wx, wy, _, _ = app.geometry()
-            areas = app.layout()
-            fx, fy, fw, fh = areas["AVI Filename: "]
-            sx, sy, sw, sh = areas["STOP Recording"]
-            run("xdotool", "mousemove", str(wx + fx + fw // 2), str(wy + fy + fh // 2), "click", "1",
-                "key", "ctrl+a", "BackSpace")
-            run("xdotool", "type", "--delay", "0", name)  # takes every argument after it as text
-            run("xdotool", "mousemove", str(wx + sx + sw // 2), str(wy + sy + sh // 2), "click", "1")
-            app.wait_for(lambda: "Record AVI" in app.layout(), "the recording to stop", 120)
-            frames = movie_frames(first)
-            self.assertLessEqual(frames, 4, "frames drawn before the queued click, keys and click were handled")
+            keys = [{".": "period"}.get(c, c) for c in name]
+            run("xdotool", "mousemove", *centre(app, areas["AVI Filename: "]), "click", "1",
+                "key", "--delay", "0", "ctrl+a", "BackSpace", *keys,
+                "mousemove", *centre(app, areas["STOP Recording"]), "click", "1")
+            app.wait_for_status_line("Saved output.avi: ", PATIENCE)
+            self.assertLessEqual(movie_frames(first), 4,
+                                 "frames drawn before the queued click, keys and click were handled")
 
             # The whole name was typed: the next movie takes it.
-            app.click("Record AVI")
-            app.wait_for(lambda: os.path.exists(os.path.join(app.cwd, name)), "a movie named " + name, 120)
-            app.click("STOP Recording")
-            app.wait_for(lambda: "Record AVI" in app.layout(), "the second recording to stop", 120)
+            run("xdotool", "mousemove", *centre(app, layout_with(app, "Record AVI")["Record AVI"]), "click", "1")
+            app.wait_for(lambda: os.path.exists(os.path.join(app.cwd, name)), "a movie named " + name, PATIENCE)
+            run("xdotool", "mousemove", *centre(app, layout_with(app, "STOP Recording")["STOP Recording"]), "click", "1")
+            app.wait_for_status_line(f"Saved {name}: ", PATIENCE)
             self.assertIsNone(app.proc.poll())
 
 

@@ -54,14 +54,14 @@ TEST(MtlMaterials, EachNewmtlWithItsColourAndFirstMap) {
     EXPECT_EQ(m[2].color[0], 1.0f) << "held to 0..1";
     EXPECT_EQ(m[2].color[1], 0.0f);
     EXPECT_EQ(m[2].color[2], 0.5f);
-    EXPECT_EQ(m[2].map.file_name, "-bm 1 metal.tga") << "an option other than -o stays part of the name, as before";
+    EXPECT_EQ(m[2].map.file_name, "-bm 1 metal.tga") << "an option other than -o stays part of the name";
 
     EXPECT_FALSE(m[3].has_color) << "the spectral form is not a colour";
     EXPECT_EQ(m[4].name, "spaced name");
     EXPECT_FALSE(m[4].has_color) << "a value that is not a number is not a colour";
 }
 
-TEST(MtlMaterials, TheFirstMapOfTheFileIsStillTheOneOfFacesWithoutAMaterial) {
+TEST(MtlMaterials, FacesWithoutAMaterialTakeTheFirstMapOfTheFile) {
     const MtlTextureMap map = parse_mtl(library.data(), library.size());
     EXPECT_EQ(map.file_name, "before_any.tga");
 }

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -335,52 +336,48 @@ INSTANTIATE_TEST_SUITE_P(
                      0.0f}),
     [](const ::testing::TestParamInfo<MaterialCase>& p) { return std::string(p.param.name); });
 
-TEST(Mtl, ParsesFirstMapLine) {
-    const std::string mtl = "newmtl x\nmap_Ka a.tga\nmap_Kd -o 0.5 0.25 b c.tga\r\nmap_Kd d.tga\n";
+struct MapCase {
+    const char* name;
+    const char* mtl;
+    bool found, has_offset;
+    float u, v;
+    const char* file_name;
+};
+
+void PrintTo(const MapCase& c, std::ostream* os) { *os << c.name; }
+
+class Mtl : public ::testing::TestWithParam<MapCase> {};
+
+TEST_P(Mtl, FirstMapKdLineIsRead) {
+    const MapCase& c = GetParam();
+    const std::string mtl = c.mtl;
     const MtlTextureMap map = parse_mtl(mtl.data(), mtl.size());
-    EXPECT_TRUE(map.found);
-    EXPECT_TRUE(map.has_offset);
-    EXPECT_EQ(map.offset_u, 0.5f);
-    EXPECT_EQ(map.offset_v, 0.25f);
-    EXPECT_EQ(map.file_name, "b c.tga");
+    EXPECT_EQ(map.found, c.found);
+    EXPECT_EQ(map.has_offset, c.has_offset);
+    EXPECT_EQ(map.offset_u, c.u);
+    EXPECT_EQ(map.offset_v, c.v);
+    EXPECT_EQ(map.file_name, c.file_name);
 }
 
-// Any other option stays part of the name, as only "-o" is understood.
-TEST(Mtl, OtherOptionsArePartOfTheName) {
-    const std::string mtl = "map_Kd -s 2 2 tex.tga\n";
-    const MtlTextureMap map = parse_mtl(mtl.data(), mtl.size());
-    EXPECT_FALSE(map.has_offset);
-    EXPECT_EQ(map.file_name, "-s 2 2 tex.tga");
-}
-
-// The offsets are read where they stand, as atof reads them; only a third
-// number with a name after it is taken for the depth offset.
-TEST(Mtl, OffsetsAreReadAsAtofReadsThem) {
-    struct Case {
-        const char* line;
-        float u, v;
-        const char* name;
-    } cases[] = {
-        {"map_Kd -o 0,5 0,25 tex.tga\n", 0.0f, 0.0f, "tex.tga"},
-        {"map_Kd -o 0.5 0.25f tex.tga\n", 0.5f, 0.25f, "tex.tga"},
-        {"map_Kd -o 0.5 0.25 1 tex.tga\n", 0.5f, 0.25f, "tex.tga"},
-        {"map_Kd -o 0.5 0.25 7\n", 0.5f, 0.25f, "7"},
-        {"map_Kd -o 0.5 0.25 1e3\r\n", 0.5f, 0.25f, "1e3"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        const std::string mtl = c.line;
-        const MtlTextureMap map = parse_mtl(mtl.data(), mtl.size());
-        EXPECT_TRUE(map.has_offset);
-        EXPECT_EQ(map.offset_u, c.u);
-        EXPECT_EQ(map.offset_v, c.v);
-        EXPECT_EQ(map.file_name, c.name);
-    }
-}
-
-TEST(Mtl, KeywordMustStandAlone) {
-    const std::string mtl = "map_Kdx tex.tga\n";
-    EXPECT_FALSE(parse_mtl(mtl.data(), mtl.size()).found);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Lines, Mtl,
+    ::testing::Values(
+        MapCase{"ParsesFirstMapLine", "newmtl x\nmap_Ka a.tga\nmap_Kd -o 0.5 0.25 b c.tga\r\nmap_Kd d.tga\n", true, true,
+                0.5f, 0.25f, "b c.tga"},
+        // Any other option stays part of the name, as only "-o" is understood.
+        MapCase{"OtherOptionsArePartOfTheName", "map_Kd -s 2 2 tex.tga\n", true, false, 0.0f, 0.0f,
+                "-s 2 2 tex.tga"},
+        // The offsets are read where they stand, as atof reads them; only a
+        // third number with a name after it is taken for the depth offset.
+        MapCase{"OffsetsEndAtACommaAsAtofEndsThem", "map_Kd -o 0,5 0,25 tex.tga\n", true, true, 0.0f, 0.0f, "tex.tga"},
+        MapCase{"OffsetsIgnoreASuffixAsAtofDoes", "map_Kd -o 0.5 0.25f tex.tga\n", true, true, 0.5f, 0.25f,
+                "tex.tga"},
+        MapCase{"ThirdOffsetBeforeANameIsTheDepth", "map_Kd -o 0.5 0.25 1 tex.tga\n", true, true, 0.5f, 0.25f,
+                "tex.tga"},
+        MapCase{"ThirdNumberAloneIsTheName", "map_Kd -o 0.5 0.25 7\n", true, true, 0.5f, 0.25f, "7"},
+        MapCase{"ThirdNumberAloneIsTheNameBeforeACarriageReturn", "map_Kd -o 0.5 0.25 1e3\r\n", true, true, 0.5f,
+                0.25f, "1e3"},
+        MapCase{"KeywordMustStandAlone", "map_Kdx tex.tga\n", false, false, 0.0f, 0.0f, ""}),
+    [](const ::testing::TestParamInfo<MapCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Faces of five or more corners cut into triangles: convex ones as the fan
-// the reader always made, concave ones into triangles that cover exactly
-// the polygon, in any plane and either winding.
+// from corner 0, concave ones into triangles that cover exactly the
+// polygon, in any plane and either winding.
 #include "model/polygon_triangulation.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +108,13 @@ void expect_exact_cover(const std::vector<Point2>& outline, const std::vector<in
     EXPECT_NEAR(covered, area, 1e-9 * area);
 }
 
+// The fan from corner 0 of a polygon of `count` corners: (0, k, k + 1).
+std::vector<int32_t> fan(int32_t count) {
+    std::vector<int32_t> triangles;
+    for (int32_t k = 1; k + 1 < count; ++k) triangles.insert(triangles.end(), {0, k, k + 1});
+    return triangles;
+}
+
 struct CutCase {
     const char* name;
     std::vector<Point2> outline;
@@ -146,28 +153,51 @@ TEST(PolygonCut, ConvexPolygonsKeepTheFan) {
     for (const std::vector<Point2>& outline : {hexagon, square}) {
         std::vector<int32_t> triangles;
         EXPECT_TRUE(triangulate_polygon(placed(outline, u, v).data(), outline.size(), triangles));
-        std::vector<int32_t> fan;
-        for (int32_t k = 1; k + 1 < static_cast<int32_t>(outline.size()); ++k) fan.insert(fan.end(), {0, k, k + 1});
-        EXPECT_EQ(triangles, fan);
+        EXPECT_EQ(triangles, fan(static_cast<int32_t>(outline.size())));
     }
 }
 
-TEST(PolygonCut, PolygonsWithoutACutKeepTheFan) {
+TEST(PolygonCut, PolygonsWithoutAreaOrWithACornerNotFiniteKeepTheFan) {
     const std::vector<Vector3> one_line = {Vector3(0, 0, 0), Vector3(1, 1, 1), Vector3(2, 2, 2), Vector3(3, 3, 3),
                                            Vector3(4, 4, 4)};
     const std::vector<Vector3> not_finite = {Vector3(0, 0, 0), Vector3(2, 0, 0), Vector3(1, 1, 0),
                                              Vector3(2, 2, 0), Vector3(NAN, 2, 0)};
-    // Crossing itself: whatever the cut, n - 2 triangles of its corners.
-    const std::vector<Vector3> crossing = {Vector3(0, 0, 0), Vector3(2, 2, 0), Vector3(2, 0, 0), Vector3(0, 2, 0),
-                                           Vector3(-1, 1, 0), Vector3(-1, 3, 0)};
-    std::vector<int32_t> cut;
-    triangulate_polygon(crossing.data(), crossing.size(), cut);
-    ASSERT_EQ(cut.size(), 12u);
-    for (int32_t corner : cut) EXPECT_TRUE(corner >= 0 && corner < 6);
     for (const std::vector<Vector3>& polygon : {one_line, not_finite}) {
         std::vector<int32_t> triangles;
         EXPECT_TRUE(triangulate_polygon(polygon.data(), polygon.size(), triangles));
         EXPECT_EQ(triangles.size(), 3 * (polygon.size() - 2));
+    }
+}
+
+// Crossing itself, a polygon has no cut that covers it once: it is
+// ear-clipped when an ear is found at every step, and keeps the fan when
+// one is not; either way count - 2 triangles of its corners.
+TEST(PolygonCut, SelfCrossingPolygonsAreEarClippedWhenEveryStepFindsAnEar) {
+    const struct {
+        const char* name;
+        std::vector<Vector3> corners;
+        bool fan;
+    } cases[] = {
+        {"pentagon", {Vector3(0, 0, 0), Vector3(4, 4, 0), Vector3(4, 0, 0), Vector3(0, 4, 0), Vector3(2, 6, 0)}, false},
+        {"hexagon",
+         {Vector3(0, 0, 0), Vector3(2, 2, 0), Vector3(2, 0, 0), Vector3(0, 2, 0), Vector3(-1, 1, 0), Vector3(-1, 3, 0)},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t count = static_cast<int32_t>(c.corners.size());
+        std::vector<int32_t> triangles;
+        EXPECT_EQ(triangulate_polygon(c.corners.data(), c.corners.size(), triangles), c.fan);
+        ASSERT_EQ(triangles.size(), 3u * (c.corners.size() - 2));
+        for (int32_t corner : triangles) EXPECT_TRUE(corner >= 0 && corner < count) << corner;
+        for (size_t t = 0; t < triangles.size(); t += 3) {
+            EXPECT_NE(triangles[t], triangles[t + 1]);
+            EXPECT_NE(triangles[t + 1], triangles[t + 2]);
+            EXPECT_NE(triangles[t + 2], triangles[t]);
+        }
+        if (c.fan) {
+            EXPECT_EQ(triangles, fan(count));
+        }
     }
 }
 

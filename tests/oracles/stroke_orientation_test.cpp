@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ostream>
 #include <random>
+#include <string>
 
 #include "painterly/frame_images.h"
 #include "painterly/stroke_orientation.h"
@@ -47,43 +48,83 @@ struct Field {
 // The degrees a gradient angle counts for: radians * 180 / 3.14159.
 double counted_degrees(double radians) { return radians * 180.0 / 3.14159; }
 
-TEST(StrokeAngle, NoEdgeInTheWindowGives90) {
-    Field f(60, 40);
-    f.edge(50, 30, 1.0f, 1.0f);  // far outside the 2r window of (10, 10)
-    EXPECT_EQ(f.angle(10, 10), 90.0f);
+// The angles a case allows, in degrees: [low, high].
+struct Degrees {
+    double low, high;
+};
+
+Degrees exactly(double degrees) { return {degrees, degrees}; }
+Degrees within(double degrees, double tolerance) { return {degrees - tolerance, degrees + tolerance}; }
+
+struct AngleCase {
+    const char* name;
+    int width, height;
+    void (*edges)(Field&);
+    int x, y;  // the stroke's pixel
+    Degrees angle;
+};
+
+void PrintTo(const AngleCase& c, std::ostream* os) { *os << c.name; }
+
+class StrokeAngle : public ::testing::TestWithParam<AngleCase> {};
+
+TEST_P(StrokeAngle, OfTheEdgesInTheWindow) {
+    const AngleCase& c = GetParam();
+    Field f(c.width, c.height);
+    c.edges(f);
+    const float angle = f.angle(c.x, c.y);
+    EXPECT_GE(angle, c.angle.low);
+    EXPECT_LE(angle, c.angle.high);
 }
 
-// A vertical edge brighter to the right: the stroke's x axis turns upright.
-TEST(StrokeAngle, GradientsPointingRightGive90) {
-    Field f(50, 50);
-    for (int y = 0; y < 50; ++y) f.edge(20, y, 7.0f, 0.0f);
-    EXPECT_EQ(f.angle(21, 25), 90.0f);
-}
+const double corner_weight = std::exp(-std::sqrt(2.0));
 
-TEST(StrokeAngle, GradientsPointingUpGiveSlightlyOver180) {
-    Field f(50, 50);
-    for (int x = 0; x < 50; ++x) f.edge(x, 24, 0.0f, 3.0f);
-    const float angle = f.angle(25, 25);
-    EXPECT_NEAR(angle, 90.0 + counted_degrees(pi / 2), 1e-4);
-    EXPECT_GT(angle, 180.0f);
-}
-
-// The mean of the angles themselves: +-170 degrees average to 0, not 180.
-TEST(StrokeAngle, OppositeNearlyLeftGradientsAverageToZeroNotToLeft) {
-    Field f(50, 50);
-    const float c = static_cast<float>(std::cos(170.0 * pi / 180.0));
-    const float s = static_cast<float>(std::sin(170.0 * pi / 180.0));
-    f.edge(24, 25, c, s);   // offset (-1, 0)
-    f.edge(25, 24, c, -s);  // offset (0, -1), the same weight
-    EXPECT_NEAR(f.angle(25, 25), 90.0, 1e-4);
-}
-
-// One edge pixel at the stroke's own pixel has weight 1.
-TEST(StrokeAngle, SingleEdgeAtTheStrokePixelCountsFully) {
-    Field f(50, 50);
-    f.edge(10, 10, -1.0f, 0.0f);  // pointing left: atan2 = pi
-    EXPECT_NEAR(f.angle(10, 10), 90.0 + counted_degrees(pi), 1e-4);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Fields, StrokeAngle,
+    ::testing::Values(
+        AngleCase{"NoEdgeInTheWindowGives90", 60, 40,
+                  [](Field& f) { f.edge(50, 30, 1.0f, 1.0f); },  // far outside the 2r window of (10, 10)
+                  10, 10, exactly(90.0)},
+        // A vertical edge brighter to the right: the stroke's x axis turns upright.
+        AngleCase{"GradientsPointingRightGive90", 50, 50,
+                  [](Field& f) {
+                      for (int y = 0; y < 50; ++y) f.edge(20, y, 7.0f, 0.0f);
+                  },
+                  21, 25, exactly(90.0)},
+        AngleCase{"GradientsPointingUpGiveSlightlyOver180", 50, 50,
+                  [](Field& f) {
+                      for (int x = 0; x < 50; ++x) f.edge(x, 24, 0.0f, 3.0f);
+                  },
+                  25, 25, Degrees{std::nextafter(180.0, 181.0), within(90.0 + counted_degrees(pi / 2), 1e-4).high}},
+        // The mean of the angles themselves: +-170 degrees average to 0, not 180.
+        AngleCase{"OppositeNearlyLeftGradientsAverageToZeroNotToLeft", 50, 50,
+                  [](Field& f) {
+                      const float c = static_cast<float>(std::cos(170.0 * pi / 180.0));
+                      const float s = static_cast<float>(std::sin(170.0 * pi / 180.0));
+                      f.edge(24, 25, c, s);   // offset (-1, 0)
+                      f.edge(25, 24, c, -s);  // offset (0, -1), the same weight
+                  },
+                  25, 25, within(90.0, 1e-4)},
+        // One edge pixel at the stroke's own pixel has weight 1.
+        AngleCase{"SingleEdgeAtTheStrokePixelCountsFully", 50, 50,
+                  [](Field& f) { f.edge(10, 10, -1.0f, 0.0f); },  // pointing left: atan2 = pi
+                  10, 10, within(90.0 + counted_degrees(pi), 1e-4)},
+        // At the corner (0, 0) with r = 2 only the four window pixels inside
+        // the image count: the stroke pixel (gradient right, 0 degrees,
+        // weight 1) and the diagonal (1, 1) (up, weight exp(-sqrt 2)); (1, 0)
+        // and (0, 1) are no edges.  Reading outside the image would show
+        // under the sanitizer build.
+        AngleCase{"CornerPixelUsesThePartOfTheWindowInsideTheImage", 50, 30,
+                  [](Field& f) {
+                      f.edge(0, 0, 1.0f, 0.0f);
+                      f.edge(1, 1, 0.0f, 1.0f);
+                  },
+                  0, 0, within(90.0 + counted_degrees(pi / 2) * corner_weight / (1.0 + corner_weight), 1e-3)},
+        // And the opposite corner, where the window reaches past the image.
+        AngleCase{"OppositeCornerPixelUsesThePartOfTheWindowInsideTheImage", 50, 30,
+                  [](Field& f) { f.edge(49, 29, 0.0f, 1.0f); }, 49, 29,
+                  within(90.0 + counted_degrees(pi / 2), 1e-4)}),
+    [](const ::testing::TestParamInfo<AngleCase>& p) { return std::string(p.param.name); });
 
 struct RadiusCase {
     int width, radius;
@@ -131,22 +172,6 @@ INSTANTIATE_TEST_SUITE_P(Neighbours, RadiusOneWindow,
 
 TEST(StrokeAngle, WidthZeroGivesAnEmptyWindowAnd90) {
     EXPECT_EQ(stroke_angle_at(0, 0, nullptr, nullptr, nullptr, 0, 0), 90.0f);
-}
-
-// At the corner (0, 0) with r = 2 only the four window pixels inside the
-// image count: the stroke pixel (gradient right, 0 degrees, weight 1) and
-// the diagonal (1, 1) (up, weight exp(-sqrt 2)); (1, 0) and (0, 1) are no
-// edges.  Reading outside the image would show under the sanitizer build.
-TEST(StrokeAngle, CornerPixelUsesThePartOfTheWindowInsideTheImage) {
-    Field f(50, 30);
-    f.edge(0, 0, 1.0f, 0.0f);
-    f.edge(1, 1, 0.0f, 1.0f);
-    const double w = std::exp(-std::sqrt(2.0));
-    EXPECT_NEAR(f.angle(0, 0), 90.0 + counted_degrees(pi / 2) * w / (1.0 + w), 1e-3);
-    // And the opposite corner, where the window reaches past the image.
-    Field g(50, 30);
-    g.edge(49, 29, 0.0f, 1.0f);
-    EXPECT_NEAR(g.angle(49, 29), 90.0 + counted_degrees(pi / 2), 1e-4);
 }
 
 // The window follows the width of the drawing area: an edge pixel at offset

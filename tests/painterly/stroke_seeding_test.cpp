@@ -6,6 +6,7 @@
 #include <limits>
 #include <ostream>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "painterly/stroke_seeding.h"
@@ -38,29 +39,45 @@ int random_values_for_points(int points) {
     return values;
 }
 
-TEST(TriangleWeight, UnitRightTriangleWeighsQuarterPiNotHalf) {
-    const float w = triangle_weight(Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0));
-    EXPECT_FLOAT_EQ(w, static_cast<float>(pi / 4));
+constexpr double not_a_number = std::numeric_limits<double>::quiet_NaN();
+
+struct WeightCase {
+    const char* name;
+    Vector3 p0, p1, p2;
+    double weight;  // not_a_number: the weight is NaN
+};
+
+void PrintTo(const WeightCase& c, std::ostream* os) { *os << c.name; }
+
+class TriangleWeight : public ::testing::TestWithParam<WeightCase> {};
+
+// Each weight to within 4 ulps of a float.
+TEST_P(TriangleWeight, IsHalfTheEdgesTimesTheAngleAtTheFirstCorner) {
+    const WeightCase& c = GetParam();
+    const float w = triangle_weight(c.p0, c.p1, c.p2);
+    if (std::isnan(c.weight))
+        EXPECT_TRUE(std::isnan(w)) << w;
+    else
+        EXPECT_FLOAT_EQ(w, static_cast<float>(c.weight));
 }
 
-TEST(TriangleWeight, EquilateralUnitTriangleWeighsSixthPi) {
-    const float w =
-        triangle_weight(Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0.5f, std::sqrt(3.0f) / 2, 0));
-    EXPECT_NEAR(w, pi / 6, 1e-6);
-}
-
-// Both edges leave the first corner: the same triangle from another corner
-// has another angle and another weight.
-TEST(TriangleWeight, AngleIsTakenAtTheFirstCorner) {
-    const float w = triangle_weight(Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(0, 0, 0));
-    EXPECT_NEAR(w, 0.5 * std::sqrt(2.0) * 1.0 * (pi / 4), 1e-6);
-}
-
-TEST(TriangleWeight, ZeroLengthEdgeIsNotANumber) {
-    EXPECT_TRUE(std::isnan(triangle_weight(Vector3(1, 1, 1), Vector3(1, 1, 1), Vector3(0, 1, 0))));
-    EXPECT_TRUE(std::isnan(triangle_weight(Vector3(1, 1, 1), Vector3(0, 1, 0), Vector3(1, 1, 1))));
-    EXPECT_TRUE(std::isnan(triangle_weight(Vector3(2, 2, 2), Vector3(2, 2, 2), Vector3(2, 2, 2))));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Triangles, TriangleWeight,
+    ::testing::Values(
+        WeightCase{"UnitRightTriangleWeighsQuarterPiNotHalf", Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0),
+                   pi / 4},
+        WeightCase{"EquilateralUnitTriangleWeighsSixthPi", Vector3(0, 0, 0), Vector3(1, 0, 0),
+                   Vector3(0.5f, std::sqrt(3.0f) / 2, 0), pi / 6},
+        // Both edges leave the first corner: the same triangle from another
+        // corner has another angle and another weight.
+        WeightCase{"AngleIsTakenAtTheFirstCorner", Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(0, 0, 0),
+                   0.5 * std::sqrt(2.0) * 1.0 * (pi / 4)},
+        WeightCase{"ZeroLengthFirstEdgeIsNotANumber", Vector3(1, 1, 1), Vector3(1, 1, 1), Vector3(0, 1, 0),
+                   not_a_number},
+        WeightCase{"ZeroLengthSecondEdgeIsNotANumber", Vector3(1, 1, 1), Vector3(0, 1, 0), Vector3(1, 1, 1),
+                   not_a_number},
+        WeightCase{"APointIsNotANumber", Vector3(2, 2, 2), Vector3(2, 2, 2), Vector3(2, 2, 2), not_a_number}),
+    [](const ::testing::TestParamInfo<WeightCase>& p) { return std::string(p.param.name); });
 
 struct AcceptCase {
     float u, v;

@@ -87,7 +87,7 @@ struct RuleCase {
     bool by_weight;
 };
 
-TEST(Seeding, TheFaceWeightRuleStaysWhereItReachesEveryFace) {
+TEST(Seeding, TheFaceWeightRuleIsForTrianglesWithAnAnchorPerFace) {
     for (const RuleCase& c : {RuleCase{{1, 1, 1}, 3, true}, RuleCase{{1, 1, 1}, 20000, true},
                               RuleCase{{1, 1, 1}, 2, false}, RuleCase{{1, 0, 1}, 50, false},
                               RuleCase{{0}, 1, false}, RuleCase{{1, 1, 2}, 9, false}})
@@ -99,7 +99,7 @@ TEST(Seeding, TheFaceWeightRuleStaysWhereItReachesEveryFace) {
 // Where the face weight rule holds (triangles only, at least one anchor per
 // face), the anchors are those that rule places: the face picks, then a
 // point of corners 0, 1, 2 per anchor from two rand values, in order.
-TEST(Seeding, TrianglesWithAnAnchorPerFaceKeepTheAnchorsOfTheFaceWeightRule) {
+TEST(Seeding, TrianglesWithAnAnchorPerFaceGetTheAnchorsOfTheFaceWeightRule) {
     SeedingMesh m;
     set_mesh(m, {Vector3(0, 0, 0), Vector3(4, 0, 0), Vector3(0, 1, 0), Vector3(0, 0, 2), Vector3(1, 1, 1)},
              {0, 1, 2, 0, 2, 3, 1, 4, 3});
@@ -144,7 +144,7 @@ TEST(Seeding, SpreadAnchorsDrawTheirPointsAsTheFaceWeightRuleDoes) {
 
 // The fault this rule mends: on a sphere of about 10^6 faces, 1250 strokes
 // went to the largest faces, a thin band.  Ten bands of equal area (equal
-// heights along the axis, Archimedes) now each get their share.
+// heights along the axis, Archimedes) each get their share.
 TEST(Seeding, AMillionFaceSphereGetsItsAnchorsInEveryBandOfEqualArea) {
     SeedingMesh m;
     make_sphere_mesh(1414, 707, m);

@@ -25,7 +25,8 @@ DrawingArea test_area();
 // every control is at its initial value.
 StrokeControls initial_stroke_controls();
 
-// The frame loop's modelview: T(0, 0, -distance) Rx Ry Rz, angles in degrees.
+// The frame loop's modelview for a model centred on the origin:
+// T(0, 0, -distance) Rx Ry Rz, angles in degrees.
 void set_frame_modelview(float distance, float ax, float ay, float az);
 
 // The drawing area of the back buffer, RGBA, bottom row first.

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "tests/movie/movie_test_support.h"
 #include "app_state/app_state.h"
 #include "status_area/status_text.h"
+#include "control_limits/control_limits.h"
 #include "tests/support/gl_window.h"
 
 namespace {
@@ -126,38 +128,49 @@ protected:
     std::string movie_path;
 };
 
-TEST_F(Recording, OneFramePerSecondForOneSecondCapturesThePictureOnce) {
-    set_int_val(app.controls.avi_framerate_spinner, 1);
-    set_float_val(app.controls.avi_length_spinner, 1.0f);
+struct BudgetCase {
+    const char* name;
+    int frames_per_second;
+    float seconds;
+};
+
+void PrintTo(const BudgetCase& c, std::ostream* os) { *os << c.name; }
+
+class RecordingBudget : public Recording, public ::testing::WithParamInterface<BudgetCase> {};
+
+// "AVI Framerate: " F and "AVI Record Length (sec): " S: the F x S frames
+// displayed from the click on are captured, and the next stops the movie.
+TEST_P(RecordingBudget, CapturesRateTimesLengthFramesAndStopsOnTheNext) {
+    const BudgetCase& c = GetParam();
+    set_int_val(app.controls.avi_framerate_spinner, c.frames_per_second);
+    set_float_val(app.controls.avi_length_spinner, c.seconds);
     on_record_button();
     EXPECT_EQ(app.controls.record_button->label, "STOP Recording");
     EXPECT_TRUE(app.recording);
     EXPECT_EQ(app.frame_counter, 0);
-    display_frame(0);
-    EXPECT_TRUE(app.recording);
-    display_frame(1);
-    EXPECT_FALSE(app.recording);
-    EXPECT_EQ(app.controls.record_button->label, "Record AVI");
-    EXPECT_FALSE(app.model->is_recording);
-    EXPECT_EQ(app.model->movie, nullptr);
-    check_movie(movie_path, {AREA_WIDTH, AREA_HEIGHT, 1, {expected_frame(0, AREA_WIDTH, AREA_HEIGHT)}});
-}
-
-TEST_F(Recording, FifteenFramesPerSecondForFiveSecondsCaptures75AndStopsOnThe76th) {
-    on_record_button();  // the panel's initial 15 and 5
+    const int budget = c.frames_per_second * static_cast<int>(c.seconds);
     std::vector<std::vector<uint8_t>> expected;
-    for (int i = 0; i < 75; ++i) {
+    for (int i = 0; i < budget; ++i) {
         display_frame(i);
         expected.push_back(expected_frame(i, AREA_WIDTH, AREA_HEIGHT));
         ASSERT_TRUE(app.recording) << "stopped after frame " << i;
         ASSERT_EQ(app.controls.record_button->label, "STOP Recording");
     }
-    display_frame(75);
+    display_frame(budget);
     EXPECT_FALSE(app.recording);
     EXPECT_EQ(app.controls.record_button->label, "Record AVI");
-    display_frame(76);  // nothing more is written
-    check_movie(movie_path, {AREA_WIDTH, AREA_HEIGHT, 15, expected});
+    EXPECT_FALSE(app.model->is_recording);
+    EXPECT_EQ(app.model->movie, nullptr);
+    display_frame(budget + 1);  // nothing more is written
+    check_movie(movie_path, {AREA_WIDTH, AREA_HEIGHT, c.frames_per_second, expected});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Budgets, RecordingBudget,
+    ::testing::Values(BudgetCase{"OneFramePerSecondForOneSecond", 1, 1.0f},
+                      BudgetCase{"ThePanelsInitialRateAndLength", static_cast<int>(avi_framerate_limits.initial),
+                                 avi_length_limits.initial}),
+    [](const ::testing::TestParamInfo<BudgetCase>& p) { return std::string(p.param.name); });
 
 TEST_F(Recording, TheButtonDoesNothingWithoutAModel) {
     delete app.model;

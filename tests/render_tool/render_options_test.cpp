@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "render_tool/render_options.h"
+#include "control_limits/control_limits.h"
 
 namespace {
 
@@ -27,20 +28,22 @@ TEST(RenderOptions, DefaultsAreThePanelsInitialValues) {
     EXPECT_FALSE(o.painterly);
     EXPECT_FALSE(o.style.orient);
     EXPECT_FALSE(o.quiet);
-    EXPECT_EQ(o.style.strokes, 1250);
-    EXPECT_EQ(o.style.stroke_size, 0.15f);
-    EXPECT_EQ(o.style.growth, 0.5f);
-    EXPECT_EQ(o.style.jitter, 0.02f);
-    EXPECT_EQ(o.style.threshold, 5.0f);
+    EXPECT_EQ(o.style.strokes, static_cast<int>(num_strokes_limits.initial));
+    EXPECT_EQ(o.style.stroke_size, base_stroke_size_limits.initial);
+    EXPECT_EQ(o.style.growth, stroke_growth_limits.initial);
+    EXPECT_EQ(o.style.jitter, xy_jitter_limits.initial);
+    EXPECT_EQ(o.style.threshold, gradient_threshold_limits.initial);
     EXPECT_FALSE(o.has_translate);
-    EXPECT_EQ(o.speed[0], 0.2f);
-    EXPECT_EQ(o.speed[1], 1.0f);
-    EXPECT_EQ(o.speed[2], 0.0f);
+    EXPECT_EQ(o.speed[0], rotation_speed_x_limits.initial);
+    EXPECT_EQ(o.speed[1], rotation_speed_y_limits.initial);
+    EXPECT_EQ(o.speed[2], rotation_speed_z_limits.initial);
     EXPECT_EQ(o.angles[0], 0.0f);
-    EXPECT_EQ(o.fps, 15);
-    EXPECT_EQ(o.frame_count, 75);  // 15 frames a second for 5 seconds
-    EXPECT_EQ(o.width, 500);       // the 800 x 600 window less the 300-pixel panel
-    EXPECT_EQ(o.height, 600);
+    EXPECT_EQ(o.fps, static_cast<int>(avi_framerate_limits.initial));
+    // The frame rate for the record length.
+    EXPECT_EQ(o.frame_count, static_cast<int>(avi_framerate_limits.initial * avi_length_limits.initial));
+    // The initial window less the docked panel.
+    EXPECT_EQ(o.width, initial_window_width - docked_panel_width);
+    EXPECT_EQ(o.height, initial_window_height);
 }
 
 TEST(RenderOptions, EveryOptionIsRead) {

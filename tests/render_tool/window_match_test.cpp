@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app_state/app_state.h"
+#include "control_limits/control_limits.h"
 #include "app/control_actions.h"
 #include "app/frame_loop.h"
 #include "app/render_painterly.h"
@@ -237,7 +238,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, WindowMatch,
     ::testing::Combine(::testing::Values(
         // The panel's initial values, painted, in the window's initial size.
-        MatchCase{"initial", 500, 600, true, false, true, 1250, 0.02f, 0.5f, {0, 0, 0}, {0.2f, 1.0f, 0.0f}},
+        MatchCase{"initial", initial_window_width - docked_panel_width, initial_window_height, true, false, true,
+                  static_cast<int>(num_strokes_limits.initial), xy_jitter_limits.initial, stroke_growth_limits.initial,
+                  {0, 0, 0},
+                  {rotation_speed_x_limits.initial, rotation_speed_y_limits.initial, rotation_speed_z_limits.initial}},
         // An odd size (rows not a multiple of 4 bytes), oriented, every
         // stroke control away from its initial value, a pose past a turn.
         MatchCase{"odd_oriented", 501, 377, true, true, true, 3000, 0.5f, 2.0f, {-30, 400, 15}, {3, -7, 1.5f}},
