@@ -73,6 +73,14 @@ PanelControls build_panel_controls(Panel& p, ControlCallback dispatch, ControlCa
     add_separator(p);
 
     add_button(p, "Quit", ID_QUIT, quit);
+
+    // The view, after the panel's own rows: three buttons on one row, then
+    // the checkbox.
+    add_separator(p);
+    add_button(p, "Frame Model", ID_FRAME_MODEL, dispatch);
+    add_button(p, "Reset View", ID_RESET_VIEW, dispatch)->beside_previous = true;
+    add_button(p, "Save Picture", ID_SAVE_PICTURE, dispatch)->beside_previous = true;
+    c.z_up_checkbox = add_checkbox(p, "Z Up", -1, nullptr);
     return c;
 }
 

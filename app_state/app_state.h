@@ -16,6 +16,10 @@ constexpr int ID_NUM_STROKES = 102;
 constexpr int ID_STOP_ROTATING = 103;
 constexpr int ID_RECORD = 104;
 constexpr int ID_RESET_ROTATIONS = 105;
+// The view row after the panel's own rows.
+constexpr int ID_FRAME_MODEL = 106;
+constexpr int ID_RESET_VIEW = 107;
+constexpr int ID_SAVE_PICTURE = 108;
 // "Quit"'s id, which its callback uses as the exit status.
 constexpr int ID_QUIT = 0;
 
@@ -39,6 +43,7 @@ struct PanelControls {
     Control* orient_checkbox = nullptr;            // "Orient Along Edges"
     Control* gradient_threshold_spinner = nullptr; // "Gradient Threshold"
     Control* xy_jitter_spinner = nullptr;          // "XY Jitter"
+    Control* z_up_checkbox = nullptr;              // "Z Up"
 };
 
 // The application's state for the whole run.
@@ -52,6 +57,13 @@ struct AppState {
     float angle_z = 0.0f;
     int frame_counter = 0;        // frames displayed with a model
     bool recording = false;       // true while the frame loop's recording step runs
+    // The view shifted by the middle button, in eye units at the model's
+    // distance (x to the right, y up); 0 after a load and "Reset View".
+    float pan_x = 0.0f;
+    float pan_y = 0.0f;
+    // "Save Picture" or "p" asked for the next frame to be written as a
+    // PNG file.
+    bool picture_requested = false;
     PanelControls controls;       // handles into `panel`
     StatusRecord status;          // what the panel's status area tells
 };

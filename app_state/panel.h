@@ -39,6 +39,9 @@ struct Control {
     float limit_high = 0.0f;
     float speed = 1.0f;      // drag-speed factor
     int width = 0;           // requested width in pixels (set_w), 0 = default
+    // Drawn on the row of the control before it: the buttons of one row
+    // share its width equally.
+    bool beside_previous = false;
 };
 
 struct Panel {

@@ -16,6 +16,7 @@
 #include "model/disk_files.h"
 #include "model/image_texture.h"
 #include "model/obj_reader.h"
+#include "model/surface_closure.h"
 #include "movie/movie_writer.h"
 
 MeshModel::MeshModel() = default;
@@ -81,6 +82,7 @@ void MeshModel::create_material_textures(const std::string& texture_path, const 
 
 void MeshModel::set_mesh(ObjMesh&& mesh) {
     vertices = std::move(mesh.vertices);
+    vertex_colors = std::move(mesh.vertex_colors);
     tex_coords = std::move(mesh.tex_coords);
     normals = std::move(mesh.normals);
     vertex_indices = std::move(mesh.vertex_indices);
@@ -101,6 +103,8 @@ void MeshModel::set_mesh(ObjMesh&& mesh) {
     tex_offset_v = mesh.tex_offset_v;
     min_coord = max_coord = 0.0f;
     compute_bounds();
+    closed = is_closed_surface(vertices.data(), vertex_indices.data(), is_triangle.data(),
+                               static_cast<size_t>(face_count));
     static std::atomic<uint64_t> loads{0};
     generation = ++loads;
 }
@@ -110,6 +114,6 @@ void MeshModel::compute_bounds() {
     box = model_box(vertices.data(), static_cast<size_t>(vertex_count));
 }
 
-float MeshModel::extent() const { return max_coord - min_coord; }
+float MeshModel::extent() const { return box.largest_side; }
 
 void MeshModel::set_textured(bool flag) { textured = flag; }

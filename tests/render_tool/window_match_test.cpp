@@ -23,6 +23,7 @@
 #include "app/control_actions.h"
 #include "app/frame_loop.h"
 #include "app/startup.h"
+#include "model/pixel_transfer.h"
 #include "render_tool/frame_output.h"
 #include "model/mesh_model.h"
 

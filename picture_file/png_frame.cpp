@@ -1,4 +1,4 @@
-#include "render_tool/png_frame.h"
+#include "picture_file/png_frame.h"
 
 #include <IL/il.h>
 #include <fcntl.h>
@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -56,19 +57,9 @@ bool write_all(int fd, const uint8_t* data, size_t size) {
     return true;
 }
 
-}  // namespace
-
-bool write_png_frame(const std::string& path, int width, int height, const uint8_t* rgb, std::string& error) {
-    std::vector<uint8_t> png;
-    if (width <= 0 || height <= 0 || !encode_png(width, height, rgb, png)) {
-        error = "the image library could not encode the picture as PNG";
-        return false;
-    }
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
+// The encoded file written through fd, which is then closed; false with the
+// system's reason in `error`, a regular file removed again.
+bool write_encoded(int fd, const std::string& path, const std::vector<uint8_t>& png, std::string& error) {
     struct stat info;
     const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     bool ok = write_all(fd, png.data(), png.size());
@@ -83,4 +74,46 @@ bool write_png_frame(const std::string& path, int width, int height, const uint8
         if (regular) unlink(path.c_str());
     }
     return ok;
+}
+
+bool encode(int width, int height, const uint8_t* rgb, std::vector<uint8_t>& png, std::string& error) {
+    if (width > 0 && height > 0 && encode_png(width, height, rgb, png)) return true;
+    error = "the image library could not encode the picture as PNG";
+    return false;
+}
+
+}  // namespace
+
+bool write_png_frame(const std::string& path, int width, int height, const uint8_t* rgb, std::string& error) {
+    std::vector<uint8_t> png;
+    if (!encode(width, height, rgb, png, error)) return false;
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    return write_encoded(fd, path, png, error);
+}
+
+bool write_numbered_png(const std::string& prefix, int width, int height, const uint8_t* rgb, std::string& path,
+                        std::string& error) {
+    std::vector<uint8_t> png;
+    if (!encode(width, height, rgb, png, error)) return false;
+    for (int number = 1; number <= max_picture_number; ++number) {
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%04d", number);
+        const std::string name = prefix + digits + ".png";
+        // Created only when the name is free, so that nothing is replaced
+        // even by a file made meanwhile.
+        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) {
+            error = std::strerror(errno);
+            return false;
+        }
+        path = name;
+        return write_encoded(fd, name, png, error);
+    }
+    error = "every picture number is taken";
+    return false;
 }

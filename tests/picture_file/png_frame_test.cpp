@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "render_tool/png_frame.h"
+#include "picture_file/png_frame.h"
 
 namespace {
 
