@@ -12,8 +12,6 @@
 
 namespace {
 
-enum class Pacing { off, swap_interval, timed };
-
 Pacing pacing = Pacing::off;
 // The interval last asked for, -1 before the first.
 int interval_set = -1;
@@ -73,18 +71,23 @@ void pace_frame_start(bool recording) {
     if (pacing == Pacing::swap_interval) set_swap_interval(recording ? 0 : 1);
 }
 
-double seconds_until_next_frame(double started, double now) {
+void stop_frame_pacing() {
+    if (pacing == Pacing::swap_interval) set_swap_interval(0);
+    pacing = Pacing::off;
+    swap_interval_ext = nullptr;
+    swap_interval_mesa = nullptr;
+    interval_set = -1;
+}
+
+double seconds_until_next_frame(Pacing how, bool recording, double started, double now) {
+    if (how != Pacing::timed || recording) return 0.0;
     const double wait = started + 1.0 / paced_frames_per_second - now;
     return wait > 0.0 ? wait : 0.0;
 }
 
 void request_next_frame(bool recording) {
-    if (pacing != Pacing::timed || recording) {
-        glutPostRedisplay();
-        return;
-    }
     if (waiting) return;
-    const double wait = seconds_until_next_frame(frame_started, status_clock_seconds());
+    const double wait = seconds_until_next_frame(pacing, recording, frame_started, status_clock_seconds());
     if (wait <= 0.0) {
         glutPostRedisplay();
         return;

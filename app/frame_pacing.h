@@ -14,6 +14,9 @@ constexpr double paced_frames_per_second = 60.0;
 // a window opened without it draws unpaced.
 void start_frame_pacing();
 
+// The program's window draws unpaced again (for tests that start pacing).
+void stop_frame_pacing();
+
 // On every frame, before its drawing: the swap interval follows
 // `recording` (0 while recording, 1 otherwise).
 void pace_frame_start(bool recording);
@@ -24,7 +27,12 @@ void pace_frame_start(bool recording);
 // suspended until then, so the loop sleeps instead of spinning).
 void request_next_frame(bool recording);
 
-// Where time holds the frames apart: the seconds until the next frame is
-// due, for a frame begun at `started` seconds with the clock at `now`; 0
-// when it is due.
-double seconds_until_next_frame(double started, double now);
+// How frames are held apart: not at all, by the swap interval (the GL waits
+// for the display), or by time.
+enum class Pacing { off, swap_interval, timed };
+
+// The seconds to wait before asking for the next frame: 0 (at once) unless
+// pacing is by time and no recording runs, then what remains of
+// 1 / paced_frames_per_second since the frame began at `started` seconds,
+// the clock at `now`.
+double seconds_until_next_frame(Pacing pacing, bool recording, double started, double now);

@@ -64,6 +64,12 @@ const Row rows[] = {
     {ControlKind::float_spinner, "XY Jitter", -1},
     {ControlKind::separator, "", -1},
     {ControlKind::button, "Quit", ID_QUIT},
+    // The view row, after every row of the panel's own.
+    {ControlKind::separator, "", -1},
+    {ControlKind::button, "Frame Model", ID_FRAME_MODEL},
+    {ControlKind::button, "Reset View", ID_RESET_VIEW},
+    {ControlKind::button, "Save Picture", ID_SAVE_PICTURE},
+    {ControlKind::checkbox, "Z Up", -1},
 };
 
 TEST_F(PanelFixture, ControlsComeInPanelOrderWithTheirKindsAndIds) {
@@ -75,7 +81,12 @@ TEST_F(PanelFixture, ControlsComeInPanelOrderWithTheirKindsAndIds) {
         EXPECT_EQ(p.controls[i]->id, rows[i].id);
         // Only "XY Jitter" sits inside the group box.
         EXPECT_EQ(p.controls[i]->group != nullptr, std::string(rows[i].label) == "XY Jitter");
+        // Three buttons share one row.
+        const std::string label = rows[i].label;
+        EXPECT_EQ(p.controls[i]->beside_previous, label == "Reset View" || label == "Save Picture");
     }
+    EXPECT_EQ(handles.z_up_checkbox, p.controls.back().get());
+    EXPECT_EQ(get_int_val(handles.z_up_checkbox), 0) << "unticked: the file's own up";
 }
 
 struct Initial {
@@ -216,10 +227,11 @@ TEST(ReadTypedNumber, ReadsDecimalFormsOnly) {
 
 TEST_F(PanelFixture, ButtonsFireTheirIdsAndNumStrokesFiresOnEveryChange) {
     for (const char* label : {"Load Brush Image", "Load OBJ Model", "Record AVI", "Stop Rotating",
-                              "Reset Rotations", "Quit"})
+                              "Reset Rotations", "Quit", "Frame Model", "Reset View", "Save Picture"})
         user_press(find(label));
     EXPECT_EQ(fired, (std::vector<int>{ID_LOAD_BRUSH, ID_LOAD_MODEL, ID_RECORD, ID_STOP_ROTATING,
-                                       ID_RESET_ROTATIONS, 1000 + ID_QUIT}));
+                                       ID_RESET_ROTATIONS, 1000 + ID_QUIT, ID_FRAME_MODEL, ID_RESET_VIEW,
+                                       ID_SAVE_PICTURE}));
     fired.clear();
     Control* strokes = find("Num Strokes");
     user_set_int(strokes, 1251);

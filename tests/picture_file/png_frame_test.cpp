@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,32 @@ TEST_F(PngFrame, ADeviceThatRefusesEveryByteIsAnError) {
     EXPECT_FALSE(write_png_frame("/dev/full", 4, 4, picture.data(), error));
     EXPECT_EQ(error, "No space left on device");
     EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+}
+
+TEST_F(PngFrame, NumberedPicturesTakeTheLowestFreeNumberAndReplaceNothing) {
+    const std::string prefix = dir + "/brushlume-";
+    std::filesystem::create_directory(prefix + "0002.png");  // a folder of the name
+    { std::ofstream(prefix + "0003.png") << "someone else's"; }
+    const std::vector<uint8_t> picture = test_picture(5, 3);
+    std::vector<std::string> written;
+    for (int i = 0; i < 3; ++i) {
+        std::string path, error;
+        ASSERT_TRUE(write_numbered_png(prefix, 5, 3, picture.data(), path, error)) << error;
+        written.push_back(path);
+    }
+    EXPECT_EQ(written, (std::vector<std::string>{prefix + "0001.png", prefix + "0004.png", prefix + "0005.png"}));
+    int width = 0, height = 0;
+    EXPECT_EQ(decode(prefix + "0004.png", &width, &height), picture);
+    EXPECT_EQ(std::filesystem::file_size(prefix + "0003.png"), 14u) << "left as it was";
+    EXPECT_TRUE(std::filesystem::is_directory(prefix + "0002.png"));
+}
+
+TEST_F(PngFrame, ANumberedPictureInAFolderThatIsNotThereIsTheSystemsReason) {
+    const std::vector<uint8_t> picture = test_picture(4, 4);
+    std::string path = "unchanged", error;
+    EXPECT_FALSE(write_numbered_png(dir + "/gone/brushlume-", 4, 4, picture.data(), path, error));
+    EXPECT_EQ(error, "No such file or directory");
+    EXPECT_EQ(path, "unchanged");
 }
 
 }  // namespace

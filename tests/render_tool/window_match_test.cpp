@@ -96,6 +96,8 @@ struct MatchCase {
     float jitter, growth;
     float angles[3];
     float speed[3];
+    float pan[2] = {0.0f, 0.0f};  // --pan; the middle button's shift in the window
+    bool z_up = false;            // --z-up; "Z Up"
 };
 
 // Named in test output by its name rather than its bytes.
@@ -173,6 +175,8 @@ TEST_P(WindowMatch, FramesOfTheBatchAreTheWindowsPictures) {
     if (c.painterly) args.push_back("--painterly");
     if (c.orient) args.push_back("--orient");
     if (c.brush) args.insert(args.end(), {"--brush", brush});
+    if (c.pan[0] != 0.0f || c.pan[1] != 0.0f) args.insert(args.end(), {"--pan", text_of(c.pan[0]), text_of(c.pan[1])});
+    if (c.z_up) args.push_back("--z-up");
     ASSERT_EQ(run_render(args), 0);
 
     // The window, from the state a new process starts in: the panel at its
@@ -194,6 +198,9 @@ TEST_P(WindowMatch, FramesOfTheBatchAreTheWindowsPictures) {
     set_text(app.controls.obj_filename_text, "beachball.obj");
     on_control(ID_LOAD_MODEL);
     ASSERT_NE(app.model, nullptr);
+    app.pan_x = c.pan[0];
+    app.pan_y = c.pan[1];
+    set_int_val(app.controls.z_up_checkbox, c.z_up ? 1 : 0);
 
     // Frame 0 at the start pose (the speeds at 0 for it), then each frame
     // one step of the speeds on, as the frame loop advances the angles; the
@@ -232,7 +239,12 @@ INSTANTIATE_TEST_SUITE_P(
         // stroke control away from its initial value, a pose past a turn.
         MatchCase{"odd_oriented", 501, 377, true, true, true, 3000, 0.5f, 2.0f, {-30, 400, 15}, {3, -7, 1.5f}},
         MatchCase{"no_brush", 97, 301, true, true, false, 700, 0.0f, 0.0f, {10, 20, 30}, {-10, 10, 0}},
-        MatchCase{"plain_view", 333, 222, false, false, true, 1250, 0.02f, 0.5f, {5, 50, 0}, {0.2f, 1, 0}}),
+        MatchCase{"plain_view", 333, 222, false, false, true, 1250, 0.02f, 0.5f, {5, 50, 0}, {0.2f, 1, 0}},
+        // Shifted and stood Z up, painted and plain.
+        MatchCase{"panned_z_up", 203, 151, true, true, true, 2000, 0.1f, 1.0f, {20, 30, 0}, {1, 2, 0}, {0.4f, -0.25f},
+                  true},
+        MatchCase{"panned_z_up_plain", 203, 151, false, false, true, 1250, 0.02f, 0.5f, {20, 30, 0}, {1, 2, 0},
+                  {-0.3f, 0.2f}, true}),
     [](const ::testing::TestParamInfo<MatchCase>& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
