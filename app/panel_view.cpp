@@ -293,6 +293,8 @@ void build_controls(std::vector<ItemArea>& layout) {
             spinner_row(c, layout, right);
             break;
         case ControlKind::checkbox: {
+            // Beside another control, at the column of the spinners' values.
+            if (c.beside_previous) ImGui::SameLine(label_column);
             bool ticked = c.int_val != 0;
             if (ImGui::Checkbox(c.label.c_str(), &ticked)) user_toggle(&c);
             record_item(layout, c);

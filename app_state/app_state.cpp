@@ -44,6 +44,9 @@ PanelControls build_panel_controls(Panel& p, ControlCallback dispatch, ControlCa
 
     c.record_button = add_button(p, "Record AVI", ID_RECORD, dispatch);
     c.render_painterly_checkbox = add_checkbox(p, "Render Painterly", -1, nullptr);
+    // Beside "Render Painterly": how the model is shown.
+    c.z_up_checkbox = add_checkbox(p, "Z Up", -1, nullptr);
+    c.z_up_checkbox->beside_previous = true;
     add_separator(p);
 
     // No limits until a model is loaded; then its extent decides them.
@@ -74,13 +77,12 @@ PanelControls build_panel_controls(Panel& p, ControlCallback dispatch, ControlCa
 
     add_button(p, "Quit", ID_QUIT, quit);
 
-    // The view, after the panel's own rows: three buttons on one row, then
-    // the checkbox.
+    // The view, after the panel's own rows: three buttons on one row, so
+    // that the column and the status area still fit the default window.
     add_separator(p);
     add_button(p, "Frame Model", ID_FRAME_MODEL, dispatch);
     add_button(p, "Reset View", ID_RESET_VIEW, dispatch)->beside_previous = true;
     add_button(p, "Save Picture", ID_SAVE_PICTURE, dispatch)->beside_previous = true;
-    c.z_up_checkbox = add_checkbox(p, "Z Up", -1, nullptr);
     return c;
 }
 

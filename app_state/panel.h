@@ -40,7 +40,8 @@ struct Control {
     float speed = 1.0f;      // drag-speed factor
     int width = 0;           // requested width in pixels (set_w), 0 = default
     // Drawn on the row of the control before it: the buttons of one row
-    // share its width equally.
+    // share its width equally; a checkbox stands at the column of the
+    // spinners' values.
     bool beside_previous = false;
 };
 

@@ -172,7 +172,9 @@ TEST_F(Viewer, AClosedModelKeepsOneSideLitSoItsOutlineStaysAsItWas) {
         app.model->closed = false;
         const std::vector<uint8_t> both_sides = plain_frame_picture(&w, &h);
         app.model->closed = true;
-        if (pose[1] == 20) EXPECT_NE(drawn, both_sides) << "the pose shows the outline's ties";
+        if (pose[1] == 20) {
+            EXPECT_NE(drawn, both_sides) << "the pose shows the outline's ties";
+        }
         glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
         EXPECT_EQ(plain_frame_picture(&w, &h), drawn) << "whatever the lit sides before it";
         glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);

@@ -46,6 +46,7 @@ const Row rows[] = {
     {ControlKind::int_spinner, "AVI Record Length (sec): ", -1},
     {ControlKind::button, "Record AVI", ID_RECORD},
     {ControlKind::checkbox, "Render Painterly", -1},
+    {ControlKind::checkbox, "Z Up", -1},  // on the row of "Render Painterly"
     {ControlKind::separator, "", -1},
     {ControlKind::float_spinner, "Translate (Z)", -1},
     {ControlKind::float_spinner, "Rotation Speed (X)", -1},
@@ -69,7 +70,6 @@ const Row rows[] = {
     {ControlKind::button, "Frame Model", ID_FRAME_MODEL},
     {ControlKind::button, "Reset View", ID_RESET_VIEW},
     {ControlKind::button, "Save Picture", ID_SAVE_PICTURE},
-    {ControlKind::checkbox, "Z Up", -1},
 };
 
 TEST_F(PanelFixture, ControlsComeInPanelOrderWithTheirKindsAndIds) {
@@ -81,11 +81,11 @@ TEST_F(PanelFixture, ControlsComeInPanelOrderWithTheirKindsAndIds) {
         EXPECT_EQ(p.controls[i]->id, rows[i].id);
         // Only "XY Jitter" sits inside the group box.
         EXPECT_EQ(p.controls[i]->group != nullptr, std::string(rows[i].label) == "XY Jitter");
-        // Three buttons share one row.
+        // Three buttons share one row, and "Z Up" that of "Render Painterly".
         const std::string label = rows[i].label;
-        EXPECT_EQ(p.controls[i]->beside_previous, label == "Reset View" || label == "Save Picture");
+        EXPECT_EQ(p.controls[i]->beside_previous, label == "Reset View" || label == "Save Picture" || label == "Z Up");
     }
-    EXPECT_EQ(handles.z_up_checkbox, p.controls.back().get());
+    EXPECT_EQ(handles.z_up_checkbox, find("Z Up"));
     EXPECT_EQ(get_int_val(handles.z_up_checkbox), 0) << "unticked: the file's own up";
 }
 

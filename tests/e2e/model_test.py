@@ -96,12 +96,25 @@ class ModelTest(unittest.TestCase):
             time.sleep(0.3)
             self.assertIsNone(app.proc.poll(), "the program goes on")
 
-    def test_a_missing_model_ends_the_program_with_status_10(self):
+    def test_a_mistyped_model_name_then_enter_keeps_the_model_and_goes_on(self):
         with start() as app:
-            replace_text(app, "OBJ Filename: ", "nothere.obj")
             app.click("Load OBJ Model")
-            self.assertEqual(app.wait_exit(), 10, app.stdout())
-            self.assertIn("File ./nothere.obj could not be opened!", app.stderr())
+            app.wait_for_output("File length: ")
+            app.click("Stop Rotating")
+            shown = app.still_picture(PICTURE)
+            app.click("OBJ Filename: ")
+            app.key("ctrl+a", "BackSpace")
+            app.type_text("nothere.obj")
+            app.key("Return")
+            app.wait_for(lambda: "File ./nothere.obj could not be opened!\n" in app.stderr(), "the loader's line")
+            time.sleep(0.3)
+            app.alive()
+            self.assertEqual(app.stdout().count("File length: "), 1, "nothing else was loaded")
+            self.assertTrue(app.still_picture(PICTURE) == shown, "the ball stays, in its pose")
+            # The name can be mended and loaded.
+            replace_text(app, "OBJ Filename: ", "beachball.obj")
+            app.click("Load OBJ Model")
+            app.wait_for(lambda: app.stdout().count("File length: ") == 2, "the second load")
 
 
 if __name__ == "__main__":
