@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <GL/freeglut.h>
-#include <GL/glu.h>
-#include <IL/il.h>
 
 #include <algorithm>
 #include <array>
@@ -23,6 +21,7 @@
 #include "model/up_axis.h"
 #include "tests/app/app_window.h"
 #include "tests/app/frame_pictures.h"
+#include "tests/support/png_pictures.h"
 #include "tools/mesh_generator.h"
 #include "tools/shape_generator.h"
 
@@ -270,27 +269,6 @@ TEST_F(Viewer, VertexColoursColourAModelWithoutTextureAsATextureOfThemWould) {
     EXPECT_EQ(colour_material, GL_FALSE) << "the drawing's lighting state is put back";
 }
 
-// The corners of the model's box in window coordinates under the frame
-// loop's view and transform.
-std::vector<std::array<double, 3>> projected_box() {
-    begin_model_transform(*app.model);
-    double modelview[16], projection[16];
-    int viewport[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    glPopMatrix();
-    const ModelBox& b = app.model->box;
-    std::vector<std::array<double, 3>> corners;
-    for (int i = 0; i < 8; ++i) {
-        std::array<double, 3> w{};
-        gluProject(i & 1 ? b.box_max.x : b.box_min.x, i & 2 ? b.box_max.y : b.box_min.y,
-                   i & 4 ? b.box_max.z : b.box_min.z, modelview, projection, viewport, &w[0], &w[1], &w[2]);
-        corners.push_back(w);
-    }
-    return corners;
-}
-
 TEST_F(Viewer, HomeFitsTheBoundingSphereInAnyShapeOfDrawingArea) {
     // A unit cube: at the load's distance cut off in 24 of these 60 poses
     // of the default window.
@@ -310,7 +288,7 @@ TEST_F(Viewer, HomeFitsTheBoundingSphereInAnyShapeOfDrawingArea) {
             app.angle_x = 37.0f * pose;
             app.angle_y = 23.0f * pose;
             app.angle_z = 11.0f * pose;
-            for (const auto& c : projected_box()) {
+            for (const auto& c : projected_model_box()) {
                 EXPECT_GT(c[0], 0.0);
                 EXPECT_LT(c[0], w);
                 EXPECT_GT(c[1], 0.0);
@@ -378,25 +356,6 @@ TEST_F(Viewer, TheMiddleButtonShiftsTheViewWithThePointerUntilResetView) {
     EXPECT_EQ(plain_bounds(&w, &h), before);
 }
 
-// A PNG file's pixels as RGBA, bottom row first.
-std::vector<uint8_t> decode_png(const std::string& path, int* width, int* height) {
-    ILuint image = 0;
-    ilGenImages(1, &image);
-    ilBindImage(image);
-    ilEnable(IL_ORIGIN_SET);
-    ilOriginFunc(IL_ORIGIN_LOWER_LEFT);
-    std::vector<uint8_t> rgba;
-    if (ilLoad(IL_PNG, path.c_str())) {
-        *width = ilGetInteger(IL_IMAGE_WIDTH);
-        *height = ilGetInteger(IL_IMAGE_HEIGHT);
-        rgba.resize(4 * static_cast<size_t>(*width) * *height);
-        ilCopyPixels(0, 0, 0, *width, *height, 1, IL_RGBA, IL_UNSIGNED_BYTE, rgba.data());
-    }
-    ilDisable(IL_ORIGIN_SET);
-    ilDeleteImages(1, &image);
-    return rgba;
-}
-
 TEST_F(Viewer, SavePictureWritesTheNextFrameAsTheNextFreeNumberedFile) {
     // An odd width, and the rows of the image library's set-up.
     resize_main_window(300 + 333, 211);
@@ -410,7 +369,7 @@ TEST_F(Viewer, SavePictureWritesTheNextFrameAsTheNextFreeNumberedFile) {
     on_display();
     EXPECT_FALSE(app.picture_requested);
     int pw = 0, ph = 0;
-    EXPECT_EQ(decode_png("brushlume-0001.png", &pw, &ph), shown);
+    EXPECT_EQ(decode_png_file("brushlume-0001.png", 4, &pw, &ph), shown);
     EXPECT_EQ(pw, 333);
     EXPECT_EQ(ph, 211);
     EXPECT_EQ(app.status.history.back().text, "Picture saved as brushlume-0001.png.");
@@ -418,7 +377,7 @@ TEST_F(Viewer, SavePictureWritesTheNextFrameAsTheNextFreeNumberedFile) {
     on_display();
     EXPECT_EQ(app.status.history.back().text, "Picture saved as brushlume-0003.png.") << "0002 is taken";
     EXPECT_EQ(std::filesystem::file_size("brushlume-0002.png"), 14u) << "and left as it was";
-    EXPECT_EQ(decode_png("brushlume-0003.png", &pw, &ph), shown);
+    EXPECT_EQ(decode_png_file("brushlume-0003.png", 4, &pw, &ph), shown);
     for (const char* name : {"brushlume-0001.png", "brushlume-0002.png", "brushlume-0003.png"})
         std::filesystem::remove(name);
 }

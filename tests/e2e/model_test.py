@@ -23,11 +23,16 @@ def start(*args):
     return Brushlume(PROGRAM, cwd=cwd, args=args)
 
 
-def replace_text(app, label, text):
+def replace_text(app, label, text, enter=False):
+    """Types `text` over a field's, then leaves the field with a click in the
+    picture, or with Enter (which presses a file name's load button)."""
     app.click(label)
     app.key("ctrl+a", "BackSpace")
     app.type_text(text)
-    app.click_at(10, 10)  # leave the field
+    if enter:
+        app.key("Return")
+    else:
+        app.click_at(10, 10)
 
 
 PICTURE = (0, 0, 500, 600)  # the drawing area of the default window
@@ -102,10 +107,7 @@ class ModelTest(unittest.TestCase):
             app.wait_for_output("File length: ")
             app.click("Stop Rotating")
             shown = app.still_picture(PICTURE)
-            app.click("OBJ Filename: ")
-            app.key("ctrl+a", "BackSpace")
-            app.type_text("nothere.obj")
-            app.key("Return")
+            replace_text(app, "OBJ Filename: ", "nothere.obj", enter=True)
             app.wait_for(lambda: "File ./nothere.obj could not be opened!\n" in app.stderr(), "the loader's line")
             time.sleep(0.3)
             app.alive()

@@ -26,6 +26,7 @@
 #include "model/pixel_transfer.h"
 #include "render_tool/frame_output.h"
 #include "model/mesh_model.h"
+#include "tests/support/png_pictures.h"
 
 extern char** environ;
 
@@ -70,22 +71,12 @@ int run_render(const std::vector<std::string>& args) {
     return WEXITSTATUS(status);
 }
 
-// A PNG file's pixels as red, green, blue bytes, bottom row first.
+// A PNG file's pixels as red, green, blue bytes, bottom row first; empty
+// unless it is width x height.
 std::vector<uint8_t> decode_png(const std::string& path, int width, int height) {
-    ILuint image = 0;
-    ilGenImages(1, &image);
-    ilBindImage(image);
-    ilEnable(IL_ORIGIN_SET);
-    ilOriginFunc(IL_ORIGIN_LOWER_LEFT);
-    std::vector<uint8_t> rgb;
-    if (ilLoad(IL_PNG, path.c_str()) && ilGetInteger(IL_IMAGE_WIDTH) == width &&
-        ilGetInteger(IL_IMAGE_HEIGHT) == height) {
-        rgb.resize(3 * static_cast<size_t>(width) * height);
-        ilCopyPixels(0, 0, 0, width, height, 1, IL_RGB, IL_UNSIGNED_BYTE, rgb.data());
-    }
-    ilDisable(IL_ORIGIN_SET);
-    ilDeleteImages(1, &image);
-    return rgb;
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgb = decode_png_file(path, 3, &w, &h);
+    return w == width && h == height ? rgb : std::vector<uint8_t>();
 }
 
 struct MatchCase {
