@@ -4,8 +4,8 @@
 #include <malloc.h>
 
 #include <cstdlib>
-#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app_input/picture_drag.h"
@@ -27,14 +27,14 @@ constexpr int wheel_toward_button = 4;
 PictureDrag picture_drag;  // the left button: turning
 PictureDrag pan_drag;      // the middle button: panning
 
-// The model is read into a record of its own first: a name that cannot be
-// opened leaves the loaded model, its movie, its pose and the panel as they
-// were.
+// The file is read before anything is let go: a name that cannot be opened
+// leaves the loaded model, its movie, its pose and the panel as they were.
+// The old record goes before the new one is made, so that a reload holds
+// one mesh at a time.
 void load_model(bool must_open) {
     const std::string name = get_text(app.controls.obj_filename_text);
-    auto loaded = std::make_unique<MeshModel>();
-    std::vector<std::string> report;
-    if (!loaded->read_obj_file(".", name.c_str(), report)) {
+    std::string bytes;
+    if (!MeshModel::read_obj_bytes(".", name.c_str(), bytes)) {
         const std::string path = "./" + name;
         if (must_open) report_fatal(10, "File %s could not be opened!", path.c_str());
         report_error_line("File %s could not be opened!", path.c_str());
@@ -44,7 +44,9 @@ void load_model(bool must_open) {
     // rather than being left running on a record nothing draws any more.
     finish_recording();
     delete app.model;
-    app.model = loaded.release();
+    app.model = new MeshModel();
+    std::vector<std::string> report;
+    app.model->load_obj_bytes(std::move(bytes), ".", name.c_str(), report);
     for (const std::string& line : report) report_line("%s", line.c_str());
     app.model->seed_strokes(get_int_val(app.controls.num_strokes_spinner));
     fit_translate_z(app.model->extent());

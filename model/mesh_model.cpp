@@ -39,20 +39,26 @@ void MeshModel::load_obj(const char* directory, const char* file_name) {
 }
 
 bool MeshModel::read_obj_file(const char* directory, const char* file_name, std::vector<std::string>& report) {
-    ObjMesh mesh;
-    {
-        const std::string path = std::string(directory) + "/" + file_name;
-        std::string bytes;
-        if (!read_whole_file(path, bytes)) return false;
-        mesh = read_obj(bytes.data(), bytes.size(), directory, file_name, disk_files());
-    }
+    std::string bytes;
+    if (!read_obj_bytes(directory, file_name, bytes)) return false;
+    load_obj_bytes(std::move(bytes), directory, file_name, report);
+    return true;
+}
+
+bool MeshModel::read_obj_bytes(const char* directory, const char* file_name, std::string& bytes) {
+    return read_whole_file(std::string(directory) + "/" + file_name, bytes);
+}
+
+void MeshModel::load_obj_bytes(std::string&& bytes, const char* directory, const char* file_name,
+                               std::vector<std::string>& report) {
+    ObjMesh mesh = read_obj(bytes.data(), bytes.size(), directory, file_name, disk_files());
+    std::string().swap(bytes);
     texture = 0;
     report = std::move(mesh.report);
     const std::string texture_path = std::move(mesh.texture_path);
     const std::vector<ObjMaterial> read_materials = mesh.materials;
     set_mesh(std::move(mesh));
     create_material_textures(texture_path, read_materials);
-    return true;
 }
 
 void MeshModel::create_material_textures(const std::string& texture_path, const std::vector<ObjMaterial>& read) {

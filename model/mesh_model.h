@@ -111,6 +111,13 @@ public:
     // line feeds) go to `report`, and an OBJ file that cannot be opened
     // returns false, with the record unchanged, instead of ending the process.
     bool read_obj_file(const char* directory, const char* file_name, std::vector<std::string>& report);
+    // read_obj_file in two steps, for a caller that lets the record it
+    // replaces go between them: the file's bytes (false, bytes empty, when
+    // it cannot be opened), then the record made from them, which frees
+    // them before the textures are made.
+    static bool read_obj_bytes(const char* directory, const char* file_name, std::string& bytes);
+    void load_obj_bytes(std::string&& bytes, const char* directory, const char* file_name,
+                        std::vector<std::string>& report);
     // Moves a read mesh's arrays, counts, offsets and face materials in
     // (each material with its offsets, texture 0), computes the bounds from
     // 0 and whether the surface is closed, and raises generation; texture and
