@@ -69,27 +69,7 @@ std::vector<Pose> turntable_poses() {
     return poses;
 }
 
-struct Framing : ::testing::Test {
-    void SetUp() override { reset_still_panel(); }
-    void TearDown() override {
-        resize_main_window(800, 600);
-        delete app.model;
-        app.model = nullptr;
-    }
-    void load(const std::string& name, const std::string& obj) {
-        load_model_text(name, obj);
-        ASSERT_NE(app.model, nullptr);
-        ASSERT_GT(app.model->face_count, 0);
-    }
-    // The sample ball, copied with its material and texture.
-    void load_sample_ball() {
-        for (const char* name : {"beachball.obj", "beachball.mtl", "beachball.tga"})
-            std::filesystem::copy_file(std::string(BRUSHLUME_ASSETS_DIR) + "/" + name, fixture_dir + "/" + name,
-                                       std::filesystem::copy_options::overwrite_existing);
-        set_text(app.controls.obj_filename_text, "beachball.obj");
-        on_control(ID_LOAD_MODEL);
-        ASSERT_NE(app.model, nullptr);
-    }
+struct Framing : LoadedModelTest {
     void set_pose(const Pose& p) {
         app.angle_x = p.x;
         app.angle_y = p.y;

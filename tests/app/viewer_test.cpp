@@ -65,19 +65,7 @@ const std::vector<ViewerModel>& viewer_models() {
     return table;
 }
 
-struct Viewer : ::testing::Test {
-    void SetUp() override { reset_still_panel(); }
-    void TearDown() override {
-        resize_main_window(800, 600);
-        delete app.model;
-        app.model = nullptr;
-        app.pan_x = app.pan_y = 0.0f;
-    }
-    void load(const std::string& name, const std::string& obj) {
-        load_model_text(name, obj);
-        ASSERT_NE(app.model, nullptr);
-        ASSERT_GT(app.model->face_count, 0);
-    }
+struct Viewer : LoadedModelTest {
     std::array<int, 4> plain_bounds(int* w, int* h) {
         const std::vector<uint8_t> rgba = plain_frame_picture(w, h);
         return lit_bounds(rgba, *w, *h);
@@ -148,12 +136,7 @@ TEST_F(Viewer, AnOpenSurfaceIsLitFromEitherSide) {
 TEST_F(Viewer, AClosedModelKeepsOneSideLitSoItsOutlineStaysAsItWas) {
     // With both sides lit, the sample ball's outline moved: a back face that
     // ties with the front one there was shaded from the other side.
-    for (const char* name : {"beachball.obj", "beachball.mtl", "beachball.tga"})
-        std::filesystem::copy_file(std::string(BRUSHLUME_ASSETS_DIR) + "/" + name, fixture_dir + "/" + name,
-                                   std::filesystem::copy_options::overwrite_existing);
-    set_text(app.controls.obj_filename_text, "beachball.obj");
-    on_control(ID_LOAD_MODEL);
-    ASSERT_NE(app.model, nullptr);
+    load_sample_ball();
     EXPECT_TRUE(app.model->closed);
     EXPECT_EQ(app.model->extent(), app.model->max_coord - app.model->min_coord)
         << "centred with its extremes on one axis: framed and sized as before";

@@ -42,6 +42,14 @@ def picture(shot):
     return shot.region(*PICTURE)
 
 
+def load_still_ball(app):
+    """The ball loaded and stopped; the picture it then shows."""
+    app.click("Load OBJ Model")
+    app.wait_for_output("File length: ")
+    app.click("Stop Rotating")
+    return app.still_picture(PICTURE)
+
+
 def colourful(pixels):
     """Pixels that are neither black nor grey: the texture shows through."""
     return sum(1 for r, g, b in pixels if max(r, g, b) - min(r, g, b) > 40)
@@ -103,10 +111,7 @@ class ModelTest(unittest.TestCase):
 
     def test_a_mistyped_model_name_then_enter_keeps_the_model_and_goes_on(self):
         with start() as app:
-            app.click("Load OBJ Model")
-            app.wait_for_output("File length: ")
-            app.click("Stop Rotating")
-            shown = app.still_picture(PICTURE)
+            shown = load_still_ball(app)
             replace_text(app, "OBJ Filename: ", "nothere.obj", enter=True)
             app.wait_for(lambda: "File ./nothere.obj could not be opened!\n" in app.stderr(), "the loader's line")
             time.sleep(0.3)

@@ -12,7 +12,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from driver import Brushlume, Screenshot  # noqa: E402
-from model_test import PICTURE, picture, replace_text, start  # noqa: E402
+from model_test import PICTURE, load_still_ball, picture, replace_text, start  # noqa: E402
 from painterly_test import load_ball_and_brush, type_value  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -47,10 +47,7 @@ class ViewerTest(unittest.TestCase):
 
     def test_p_saves_the_picture_the_screen_shows(self):
         with start() as app:
-            app.click("Load OBJ Model")
-            app.wait_for_output("File length: ")
-            app.click("Stop Rotating")
-            shown = app.still_picture(PICTURE)
+            shown = load_still_ball(app)
             app.move_to(250, 300)
             app.key("p")
             saved = os.path.join(app.cwd, "brushlume-0001.png")
