@@ -3,7 +3,8 @@
 // and the model asks for it, otherwise disabled with the colour at white, so
 // an untextured model draws white under the caller's lighting; a model that
 // is not a closed surface has both sides of its faces lit, the back with its
-// normal reversed, so that it shows shaded from either side.
+// normal reversed, so that it shows shaded from either side, the front told
+// by the winding most of its faces have about their normals.
 //
 // draw sends the model's flattened arrays (model/mesh_arrays.h): the same
 // primitives, in the same order, with the same values as immediate mode,
@@ -56,6 +57,8 @@ void end_vertex_colors() { glPopAttrib(); }
 
 void set_material_texture_state(const MeshModel& m, int32_t material) {
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, m.closed ? GL_FALSE : GL_TRUE);
+    // Nothing is culled: the winding only tells which side is lit.
+    glFrontFace(m.wound_clockwise ? GL_CW : GL_CCW);
     const unsigned texture = material_texture(m, material);
     if (texture != 0 && m.textured) {
         glBindTexture(GL_TEXTURE_2D, texture);
@@ -109,8 +112,9 @@ void leave_last_corner_current(const MeshArrays& a) {
 }
 
 void draw_mesh_arrays(const MeshModel& m, const MeshArrays& a) {
-    GLint two_sided = GL_FALSE;
+    GLint two_sided = GL_FALSE, front_face = GL_CCW;
     glGetIntegerv(GL_LIGHT_MODEL_TWO_SIDE, &two_sided);
+    glGetIntegerv(GL_FRONT_FACE, &front_face);
     const bool colors = !a.colors.empty();
     if (colors) begin_vertex_colors();
     if (a.runs.empty()) set_mesh_texture_state(m);
@@ -121,6 +125,7 @@ void draw_mesh_arrays(const MeshModel& m, const MeshArrays& a) {
     leave_last_corner_current(a);
     if (colors) end_vertex_colors();
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, two_sided);
+    glFrontFace(static_cast<GLenum>(front_face));
 }
 
 void MeshModel::draw() {

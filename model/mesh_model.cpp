@@ -111,6 +111,9 @@ void MeshModel::set_mesh(ObjMesh&& mesh) {
     compute_bounds();
     closed = is_closed_surface(vertices.data(), vertex_indices.data(), is_triangle.data(),
                                static_cast<size_t>(face_count));
+    wound_clockwise = !closed && is_wound_clockwise(vertices.data(), normals.data(), vertex_indices.data(),
+                                                    normal_indices.data(), is_triangle.data(),
+                                                    static_cast<size_t>(face_count));
     static std::atomic<uint64_t> loads{0};
     generation = ++loads;
 }

@@ -67,10 +67,13 @@ public:
     // loop turns the model about) and the radius that the clipping
     // distances keep inside the view.
     ModelBox box;
-    // Every edge shared by a face on either side (model/surface_closure.h):
-    // one side lit.  Otherwise both sides are lit while it is drawn.  Set
-    // with the mesh (set_mesh); true for a record without faces.
+    // Every edge shared by two faces (model/surface_closure.h): one side
+    // lit.  Otherwise both sides are lit while it is drawn, the front of a
+    // face told by its winding: counter-clockwise, or clockwise when most of
+    // the faces turn that way about their normals.  Set with the mesh
+    // (set_mesh); closed for a record without faces.
     bool closed = true;
+    bool wound_clockwise = false;
 
     std::vector<float> face_weights;  // face_count seeding weights; empty before seeding
     std::vector<Vector3> anchors;     // anchor_count stroke anchors, model coordinates

@@ -29,17 +29,9 @@ namespace {
 
 // `obj` with " r g b" after the position of every "v" line.
 std::string with_vertex_colors(const std::string& obj, const char* rgb) {
-    std::string out;
-    size_t begin = 0;
-    while (begin < obj.size()) {
-        size_t end = obj.find('\n', begin);
-        if (end == std::string::npos) end = obj.size();
-        std::string line = obj.substr(begin, end - begin);
+    return rewritten_lines(obj, [rgb](std::string& line) {
         if (line.rfind("v ", 0) == 0) line += std::string(" ") + rgb;
-        out += line + "\n";
-        begin = end + 1;
-    }
-    return out;
+    });
 }
 
 struct ViewerModel {
@@ -115,6 +107,7 @@ int centre_grey(const std::vector<uint8_t>& rgba, int w, int h) {
 TEST_F(Viewer, AnOpenSurfaceIsLitFromEitherSide) {
     load("sheet.obj", grid_obj(4, 4, false));
     EXPECT_FALSE(app.model->closed);
+    EXPECT_FALSE(app.model->wound_clockwise);
     int w, h;
     app.angle_y = 20.0f;
     std::vector<uint8_t> rgba = plain_frame_picture(&w, &h);
@@ -131,6 +124,25 @@ TEST_F(Viewer, AnOpenSurfaceIsLitFromEitherSide) {
     const int painted = centre_grey(rgba, w, h);
     set_int_val(app.controls.render_painterly_checkbox, 0);
     EXPECT_NEAR(painted, back, 8);
+}
+
+TEST_F(Viewer, AnOpenSurfaceWoundClockwiseIsLitAsItsNormalsSay) {
+    // The sheet with its faces the other way round and its normals as they
+    // were (towards +z): seen from +z, lit as the normals say, not from
+    // behind.
+    load("clockwise.obj", rewound_obj(grid_obj(4, 4, false)));
+    EXPECT_TRUE(app.model->wound_clockwise);
+    int w, h;
+    app.angle_y = 20.0f;
+    std::vector<uint8_t> rgba = plain_frame_picture(&w, &h);
+    const int front = centre_grey(rgba, w, h);
+    app.angle_y = 160.0f;
+    rgba = plain_frame_picture(&w, &h);
+    EXPECT_GT(front, 150) << "not the ambient grey of a side lit from behind";
+    EXPECT_NEAR(centre_grey(rgba, w, h), front, 2);
+    GLint winding = 0;
+    glGetIntegerv(GL_FRONT_FACE, &winding);
+    EXPECT_EQ(winding, GL_CCW) << "put back after the draw";
 }
 
 TEST_F(Viewer, AClosedModelKeepsOneSideLitSoItsOutlineStaysAsItWas) {

@@ -78,20 +78,41 @@ std::string lidless_box() {
     return out;
 }
 
+bool clockwise(const std::string& obj) {
+    Read r;
+    read_into(r, obj);
+    const ObjMesh& m = r.mesh;
+    return is_wound_clockwise(m.vertices.data(), m.normals.data(), m.vertex_indices.data(), m.normal_indices.data(),
+                              m.is_triangle.data(), m.is_triangle.size());
+}
+
 TEST(SurfaceClosure, ClosedSurfacesAndOpenOnes) {
     // Closed: by position, so the doubled seam vertices of a sphere (a
     // texture seam) still close it.
     EXPECT_TRUE(closed(sphere_obj(24, 12, "")));
     EXPECT_TRUE(closed(box_obj(2, 3, 4, -5, 6, -7)));
     EXPECT_TRUE(closed(""));
-    // Open: a sheet, a box without its lid, one face of a tetrahedron wound
-    // the wrong way round.
+    // Whatever the winding: all of a box's faces, or one of a tetrahedron's,
+    // the other way round.
+    EXPECT_TRUE(closed(rewound_obj(box_obj(1, 1, 1, 0, 0, 0))));
+    const std::string tetra = "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\n";
+    EXPECT_TRUE(closed(tetra + "f 1 3 2\nf 1 2 4\nf 2 3 4\nf 1 4 3\n"));
+    EXPECT_TRUE(closed(tetra + "f 1 3 2\nf 1 2 4\nf 2 3 4\nf 1 3 4\n"));
+    // Open: a sheet, a box without its lid, a tetrahedron without a face.
     EXPECT_FALSE(closed(grid_obj(3, 2, false)));
     EXPECT_FALSE(closed(grid_obj(1, 1, true)));
     EXPECT_FALSE(closed(lidless_box()));
-    const std::string tetra = "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\n";
-    EXPECT_TRUE(closed(tetra + "f 1 3 2\nf 1 2 4\nf 2 3 4\nf 1 4 3\n"));
-    EXPECT_FALSE(closed(tetra + "f 1 3 2\nf 1 2 4\nf 2 3 4\nf 1 3 4\n"));
+    EXPECT_FALSE(closed(tetra + "f 1 3 2\nf 1 2 4\nf 2 3 4\n"));
+}
+
+TEST(SurfaceClosure, TheWindingMostFacesHaveAboutTheirNormals) {
+    EXPECT_FALSE(clockwise(grid_obj(3, 2, false)));
+    EXPECT_FALSE(clockwise(grid_obj(3, 2, true)));
+    EXPECT_TRUE(clockwise(rewound_obj(grid_obj(3, 2, false))));
+    EXPECT_TRUE(clockwise(rewound_obj(box_obj(1, 1, 1, 0, 0, 0))));
+    // Without normals of its own a face takes the one of its winding.
+    EXPECT_FALSE(clockwise(rewound_obj("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n")));
+    EXPECT_FALSE(clockwise(""));
 }
 
 struct ColorCase {
