@@ -109,7 +109,7 @@ void MeshModel::set_mesh(ObjMesh&& mesh) {
     tex_offset_v = mesh.tex_offset_v;
     min_coord = max_coord = 0.0f;
     compute_bounds();
-    closed = is_closed_surface(vertices.data(), vertex_indices.data(), is_triangle.data(),
+    closed = is_closed_surface(vertices.data(), vertices.size(), vertex_indices.data(), is_triangle.data(),
                                static_cast<size_t>(face_count));
     wound_clockwise = !closed && is_wound_clockwise(vertices.data(), normals.data(), vertex_indices.data(),
                                                     normal_indices.data(), is_triangle.data(),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -32,17 +33,18 @@ size_t corner_count(const uint8_t* is_triangle, size_t f) { return is_triangle[f
 
 }  // namespace
 
-bool is_closed_surface(const Vector3* vertices, const int32_t* vertex_indices, const uint8_t* is_triangle,
-                       size_t face_count) {
+bool is_closed_surface(const Vector3* vertices, size_t vertex_count, const int32_t* vertex_indices,
+                       const uint8_t* is_triangle, size_t face_count) {
+    std::vector<uint64_t> place(vertex_count);
+    for (size_t v = 0; v < vertex_count; ++v) place[v] = position_hash(vertices[v]);
     // An edge used an even number of times leaves the xor of all edges'
     // hashes as it was; a border edge, used once, does not.
     uint64_t sum = 0;
     for (size_t f = 0; f < face_count; ++f) {
         const size_t corners = corner_count(is_triangle, f);
-        uint64_t h[4];
+        const int32_t* corner = vertex_indices + 4 * f;
         for (size_t k = 0; k < corners; ++k)
-            h[k] = position_hash(vertices[static_cast<size_t>(vertex_indices[4 * f + k])]);
-        for (size_t k = 0; k < corners; ++k) sum ^= edge(h[k], h[(k + 1) % corners]);
+            sum ^= edge(place[static_cast<size_t>(corner[k])], place[static_cast<size_t>(corner[(k + 1) % corners])]);
     }
     return sum == 0;
 }

@@ -18,11 +18,11 @@
 // the copies of a vertex at a texture seam count as one, and -0 as 0.  A
 // face wound against its neighbours still closes the surface.  Face f has
 // corners 4 f .. 4 f + 2 (is_triangle[f] == 1) or 4 f .. 4 f + 3 of
-// vertex_indices, each naming one of `vertices`.  Decided by 64-bit edge
+// vertex_indices, each naming one of the vertex_count `vertices`.  Decided by 64-bit edge
 // hashes in time linear in the corners: an open surface passes for closed
 // only with a chance of about 2^-64.
-bool is_closed_surface(const Vector3* vertices, const int32_t* vertex_indices, const uint8_t* is_triangle,
-                       size_t face_count);
+bool is_closed_surface(const Vector3* vertices, size_t vertex_count, const int32_t* vertex_indices,
+                       const uint8_t* is_triangle, size_t face_count);
 
 // True when more faces turn clockwise than counter-clockwise about their
 // normals (the normals of their corners summed, against the winding of

@@ -60,8 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
 bool closed(const std::string& obj) {
     Read r;
     read_into(r, obj);
-    return is_closed_surface(r.mesh.vertices.data(), r.mesh.vertex_indices.data(), r.mesh.is_triangle.data(),
-                             r.mesh.is_triangle.size());
+    return is_closed_surface(r.mesh.vertices.data(), r.mesh.vertices.size(), r.mesh.vertex_indices.data(),
+                             r.mesh.is_triangle.data(), r.mesh.is_triangle.size());
 }
 
 // A box without its top quad, written from box_obj.
