@@ -56,6 +56,9 @@ class SlowFramesTest(unittest.TestCase):
             # The whole name was typed: the next movie takes it.
             app.click("Record AVI")
             app.wait_for(lambda: os.path.exists(os.path.join(app.cwd, name)), "a movie named " + name, 120)
+            # The movie's first frame is written before the panel shows the
+            # button's new name.
+            app.wait_for(lambda: "STOP Recording" in app.layout(), "the button renamed in the panel", 120)
             app.click("STOP Recording")
             app.wait_for(lambda: "Record AVI" in app.layout(), "the second recording to stop", 120)
             self.assertIsNone(app.proc.poll())
