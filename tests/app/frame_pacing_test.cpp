@@ -43,13 +43,18 @@ TEST(FramePacing, TheWindowsLoopDrawsAtMostTheRateWhileNotRecording) {
     start_frame_pacing();
     glutSetWindow(app.main_window);
     glutPostRedisplay();
+    // A window new to the display draws once it is shown, which on a
+    // loaded machine may take seconds.
+    const int shown = app.frame_counter;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (app.frame_counter == shown && std::chrono::steady_clock::now() < deadline) glutMainLoopEvent();
+    ASSERT_GT(app.frame_counter, shown) << "the window draws";
     const int first = app.frame_counter;
     const auto start = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(500)) glutMainLoopEvent();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     stop_frame_pacing();
     const int frames = app.frame_counter - first;
-    EXPECT_GT(frames, 0);
     EXPECT_LE(frames, seconds * paced_frames_per_second + 2) << frames << " frames in " << seconds << " s";
     delete app.model;
     app.model = nullptr;
