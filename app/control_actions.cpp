@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/style_actions.h"
 #include "app_input/picture_drag.h"
 #include "base/report.h"
 #include "gl_state/view_frustum.h"
@@ -137,6 +138,15 @@ void on_control(int id) {
         break;
     case ID_SAVE_PICTURE:
         app.picture_requested = true;
+        break;
+    case ID_CHOOSE_STYLE:
+        choose_style();
+        break;
+    case ID_LOAD_STYLE:
+        load_style();
+        break;
+    case ID_SAVE_STYLE:
+        save_style();
         break;
     default:
         break;

@@ -2,15 +2,15 @@
 // keyboard and mouse handlers of the main window, and quitting.
 #pragma once
 
-// Dispatches the callback ids of the panel's buttons and of "Num Strokes".
-// "Load OBJ Model" reads the model named in "OBJ Filename: " into a new
-// record that replaces the loaded one; a name that cannot be opened prints
-// "File %s could not be opened!" on standard error and changes nothing.
-// "Frame Model" puts "Translate (Z)" where the model's bounding sphere fits
-// the drawing area (raising its upper limit when the area is too narrow for
-// 2 e) and undoes the pan; "Reset View" gives the angles, the pan and
-// "Translate (Z)" the values of a load; "Save Picture" asks the next frame
-// to be saved (frame_loop.h).
+// Dispatches the callback ids of the panel's buttons, of "Num Strokes" and
+// of the "Style" choice.  "Load OBJ Model" reads the model named in "OBJ
+// Filename: " into a new record that replaces the loaded one; a name that
+// cannot be opened prints "File %s could not be opened!" on standard error
+// and changes nothing.  "Frame Model" puts "Translate (Z)" where the
+// model's bounding sphere fits the drawing area (raising its upper limit
+// when the area is too narrow for 2 e) and undoes the pan; "Reset View"
+// gives the angles, the pan and "Translate (Z)" the values of a load; "Save
+// Picture" asks the next frame to be saved (frame_loop.h).
 void on_control(int id);
 // "Load OBJ Model" for a model named on the command line: a name that
 // cannot be opened ends the process with status 10 after its line.

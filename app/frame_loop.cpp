@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "app/control_actions.h"
-#include "app/end_signals.h"
 #include "app/frame_pacing.h"
 #include "gl_state/fixed_gl_state.h"
 #include "app/panel_view.h"
 #include "app/render_painterly.h"
 #include "app/status_view.h"
+#include "base/signals.h"
 #include "model/mesh_model.h"
 #include "model/pixel_transfer.h"
 #include "model/up_axis.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/panel_view.h"
+#include "app/render_painterly.h"
 #include "base/report.h"
 #include "app_state/app_state.h"
 #include "status_area/status_text.h"
@@ -13,6 +14,7 @@
 namespace {
 
 StatusPublisher publisher;
+StatusLineArea last_line_area;
 
 const ImVec4 failure_colour(1.0f, 0.55f, 0.25f, 1.0f);
 const ImVec4 hint_colour(1.0f, 0.85f, 0.35f, 1.0f);
@@ -66,8 +68,10 @@ double status_clock_seconds() {
 void status_after_frame(double started_seconds) {
     const double now = status_clock_seconds();
     note_frame(app.status.frame_rate, now, (now - started_seconds) * 1000.0);
-    note_brush_hint(app.status,
-                    get_int_val(app.controls.render_painterly_checkbox) == 1 && app.brush_texture == 0);
+    const bool painterly = get_int_val(app.controls.render_painterly_checkbox) == 1;
+    // A brush of the library is always there; an image file may not be.
+    const bool image_brush = read_style_settings().brush == BrushShape::image;
+    note_brush_hint(app.status, painterly && image_brush && app.brush_texture == 0);
     if (publish_status(publisher, app.status, now)) panel_view_redraw();
 }
 
@@ -76,10 +80,13 @@ bool draw_status_area() {
     ImGui::Separator();
     ImGui::BeginChild("##status", ImVec2(0.0f, 0.0f), false);
     bool history_shown = false;
+    last_line_area = StatusLineArea();
     if (!text.last_line.text.empty()) {
         ImGui::BeginGroup();
         line_text(text.last_line);
         ImGui::EndGroup();
+        const ImVec2 lo = ImGui::GetItemRectMin(), hi = ImGui::GetItemRectMax();
+        last_line_area = {shown_line(text.last_line), int(lo.x), int(lo.y), int(hi.x - lo.x), int(hi.y - lo.y)};
         if (ImGui::IsItemHovered()) {
             history_tooltip(text.history);
             history_shown = true;
@@ -96,3 +103,5 @@ bool draw_status_area() {
     ImGui::EndChild();
     return history_shown;
 }
+
+const StatusLineArea& drawn_status_line() { return last_line_area; }

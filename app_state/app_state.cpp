@@ -83,6 +83,15 @@ PanelControls build_panel_controls(Panel& p, ControlCallback dispatch, ControlCa
     add_button(p, "Frame Model", ID_FRAME_MODEL, dispatch);
     add_button(p, "Reset View", ID_RESET_VIEW, dispatch)->beside_previous = true;
     add_button(p, "Save Picture", ID_SAVE_PICTURE, dispatch)->beside_previous = true;
+
+    StrokeRows rows;
+    rows.num_strokes = c.num_strokes_spinner;
+    rows.base_stroke_size = c.base_stroke_size_spinner;
+    rows.stroke_growth = c.stroke_growth_spinner;
+    rows.xy_jitter = c.xy_jitter_spinner;
+    rows.orient = c.orient_checkbox;
+    rows.gradient_threshold = c.gradient_threshold_spinner;
+    c.style = build_style_controls(p, rows, dispatch, ID_CHOOSE_STYLE, ID_LOAD_STYLE, ID_SAVE_STYLE);
     return c;
 }
 

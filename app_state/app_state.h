@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app_state/panel.h"
+#include "app_state/style_controls.h"
 #include "status_area/status_record.h"
 
 class MeshModel;
@@ -16,10 +17,13 @@ constexpr int ID_NUM_STROKES = 102;
 constexpr int ID_STOP_ROTATING = 103;
 constexpr int ID_RECORD = 104;
 constexpr int ID_RESET_ROTATIONS = 105;
-// The view row after the panel's own rows.
-constexpr int ID_FRAME_MODEL = 106;
-constexpr int ID_RESET_VIEW = 107;
-constexpr int ID_SAVE_PICTURE = 108;
+constexpr int ID_CHOOSE_STYLE = 106;  // the "Style" choice of the "Style" section
+constexpr int ID_LOAD_STYLE = 107;    // "Load Style"
+constexpr int ID_SAVE_STYLE = 108;    // "Save Style"
+// The view's buttons.
+constexpr int ID_FRAME_MODEL = 109;
+constexpr int ID_RESET_VIEW = 110;
+constexpr int ID_SAVE_PICTURE = 111;
 // "Quit"'s id, which its callback uses as the exit status.
 constexpr int ID_QUIT = 0;
 
@@ -44,6 +48,7 @@ struct PanelControls {
     Control* gradient_threshold_spinner = nullptr; // "Gradient Threshold"
     Control* xy_jitter_spinner = nullptr;          // "XY Jitter"
     Control* z_up_checkbox = nullptr;              // "Z Up"
+    StyleControls style;                           // the "Style" section below "Quit"
 };
 
 // The application's state for the whole run.
@@ -71,8 +76,9 @@ struct AppState {
 extern AppState app;
 
 // Adds every control to `panel` in panel order with its initial value,
-// limits and speed, and returns their handles.  Buttons and "Num Strokes"
-// call `dispatch` with their id; "Quit" calls `quit` with ID_QUIT.
+// limits and speed, then the "Style" section, and returns their handles.
+// Buttons, "Num Strokes" and the "Style" choice call `dispatch` with their
+// id; "Quit" calls `quit` with ID_QUIT.
 PanelControls build_panel_controls(Panel& panel, ControlCallback dispatch, ControlCallback quit);
 
 // The drawing area of the main window (the window less the panel), from

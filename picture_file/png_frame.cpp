@@ -10,6 +10,8 @@
 #include <cstring>
 #include <vector>
 
+#include "movie/replacing_file.h"
+
 namespace {
 
 // PNG's worst case: every byte stored, plus a filter byte per row, zlib's
@@ -58,10 +60,8 @@ bool write_all(int fd, const uint8_t* data, size_t size) {
 }
 
 // The encoded file written through fd, which is then closed; false with the
-// system's reason in `error`, a regular file removed again.
-bool write_encoded(int fd, const std::string& path, const std::vector<uint8_t>& png, std::string& error) {
-    struct stat info;
-    const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+// system's reason in `error`, the file (new and regular) removed again.
+bool write_new_file(int fd, const std::string& path, const std::vector<uint8_t>& png, std::string& error) {
     bool ok = write_all(fd, png.data(), png.size());
     int saved = ok ? 0 : errno;
     // Some file systems report a refused write only when the file is closed.
@@ -71,7 +71,7 @@ bool write_encoded(int fd, const std::string& path, const std::vector<uint8_t>& 
     }
     if (!ok) {
         error = std::strerror(saved);
-        if (regular) unlink(path.c_str());
+        unlink(path.c_str());
     }
     return ok;
 }
@@ -84,15 +84,35 @@ bool encode(int width, int height, const uint8_t* rgb, std::vector<uint8_t>& png
 
 }  // namespace
 
-bool write_png_frame(const std::string& path, int width, int height, const uint8_t* rgb, std::string& error) {
+bool write_png_frame(const std::string& path, int width, int height, const uint8_t* rgb, bool sweep_folder,
+                     std::string& error) {
     std::vector<uint8_t> png;
     if (!encode(width, height, rgb, png, error)) return false;
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    struct stat named;
+    const bool special = stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode) && !S_ISDIR(named.st_mode);
+    ReplacingFile file;
+    ReplacingOptions options;
+    options.remove_dead_partials = sweep_folder;
+    const int fd = special ? open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC)
+                           : open_replacing_file(path.c_str(), &file, options);
     if (fd < 0) {
         error = std::strerror(errno);
         return false;
     }
-    return write_encoded(fd, path, png, error);
+    bool ok = write_all(fd, png.data(), png.size());
+    int saved = ok ? 0 : errno;
+    // Some file systems report a refused write only when the file is closed.
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        saved = errno;
+    }
+    if (ok && !special && !publish_replacing_file(&file)) {
+        ok = false;
+        saved = errno;
+    }
+    if (!ok) error = std::strerror(saved);
+    discard_replacing_file(&file);
+    return ok;
 }
 
 bool write_numbered_png(const std::string& prefix, int width, int height, const uint8_t* rgb, std::string& path,
@@ -112,7 +132,7 @@ bool write_numbered_png(const std::string& prefix, int width, int height, const 
             return false;
         }
         path = name;
-        return write_encoded(fd, name, png, error);
+        return write_new_file(fd, name, png, error);
     }
     error = "every picture number is taken";
     return false;

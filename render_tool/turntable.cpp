@@ -13,11 +13,13 @@
 
 #include "gl_state/fixed_gl_state.h"
 #include "base/report.h"
+#include "base/signals.h"
 #include "render_tool/frame_output.h"
 #include "render_tool/offscreen_context.h"
 #include "model/image_texture.h"
 #include "model/mesh_model.h"
 #include "model/up_axis.h"
+#include "painterly_gl/brush_texture.h"
 #include "painterly_gl/paint_frame.h"
 #include "software_gl/software_gl.h"
 #include "software_gl/split_draw.h"
@@ -60,18 +62,28 @@ std::string load_model(const std::string& path, MeshModel& model) {
     for (const std::string& line : report) {
         if (line.find(" is too large to load.") != std::string::npos) return "the model " + path + " is too large to load";
         if (line.rfind("Found ", 0) == 0 || line.rfind("File length: ", 0) == 0) continue;
+        // Said by the error line of the empty picture.
+        if (model.face_count == 0 && line.find(" has no faces.") != std::string::npos) continue;
         report_error_line("brushlume-render: %s", line.c_str());
     }
     return std::string();
 }
 
+// The end signals are caught for as long as frames are written.
+struct EndSignalsCaught {
+    EndSignalsCaught() { catch_end_signals(true); }
+    ~EndSignalsCaught() { catch_end_signals(false); }
+    EndSignalsCaught(const EndSignalsCaught&) = delete;
+    EndSignalsCaught& operator=(const EndSignalsCaught&) = delete;
+};
+
 StrokeControls stroke_controls(const RenderOptions& options) {
     StrokeControls controls;
-    controls.orient = options.orient;
-    controls.gradient_threshold = options.threshold;
-    controls.jitter = options.jitter;
-    controls.base_size = options.stroke_size;
-    controls.growth = options.growth;
+    controls.orient = options.style.orient;
+    controls.gradient_threshold = options.style.threshold;
+    controls.jitter = options.style.jitter;
+    controls.base_size = options.style.stroke_size;
+    controls.growth = options.style.growth;
     return controls;
 }
 
@@ -143,20 +155,26 @@ TurntableResult render_frames(const OffscreenContext& context, const RenderOptio
     if (!options.brush_path.empty()) {
         brush = load_image_texture(options.brush_path);
         if (brush == 0) return failure(exit_brush_failed, "cannot load the brush image " + options.brush_path);
+    } else {
+        brush = make_brush_texture(options.style.brush);  // 0 for "image" without a file: plain squares
     }
     auto model = std::make_unique<MeshModel>();
     const std::string model_error = load_model(options.model_path, *model);
     if (!model_error.empty()) return failure(exit_model_failed, model_error);
+    if (model->face_count == 0)
+        return failure(exit_empty_picture, "the model " + options.model_path + " has no faces: nothing to paint");
     const std::string translate_error = check_translate(options, model->extent());
     if (!translate_error.empty()) return failure(exit_usage, translate_error);
     const float translate_z = translate_for(options, model->extent());
     // The first values of the generator go to the seeding, as after a load
     // in the window.
-    model->seed_strokes(options.strokes);
+    model->seed_strokes(options.style.strokes);
     // After the seeding, as the window turns a model at the frame after its
     // load: the anchors turn with it.
     set_z_up(*model, options.z_up);
 
+    let_file_size_limit_fail_writes();
+    const EndSignalsCaught caught;
     FrameOutput output;
     open_frame_output(options, output);
     TurntableResult result;
@@ -187,6 +205,9 @@ TurntableResult render_frames(const OffscreenContext& context, const RenderOptio
     }
     const Clock::time_point start = Clock::now();
     for (int k = 0; k < options.frame_count; ++k) {
+        // Between two frames: the one before is with the writer, which
+        // finishes it.
+        if ((result.stopped_by = take_end_signal()) != 0) break;
         // As the frame loop advances them, one 32-bit sum per frame.
         float next_angles[3];
         for (int axis = 0; axis < 3; ++axis) next_angles[axis] = angles[axis] + options.speed[axis];
@@ -218,8 +239,13 @@ TurntableResult render_frames(const OffscreenContext& context, const RenderOptio
     }
     std::string error;
     if (!finish_frame_output(output, error)) return failure(exit_output_failed, error);
+    if (result.stopped_by == 0) result.stopped_by = take_end_signal();
     result.frames_written = output.frames_written;
     result.frame_seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (result.stopped_by == 0 && !output.drawn)
+        return failure(exit_empty_picture, "every frame is black: nothing of the model " + options.model_path +
+                                               " was drawn (the " + std::to_string(output.frames_written) +
+                                               " frames are written)");
     return result;
 }
 

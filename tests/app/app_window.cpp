@@ -67,12 +67,16 @@ void LoadedModelTest::load(const std::string& name, const std::string& obj) {
 }
 
 void LoadedModelTest::load_sample_ball() {
+    load_sample_ball_copy();
+    ASSERT_NE(app.model, nullptr);
+}
+
+void load_sample_ball_copy() {
     for (const char* name : {"beachball.obj", "beachball.mtl", "beachball.tga"})
         std::filesystem::copy_file(std::string(BRUSHLUME_ASSETS_DIR) + "/" + name, fixture_dir + "/" + name,
                                    std::filesystem::copy_options::overwrite_existing);
     set_text(app.controls.obj_filename_text, "beachball.obj");
     on_control(ID_LOAD_MODEL);
-    ASSERT_NE(app.model, nullptr);
 }
 
 namespace {

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <cstdint>
 #include <cstring>
 #include <string>

@@ -73,7 +73,7 @@ const Row rows[] = {
 };
 
 TEST_F(PanelFixture, ControlsComeInPanelOrderWithTheirKindsAndIds) {
-    ASSERT_EQ(p.controls.size(), std::size(rows));
+    ASSERT_GT(p.controls.size(), std::size(rows));
     for (size_t i = 0; i < std::size(rows); i++) {
         SCOPED_TRACE(rows[i].label);
         EXPECT_EQ(p.controls[i]->kind, rows[i].kind);
@@ -87,6 +87,13 @@ TEST_F(PanelFixture, ControlsComeInPanelOrderWithTheirKindsAndIds) {
     }
     EXPECT_EQ(handles.z_up_checkbox, find("Z Up"));
     EXPECT_EQ(get_int_val(handles.z_up_checkbox), 0) << "unticked: the file's own up";
+    // Below the view row, the "Style" section holds everything else.
+    const Control* section = p.controls[std::size(rows)].get();
+    EXPECT_EQ(section->kind, ControlKind::section);
+    EXPECT_EQ(section->label, "Style");
+    EXPECT_EQ(section, handles.style.section);
+    for (size_t i = std::size(rows) + 1; i < p.controls.size(); i++)
+        EXPECT_EQ(p.controls[i]->group, section) << p.controls[i]->label;
 }
 
 struct Initial {
