@@ -45,6 +45,7 @@ const Row rows[] = {
     {ControlKind::int_spinner, "AVI Framerate: ", -1},
     {ControlKind::int_spinner, "AVI Record Length (sec): ", -1},
     {ControlKind::button, "Record AVI", ID_RECORD},
+    {ControlKind::button, "Save Picture", ID_SAVE_PICTURE},  // on the row of "Record AVI"
     {ControlKind::checkbox, "Render Painterly", -1},
     {ControlKind::checkbox, "Z Up", -1},  // on the row of "Render Painterly"
     {ControlKind::separator, "", -1},
@@ -53,7 +54,9 @@ const Row rows[] = {
     {ControlKind::float_spinner, "Rotation Speed (Y)", -1},
     {ControlKind::float_spinner, "Rotation Speed (Z)", -1},
     {ControlKind::button, "Stop Rotating", ID_STOP_ROTATING},
+    {ControlKind::button, "Frame Model", ID_FRAME_MODEL},  // on the row of "Stop Rotating"
     {ControlKind::button, "Reset Rotations", ID_RESET_ROTATIONS},
+    {ControlKind::button, "Reset View", ID_RESET_VIEW},  // on the row of "Reset Rotations"
     {ControlKind::separator, "", -1},
     {ControlKind::int_spinner, "Num Strokes", ID_NUM_STROKES},
     {ControlKind::float_spinner, "Base Stroke Size", -1},
@@ -65,11 +68,6 @@ const Row rows[] = {
     {ControlKind::float_spinner, "XY Jitter", -1},
     {ControlKind::separator, "", -1},
     {ControlKind::button, "Quit", ID_QUIT},
-    // The view row, after every row of the panel's own.
-    {ControlKind::separator, "", -1},
-    {ControlKind::button, "Frame Model", ID_FRAME_MODEL},
-    {ControlKind::button, "Reset View", ID_RESET_VIEW},
-    {ControlKind::button, "Save Picture", ID_SAVE_PICTURE},
 };
 
 TEST_F(PanelFixture, ControlsComeInPanelOrderWithTheirKindsAndIds) {
@@ -81,13 +79,14 @@ TEST_F(PanelFixture, ControlsComeInPanelOrderWithTheirKindsAndIds) {
         EXPECT_EQ(p.controls[i]->id, rows[i].id);
         // Only "XY Jitter" sits inside the group box.
         EXPECT_EQ(p.controls[i]->group != nullptr, std::string(rows[i].label) == "XY Jitter");
-        // Three buttons share one row, and "Z Up" that of "Render Painterly".
+        // The view's additions share the rows of the panel's own.
         const std::string label = rows[i].label;
-        EXPECT_EQ(p.controls[i]->beside_previous, label == "Reset View" || label == "Save Picture" || label == "Z Up");
+        EXPECT_EQ(p.controls[i]->beside_previous,
+                  label == "Save Picture" || label == "Z Up" || label == "Frame Model" || label == "Reset View");
     }
     EXPECT_EQ(handles.z_up_checkbox, find("Z Up"));
     EXPECT_EQ(get_int_val(handles.z_up_checkbox), 0) << "unticked: the file's own up";
-    // Below the view row, the "Style" section holds everything else.
+    // Below "Quit", the "Style" section holds everything else.
     const Control* section = p.controls[std::size(rows)].get();
     EXPECT_EQ(section->kind, ControlKind::section);
     EXPECT_EQ(section->label, "Style");
