@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/render_painterly.h"
 #include "app/style_actions.h"
 #include "app_input/picture_drag.h"
 #include "base/report.h"
@@ -165,6 +166,7 @@ void load_brush_image() {
     }
     if (app.brush_texture != 0) glDeleteTextures(1, &app.brush_texture);
     app.brush_texture = loaded;
+    forget_window_brush();
     report_line("Image %s loaded.", name.c_str());
 }
 
