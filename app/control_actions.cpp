@@ -36,7 +36,8 @@ PictureDrag pan_drag;      // the middle button: panning
 void load_model(bool must_open) {
     const std::string name = get_text(app.controls.obj_filename_text);
     std::string bytes;
-    if (!MeshModel::read_obj_bytes(".", name.c_str(), bytes)) {
+    const FileRead got = MeshModel::read_obj_bytes(".", name.c_str(), bytes);
+    if (got == FileRead::unreadable) {
         const std::string path = "./" + name;
         if (must_open) report_fatal(10, "File %s could not be opened!", path.c_str());
         report_error_line("File %s could not be opened!", path.c_str());
@@ -48,7 +49,7 @@ void load_model(bool must_open) {
     delete app.model;
     app.model = new MeshModel();
     std::vector<std::string> report;
-    app.model->load_obj_bytes(std::move(bytes), ".", name.c_str(), report);
+    app.model->load_obj_bytes(got, std::move(bytes), ".", name.c_str(), report);
     for (const std::string& line : report) report_line("%s", line.c_str());
     app.model->seed_strokes(get_int_val(app.controls.num_strokes_spinner));
     fit_translate_z(app.model->extent());

@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <map>
+#include <new>
 #include <set>
 #include <string>
 #include <utility>
@@ -40,25 +41,34 @@ void MeshModel::load_obj(const char* directory, const char* file_name) {
 
 bool MeshModel::read_obj_file(const char* directory, const char* file_name, std::vector<std::string>& report) {
     std::string bytes;
-    if (!read_obj_bytes(directory, file_name, bytes)) return false;
-    load_obj_bytes(std::move(bytes), directory, file_name, report);
+    const FileRead got = read_obj_bytes(directory, file_name, bytes);
+    if (got == FileRead::unreadable) return false;
+    load_obj_bytes(got, std::move(bytes), directory, file_name, report);
     return true;
 }
 
-bool MeshModel::read_obj_bytes(const char* directory, const char* file_name, std::string& bytes) {
-    return read_whole_file(std::string(directory) + "/" + file_name, bytes);
+FileRead MeshModel::read_obj_bytes(const char* directory, const char* file_name, std::string& bytes) {
+    return read_whole_file(std::string(directory) + "/" + file_name, max_model_file_bytes, bytes);
 }
 
-void MeshModel::load_obj_bytes(std::string&& bytes, const char* directory, const char* file_name,
+void MeshModel::load_obj_bytes(FileRead got, std::string&& bytes, const char* directory, const char* file_name,
                                std::vector<std::string>& report) {
-    ObjMesh mesh = read_obj(bytes.data(), bytes.size(), directory, file_name, disk_files());
+    ObjMesh mesh = got == FileRead::read ? read_obj(bytes.data(), bytes.size(), directory, file_name, disk_files())
+                                         : too_large_obj(directory, file_name);
     std::string().swap(bytes);
     texture = 0;
     report = std::move(mesh.report);
-    const std::string texture_path = std::move(mesh.texture_path);
-    const std::vector<ObjMaterial> read_materials = mesh.materials;
-    set_mesh(std::move(mesh));
-    create_material_textures(texture_path, read_materials);
+    try {
+        const std::string texture_path = std::move(mesh.texture_path);
+        const std::vector<ObjMaterial> read_materials = mesh.materials;
+        set_mesh(std::move(mesh));
+        create_material_textures(texture_path, read_materials);
+    } catch (const std::bad_alloc&) {
+        // The mesh was read, but no memory is left to draw it with.
+        ObjMesh empty = too_large_obj(directory, file_name);
+        report.push_back(empty.report.front());
+        set_mesh(std::move(empty));
+    }
 }
 
 void MeshModel::create_material_textures(const std::string& texture_path, const std::vector<ObjMaterial>& read) {

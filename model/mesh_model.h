@@ -16,6 +16,7 @@
 
 #include "math/vector3.h"
 #include "model/coordinate_bounds.h"
+#include "model/disk_files.h"
 #include "model/mesh_arrays.h"
 
 class MovieWriter;
@@ -115,11 +116,13 @@ public:
     // returns false, with the record unchanged, instead of ending the process.
     bool read_obj_file(const char* directory, const char* file_name, std::vector<std::string>& report);
     // read_obj_file in two steps, for a caller that lets the record it
-    // replaces go between them: the file's bytes (false, bytes empty, when
-    // it cannot be opened), then the record made from them, which frees
-    // them before the textures are made.
-    static bool read_obj_bytes(const char* directory, const char* file_name, std::string& bytes);
-    void load_obj_bytes(std::string&& bytes, const char* directory, const char* file_name,
+    // replaces go between them: the file's bytes, read within
+    // max_model_file_bytes (FileRead::unreadable when it cannot be opened;
+    // too_large with bytes empty), then the record made from them (empty,
+    // with the report's line, for too_large), which frees them before the
+    // textures are made.
+    static FileRead read_obj_bytes(const char* directory, const char* file_name, std::string& bytes);
+    void load_obj_bytes(FileRead got, std::string&& bytes, const char* directory, const char* file_name,
                         std::vector<std::string>& report);
     // Moves a read mesh's arrays, counts, offsets and face materials in
     // (each material with its offsets, texture 0), computes the bounds from
