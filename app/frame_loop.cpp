@@ -2,13 +2,21 @@
 
 #include <GL/freeglut.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "app/control_actions.h"
+#include "app/frame_pacing.h"
 #include "gl_state/fixed_gl_state.h"
 #include "app/panel_view.h"
 #include "app/render_painterly.h"
 #include "app/status_view.h"
 #include "base/signals.h"
 #include "model/mesh_model.h"
+#include "model/pixel_transfer.h"
+#include "model/up_axis.h"
+#include "picture_file/png_frame.h"
 #include "recording/recording.h"
 #include "software_gl/split_draw.h"
 #include "app_state/app_state.h"
@@ -30,7 +38,21 @@ void begin_model_transform(const MeshModel& model) {
     // distances follow it.
     set_window_view(&model);
     push_model_transform(get_float_val(app.controls.translate_z_spinner), app.angle_x, app.angle_y, app.angle_z,
-                         model.box.centre);
+                         model.box.centre, app.pan_x, app.pan_y);
+}
+
+void save_picture() {
+    app.picture_requested = false;
+    int x, y, w, h;
+    get_viewport_area(&x, &y, &w, &h);
+    std::vector<uint8_t> rgb;
+    read_back_rgb(w, h, 1, rgb);
+    std::string name, error;
+    if (write_numbered_png("brushlume-", w, h, rgb.data(), name, error))
+        note_line(app.status, "Picture saved as " + name + ".", false);
+    else
+        note_line(app.status, "Could not save the picture: " + error, true);
+    panel_view_redraw();
 }
 
 void on_display() {
@@ -39,8 +61,10 @@ void on_display() {
     if (const int s = take_end_signal()) quit_program(exit_status_after(s));
     catch_end_signals(app.recording);
     const double started = status_clock_seconds();
+    pace_frame_start(app.recording);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (app.model) {
+        set_z_up(*app.model, get_int_val(app.controls.z_up_checkbox) == 1);
         begin_model_transform(*app.model);
         if (get_int_val(app.controls.render_painterly_checkbox) == 1) {
             render_painterly(*app.model, app.brush_texture, app.angle_x, app.angle_y, app.angle_z);
@@ -54,9 +78,11 @@ void on_display() {
         app.frame_counter++;
         glPopMatrix();
     }
+    // What the swap is about to show.
+    if (app.picture_requested) save_picture();
     glutSwapBuffers();
     status_after_frame(started);
-    glutPostRedisplay();
+    request_next_frame(app.recording);
 }
 
 void on_idle() {

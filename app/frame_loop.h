@@ -1,6 +1,11 @@
 // The frame loop: one frame per display call, and another requested at once.
 #pragma once
 
+// One frame: the model (turned to stand Z up when "Z Up" is ticked) drawn
+// plainly or painted, the recording step, and, when "Save Picture" or "p"
+// asked for it, the drawing area written as the next free
+// "brushlume-NNNN.png" in the working folder, told in the status area.
+// The next frame is asked for as frame_pacing.h says.
 void on_display();
 void on_idle();
 
@@ -9,7 +14,8 @@ class MeshModel;
 // The part of a frame of `model` (the loaded model, or the benchmark's) up
 // to its drawing: the angles advanced by the rotation speeds, the view for
 // the model at the "Translate (Z)" distance (set_window_view), then white,
-// the modelview pushed and the model's transform (push_model_transform).
+// the modelview pushed and the model's transform with the pan
+// (push_model_transform).
 // The caller draws, then pops the modelview.
 void begin_model_transform(const MeshModel& model);
 

@@ -316,6 +316,23 @@ void begin_group(const Control& c, size_t index, std::vector<ItemArea>& layout) 
     record_area(layout, c, ImGui::GetWindowPos(), ImGui::GetWindowSize());
 }
 
+// A button fills its row, or its share of the row it has with the buttons
+// drawn beside it (Control::beside_previous); each after the first of a row
+// is placed beside the one before.
+float button_width(size_t index, float right) {
+    const auto& controls = app.panel->controls;
+    size_t first = index;
+    while (first > 0 && controls[first]->beside_previous) first--;
+    size_t end = first + 1;
+    while (end < controls.size() && controls[end]->beside_previous) end++;
+    const float members = static_cast<float>(end - first);
+    if (members == 1.0f) return -1.0f;
+    const float spacing = ImGui::GetStyle().ItemSpacing.x;
+    const float left = ImGui::GetStyle().WindowPadding.x;
+    if (index != first) ImGui::SameLine();
+    return (right - left - spacing * (members - 1.0f)) / members;
+}
+
 void build_controls(std::vector<ItemArea>& layout) {
     const float right = ImGui::GetWindowContentRegionMax().x;
     bool in_group = false;
@@ -338,7 +355,7 @@ void build_controls(std::vector<ItemArea>& layout) {
             edit_text_row(c, layout);
             break;
         case ControlKind::button:
-            if (ImGui::Button((c.label + "###b").c_str(), ImVec2(-1.0f, 0.0f))) user_press(&c);
+            if (ImGui::Button((c.label + "###b").c_str(), ImVec2(button_width(i, right), 0.0f))) user_press(&c);
             record_item(layout, c);
             break;
         case ControlKind::int_spinner:
@@ -346,6 +363,8 @@ void build_controls(std::vector<ItemArea>& layout) {
             spinner_row(c, layout, right);
             break;
         case ControlKind::checkbox: {
+            // Beside another control, at the column of the spinners' values.
+            if (c.beside_previous) ImGui::SameLine(label_column);
             bool ticked = c.int_val != 0;
             if (ImGui::Checkbox(c.label.c_str(), &ticked)) user_toggle(&c);
             record_item(layout, c);
@@ -447,7 +466,13 @@ void panel_keyboard(unsigned char key, int, int) {
 }
 
 void panel_keyboard_up(unsigned char key, int, int) { panel_view_key(key, false); }
-void panel_special(int key, int, int) { panel_view_special_key(key, true); }
+// As with the keys above: with nothing active in the panel, Home still
+// frames the model wherever the pointer is.
+void panel_special(int key, int, int) {
+    const bool for_picture = !takes_keys;
+    panel_view_special_key(key, true);
+    if (for_picture) in_window(main_id, [&] { on_special_key(key, 0, 0); });
+}
 void panel_special_up(int key, int, int) { panel_view_special_key(key, false); }
 
 // Feeds one input event to ImGui with the panel's window current, then

@@ -12,6 +12,7 @@
 #include "app/control_actions.h"
 #include "app/end_signals.h"
 #include "app/frame_loop.h"
+#include "app/frame_pacing.h"
 #include "gl_state/fixed_gl_state.h"
 #include "app/panel_view.h"
 #include "app/status_view.h"
@@ -45,10 +46,13 @@ void main_keyboard_up(unsigned char key, int, int) {
     if (panel_view_takes_keys()) panel_view_key(key, false);
 }
 
-// The program has no special-key handler of its own; an active panel
-// control still gets the arrows and function keys.
-void main_special(int key, int, int) {
-    if (panel_view_takes_keys()) panel_view_special_key(key, true);
+// An active panel control gets the arrows and function keys; otherwise
+// the picture's handler (Home frames the model).
+void main_special(int key, int x, int y) {
+    if (panel_view_takes_keys())
+        panel_view_special_key(key, true);
+    else
+        on_special_key(key, x, y);
 }
 
 void main_special_up(int key, int, int) {
@@ -80,7 +84,7 @@ void load_named_files(const CommandLine& line) {
     }
     if (line.has_model) {
         set_text(app.controls.obj_filename_text, model_field_text(line.model).c_str());
-        on_control(ID_LOAD_MODEL);
+        load_named_model();
     }
 }
 
@@ -147,6 +151,7 @@ void start_up(int argc, char** argv) {
     for (std::string& arg : window_args) window_argv.push_back(&arg[0]);
     window_argv.push_back(nullptr);
     open_main_window(static_cast<int>(window_args.size()), window_argv.data());
+    start_frame_pacing();
     load_named_files(line);
     glutMainLoop();
     std::exit(0);

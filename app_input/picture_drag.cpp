@@ -23,6 +23,19 @@ DragTurn drag_to(PictureDrag& drag, int x, int y) {
 
 void end_drag(PictureDrag& drag) { drag.active = false; }
 
+DragShift pan_to(PictureDrag& drag, int x, int y, float distance, int area_height) {
+    DragShift shift;
+    if (!drag.active) return shift;
+    if (area_height > 0) {
+        const double per_pixel = 2.0 * distance / area_height;
+        shift.x = static_cast<float>((x - drag.last_x) * per_pixel);
+        shift.y = static_cast<float>((drag.last_y - y) * per_pixel);
+    }
+    drag.last_x = x;
+    drag.last_y = y;
+    return shift;
+}
+
 float wheel_translate(float value, float low, float high, int notches) {
     const float moved = value - float(notches) * wheel_step_fraction * (high - low);
     return std::min(high, std::max(low, moved));

@@ -1,5 +1,6 @@
 // The mouse in the picture as plain arithmetic: a drag with the left button
-// turns the model, the wheel brings it nearer or takes it farther.  The
+// turns the model, one with the middle button shifts the view, the wheel
+// brings it nearer or takes it farther.  The
 // window's handlers (control_actions.cpp) feed it GLUT's positions.
 #pragma once
 
@@ -9,7 +10,7 @@ constexpr float drag_degrees_per_pixel = 0.5f;
 constexpr float wheel_step_fraction = 1.0f / 40.0f;
 
 struct PictureDrag {
-    bool active = false;  // the left button went down in the picture and is held
+    bool active = false;  // its button went down in the picture and is held
     int last_x = 0;       // pointer at the press or the last motion, window pixels
     int last_y = 0;
 };
@@ -26,6 +27,20 @@ void begin_drag(PictureDrag& drag, int x, int y);
 // side facing the viewer follows the pointer.  No turn without a drag.
 DragTurn drag_to(PictureDrag& drag, int x, int y);
 void end_drag(PictureDrag& drag);
+
+// Eye units to add to the pan.
+struct DragShift {
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+// The pointer moved to (x, y) while panning: the shift that keeps the
+// point under the pointer at the model's centre's depth (`distance`, the
+// "Translate (Z)" value) under it, in a drawing area `area_height` pixels
+// high whose view spans 90 degrees upwards: 2 distance / area_height eye
+// units per pixel, rows growing downwards.  No shift without a drag or
+// without an area.
+DragShift pan_to(PictureDrag& drag, int x, int y, float distance, int area_height);
 
 // "Translate (Z)" `value` after `notches` of the wheel within its limits
 // [low, high]: notches > 0 (turned away from the user) bring the model

@@ -43,7 +43,13 @@ PanelControls build_panel_controls(Panel& p, ControlCallback dispatch, ControlCa
     set_speed(c.avi_length_spinner, avi_length_limits.speed);
 
     c.record_button = add_button(p, "Record AVI", ID_RECORD, dispatch);
+    // The view's additions share the rows of the panel's own, each beside
+    // its kin, so that the column and the status area still fit the
+    // default window.
+    add_button(p, "Save Picture", ID_SAVE_PICTURE, dispatch)->beside_previous = true;
     c.render_painterly_checkbox = add_checkbox(p, "Render Painterly", -1, nullptr);
+    c.z_up_checkbox = add_checkbox(p, "Z Up", -1, nullptr);
+    c.z_up_checkbox->beside_previous = true;
     add_separator(p);
 
     // No limits until a model is loaded; then its extent decides them.
@@ -52,7 +58,9 @@ PanelControls build_panel_controls(Panel& p, ControlCallback dispatch, ControlCa
     c.rotation_speed_y_spinner = float_spinner(p, "Rotation Speed (Y)", rotation_speed_y_limits);
     c.rotation_speed_z_spinner = float_spinner(p, "Rotation Speed (Z)", rotation_speed_z_limits);
     add_button(p, "Stop Rotating", ID_STOP_ROTATING, dispatch);
+    add_button(p, "Frame Model", ID_FRAME_MODEL, dispatch)->beside_previous = true;
     add_button(p, "Reset Rotations", ID_RESET_ROTATIONS, dispatch);
+    add_button(p, "Reset View", ID_RESET_VIEW, dispatch)->beside_previous = true;
     add_separator(p);
 
     c.num_strokes_spinner = add_spinner(p, "Num Strokes", ControlKind::int_spinner, ID_NUM_STROKES, dispatch);

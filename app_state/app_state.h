@@ -20,6 +20,10 @@ constexpr int ID_RESET_ROTATIONS = 105;
 constexpr int ID_CHOOSE_STYLE = 106;  // the "Style" choice of the "Style" section
 constexpr int ID_LOAD_STYLE = 107;    // "Load Style"
 constexpr int ID_SAVE_STYLE = 108;    // "Save Style"
+// The view's buttons.
+constexpr int ID_FRAME_MODEL = 109;
+constexpr int ID_RESET_VIEW = 110;
+constexpr int ID_SAVE_PICTURE = 111;
 // "Quit"'s id, which its callback uses as the exit status.
 constexpr int ID_QUIT = 0;
 
@@ -43,6 +47,7 @@ struct PanelControls {
     Control* orient_checkbox = nullptr;            // "Orient Along Edges"
     Control* gradient_threshold_spinner = nullptr; // "Gradient Threshold"
     Control* xy_jitter_spinner = nullptr;          // "XY Jitter"
+    Control* z_up_checkbox = nullptr;              // "Z Up"
     StyleControls style;                           // the "Style" section below "Quit"
 };
 
@@ -57,6 +62,13 @@ struct AppState {
     float angle_z = 0.0f;
     int frame_counter = 0;        // frames displayed with a model
     bool recording = false;       // true while the frame loop's recording step runs
+    // The view shifted by the middle button, in eye units at the model's
+    // distance (x to the right, y up); 0 after a load and "Reset View".
+    float pan_x = 0.0f;
+    float pan_y = 0.0f;
+    // "Save Picture" or "p" asked for the next frame to be written as a
+    // PNG file.
+    bool picture_requested = false;
     PanelControls controls;       // handles into `panel`
     StatusRecord status;          // what the panel's status area tells
 };

@@ -43,6 +43,10 @@ struct Control {
     float limit_high = 0.0f;
     float speed = 1.0f;      // drag-speed factor
     int width = 0;           // requested width in pixels (set_w), 0 = default
+    // Drawn on the row of the control before it: the buttons of one row
+    // share its width equally; a checkbox stands at the column of the
+    // spinners' values.
+    bool beside_previous = false;
     std::vector<std::string> choices;       // choices: the names offered, in order
     std::array<float, 3> colour{0, 0, 0};   // colours
 };

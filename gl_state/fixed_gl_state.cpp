@@ -30,10 +30,11 @@ void set_view_projection(int width, int height, float distance, float radius) {
     glLoadIdentity();
 }
 
-void push_model_transform(float translate_z, float angle_x, float angle_y, float angle_z, const Vector3& centre) {
+void push_model_transform(float translate_z, float angle_x, float angle_y, float angle_z, const Vector3& centre,
+                          float pan_x, float pan_y) {
     glColor3f(1.0f, 1.0f, 1.0f);
     glPushMatrix();
-    glTranslatef(0.0f, 0.0f, -translate_z);
+    glTranslatef(pan_x, pan_y, -translate_z);
     glRotatef(angle_x, 1.0f, 0.0f, 0.0f);
     glRotatef(angle_y, 0.0f, 1.0f, 0.0f);
     glRotatef(angle_z, 0.0f, 0.0f, 1.0f);

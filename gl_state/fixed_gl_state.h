@@ -5,17 +5,20 @@
 #include "math/vector3.h"
 
 // Depth test; alpha blending; lighting with light 0 a white point light at
-// the eye, global ambient (0.4, 0.4, 0.4, 1).  Call with the modelview matrix
+// the eye, global ambient (0.4, 0.4, 0.4, 1), one side lit (a model with
+// open edges has both lit while it is drawn, model/mesh_draw.h).  Call with the modelview matrix
 // at identity: the light's position is given in eye coordinates.
 void set_fixed_gl_state();
 
 // The model's part of a frame up to its drawing: the current colour white,
-// the modelview pushed, then T(0, 0, -translate_z) Rx(angle_x) Ry(angle_y)
-// Rz(angle_z) T(-centre), angles in degrees: the model turns about `centre`
-// (the centre of its box, model/coordinate_bounds.h), which stands
-// translate_z in front of the eye.  A centre at the origin adds nothing to
-// the transform.  The caller draws, then pops the modelview.
-void push_model_transform(float translate_z, float angle_x, float angle_y, float angle_z, const Vector3& centre);
+// the modelview pushed, then T(pan_x, pan_y, -translate_z) Rx(angle_x)
+// Ry(angle_y) Rz(angle_z) T(-centre), angles in degrees: the model turns
+// about `centre` (the centre of its box, model/coordinate_bounds.h), which
+// stands translate_z in front of the eye, shifted by the pan (eye units,
+// x to the right, y up).  A centre at the origin adds nothing to the
+// transform.  The caller draws, then pops the modelview.
+void push_model_transform(float translate_z, float angle_x, float angle_y, float angle_z, const Vector3& centre,
+                          float pan_x = 0.0f, float pan_y = 0.0f);
 
 // The viewport (0, 0, width, height) over the drawing area and the
 // projection of view_frustum (gl_state/view_frustum.h) for a model of `radius`

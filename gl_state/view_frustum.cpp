@@ -23,3 +23,13 @@ ViewFrustum view_frustum(int width, int height, float distance, float radius) {
     f.left = -f.right;
     return f;
 }
+
+float framing_distance(int width, int height, float radius) {
+    if (!(radius > 0.0f) || !std::isfinite(radius)) return 0.0f;
+    // The half-width of the frustum over its near distance.
+    const double aspect = width > 0 && height > 0 ? static_cast<double>(width) / height : 1.0;
+    const double tangent = std::min(1.0, aspect);
+    const double sine = tangent / std::sqrt(1.0 + tangent * tangent);
+    const double distance = 1.01 * radius / sine;
+    return static_cast<float>(std::min(distance, 3.0e38));
+}

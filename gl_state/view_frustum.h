@@ -35,3 +35,11 @@ constexpr double default_far_distance = 100.0;
 // sphere's nearest and farthest distance, and near >= far /
 // max_far_near_ratio.  Without a width or height the frustum is square.
 ViewFrustum view_frustum(int width, int height, float distance, float radius);
+
+// The distance ("Translate (Z)") at which the sphere of `radius` about the
+// model's centre, on the axis of the view, fits the drawing area of width x
+// height pixels in its narrower direction, with 1% to spare: radius over
+// the sine of the smaller half-angle of view (45 degrees upwards, sideways
+// the angle whose tangent is width / height).  0 for a radius that is not
+// positive and finite; a square area without a width or height.
+float framing_distance(int width, int height, float radius);

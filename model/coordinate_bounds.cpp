@@ -1,5 +1,6 @@
 #include "model/coordinate_bounds.h"
 
+#include <cfloat>
 #include <cmath>
 #include <initializer_list>
 
@@ -60,5 +61,9 @@ ModelBox model_box(const Vector3* vertices, size_t count) {
     float radius = static_cast<float>(half_diagonal);
     if (static_cast<double>(radius) < half_diagonal) radius = std::nextafter(radius, INFINITY);
     box.radius = radius;
+    for (const auto axis : axes) {
+        const float side = std::fmin(box.box_max.*axis - box.box_min.*axis, FLT_MAX);
+        if (side > box.largest_side) box.largest_side = side;
+    }
     return box;
 }

@@ -7,7 +7,10 @@
 
 namespace {
 
-void source_of(const MeshModel& m, const void* (&source)[9], size_t (&size)[9]) {
+// The default material's diffuse reflectance, which a vertex colour scales.
+constexpr float default_diffuse = 0.8f;
+
+void source_of(const MeshModel& m, const void* (&source)[10], size_t (&size)[10]) {
     source[0] = m.vertices.data();
     size[0] = m.vertices.size();
     source[1] = m.tex_coords.data();
@@ -26,6 +29,8 @@ void source_of(const MeshModel& m, const void* (&source)[9], size_t (&size)[9]) 
     size[7] = m.materials.size();
     source[8] = m.face_materials.data();
     size[8] = m.face_materials.size();
+    source[9] = m.vertex_colors.data();
+    size[9] = m.vertex_colors.size();
 }
 
 }  // namespace
@@ -52,7 +57,9 @@ void build_face_corners(const MeshModel& m, int32_t first_face, int32_t end_face
     size_t corner_total = 0;
     for (int32_t f = first_face; f < end_face; ++f) corner_total += m.is_triangle[static_cast<size_t>(f)] == 1 ? 3 : 4;
     a.corners.resize(8 * corner_total);
+    a.colors.resize(m.vertex_colors.empty() ? 0 : 3 * corner_total);
     float* out = a.corners.data();
+    float* color_out = a.colors.data();
     float offset_u = m.tex_offset_u, offset_v = m.tex_offset_v;
     for (int32_t f = first_face; f < end_face; ++f) {
         const bool quad = m.is_triangle[static_cast<size_t>(f)] != 1;
@@ -79,6 +86,13 @@ void build_face_corners(const MeshModel& m, int32_t first_face, int32_t end_face
             out[6] = p.y;
             out[7] = p.z;
             out += 8;
+            if (color_out) {
+                const Vector3& c = m.vertex_colors[static_cast<size_t>(m.vertex_indices[first + k])];
+                color_out[0] = default_diffuse * c.x;
+                color_out[1] = default_diffuse * c.y;
+                color_out[2] = default_diffuse * c.z;
+                color_out += 3;
+            }
         }
         a.runs.back().count += quad ? 4 : 3;
     }
@@ -102,10 +116,10 @@ void build_mesh_arrays(const MeshModel& m, MeshArrays& a) {
 }
 
 bool mesh_arrays_current(const MeshModel& m, const MeshArrays& a) {
-    const void* source[9];
-    size_t size[9];
+    const void* source[10];
+    size_t size[10];
     source_of(m, source, size);
-    for (int i = 0; i < 9; ++i)
+    for (int i = 0; i < 10; ++i)
         if (source[i] != a.source[i] || size[i] != a.source_size[i]) return false;
     // Offsets compared by their bits: a NaN offset is still the same offset.
     return std::memcmp(a.source_offsets, &m.tex_offset_u, sizeof(float)) == 0 &&

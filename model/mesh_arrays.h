@@ -26,6 +26,10 @@ struct MeshArrays {
     // offsets of the face's material, material_offsets), normal x, y, z,
     // position x, y, z.
     std::vector<float> corners;
+    // Empty for a model without vertex colours; otherwise 3 floats per
+    // corner record: 0.8 times its vertex's colour, the diffuse colour the
+    // default material would have under a texture of that colour.
+    std::vector<float> colors;
     std::vector<DrawRun> runs;
     // The normal and texture coordinate that immediate mode leaves current:
     // those of the last corner of the last face (none without faces).
@@ -35,8 +39,8 @@ struct MeshArrays {
 
     // What the arrays were built from, so that a changed mesh is noticed
     // (-1 faces: not built from a whole model).
-    const void* source[9] = {};
-    size_t source_size[9] = {};
+    const void* source[10] = {};
+    size_t source_size[10] = {};
     float source_offsets[2] = {0, 0};
     int32_t source_face_count = -1;
 };

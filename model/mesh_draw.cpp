@@ -1,7 +1,10 @@
 // Sending the mesh to GL.  The texture state comes first, for each run of
 // faces of one material: bound and enabled when the material has a texture
 // and the model asks for it, otherwise disabled with the colour at white, so
-// an untextured model draws white under the caller's lighting.
+// an untextured model draws white under the caller's lighting; a model that
+// is not a closed surface has both sides of its faces lit, the back with its
+// normal reversed, so that it shows shaded from either side, the front told
+// by the winding most of its faces have about their normals.
 //
 // draw sends the model's flattened arrays (model/mesh_arrays.h): the same
 // primitives, in the same order, with the same values as immediate mode,
@@ -20,7 +23,42 @@ unsigned material_texture(const MeshModel& m, int32_t material) {
     return material < 0 ? m.texture : m.materials[static_cast<size_t>(material)].texture;
 }
 
+namespace {
+
+// Faces that show vertex colours: those without a texture, of a model that
+// has vertex colours and is drawn textured.  The colour material then
+// tracks ambient and diffuse at 0.8 c (MeshArrays::colors) under a quarter
+// of the global ambient, so the light gives 0.4 * 0.2 c + 0.8 c (N.L): the
+// default material's shading times c, as a texture of colour c would.
+void set_vertex_color_state(const MeshModel& m, int32_t material) {
+    if (m.textured && material_texture(m, material) == 0) {
+        glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+        glEnable(GL_COLOR_MATERIAL);
+        glEnableClientState(GL_COLOR_ARRAY);
+    } else {
+        glDisable(GL_COLOR_MATERIAL);
+        glDisableClientState(GL_COLOR_ARRAY);
+    }
+}
+
+// The global ambient for vertex colours, and the lighting state drawing
+// with them changes, saved; restored by end_vertex_colors.
+void begin_vertex_colors() {
+    glPushAttrib(GL_LIGHTING_BIT | GL_CURRENT_BIT);
+    GLfloat ambient[4];
+    glGetFloatv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    for (int i = 0; i < 3; ++i) ambient[i] *= 0.25f;
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+}
+
+void end_vertex_colors() { glPopAttrib(); }
+
+}  // namespace
+
 void set_material_texture_state(const MeshModel& m, int32_t material) {
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, m.closed ? GL_FALSE : GL_TRUE);
+    // Nothing is culled: the winding only tells which side is lit.
+    glFrontFace(m.wound_clockwise ? GL_CW : GL_CCW);
     const unsigned texture = material_texture(m, material);
     if (texture != 0 && m.textured) {
         glBindTexture(GL_TEXTURE_2D, texture);
@@ -44,6 +82,8 @@ void send_mesh_corners(const MeshArrays& a, CornerRange range, const MaterialSta
     glTexCoordPointer(2, GL_FLOAT, stride, a.corners.data());
     glNormalPointer(GL_FLOAT, stride, a.corners.data() + 2);
     glVertexPointer(3, GL_FLOAT, stride, a.corners.data() + 5);
+    // Enabled run by run, by the material state.
+    if (!a.colors.empty()) glColorPointer(3, GL_FLOAT, 0, a.colors.data());
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     glEnableClientState(GL_VERTEX_ARRAY);
@@ -72,10 +112,20 @@ void leave_last_corner_current(const MeshArrays& a) {
 }
 
 void draw_mesh_arrays(const MeshModel& m, const MeshArrays& a) {
+    GLint two_sided = GL_FALSE, front_face = GL_CCW;
+    glGetIntegerv(GL_LIGHT_MODEL_TWO_SIDE, &two_sided);
+    glGetIntegerv(GL_FRONT_FACE, &front_face);
+    const bool colors = !a.colors.empty();
+    if (colors) begin_vertex_colors();
     if (a.runs.empty()) set_mesh_texture_state(m);
-    send_mesh_corners(a, {0, a.corners.size() / 8},
-                      [&m](int32_t material) { set_material_texture_state(m, material); });
+    send_mesh_corners(a, {0, a.corners.size() / 8}, [&m, colors](int32_t material) {
+        set_material_texture_state(m, material);
+        if (colors) set_vertex_color_state(m, material);
+    });
     leave_last_corner_current(a);
+    if (colors) end_vertex_colors();
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, two_sided);
+    glFrontFace(static_cast<GLenum>(front_face));
 }
 
 void MeshModel::draw() {

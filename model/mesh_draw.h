@@ -14,9 +14,13 @@ class MeshModel;
 // triangles or quads of one material, each run whose material differs from
 // the one before (and the first) after its texture state
 // (set_material_texture_state); without faces, the texture state of
-// set_mesh_texture_state alone.  Leaves the caller's client array state as
-// it was, and the current normal and texture coordinate as immediate mode
-// does.
+// set_mesh_texture_state alone.  Leaves the caller's client array state,
+// lit sides and front-face winding as they were, and the current normal and
+// texture coordinate as immediate mode does.  A model with vertex colours
+// shows them on the faces drawn without a texture (with textured set): each
+// corner's colour times the shading of the default material, as a texture
+// of that colour would give; the lighting and current-colour state this
+// changes is put back.
 void draw_mesh_arrays(const MeshModel& model, const MeshArrays& arrays);
 
 // The texture that faces of `material` are drawn with: that material's
@@ -28,7 +32,10 @@ unsigned material_texture(const MeshModel& model, int32_t material);
 // `material`: its texture (material_texture) bound and enabled when there
 // is one and the model asks for textures (textured), otherwise texturing
 // off and the colour white.  So an untextured model draws white whatever
-// its materials, and a material without texture draws white.
+// its materials, and a material without texture draws white.  With it the
+// lit sides: both (GL_LIGHT_MODEL_TWO_SIDE) for a model that is not
+// closed, one for a closed one; and the winding of the front faces
+// (glFrontFace), clockwise for a model wound so (MeshModel::wound_clockwise).
 void set_material_texture_state(const MeshModel& model, int32_t material);
 // set_material_texture_state for the model's own texture (material -1).
 void set_mesh_texture_state(const MeshModel& model);

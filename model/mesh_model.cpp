@@ -17,6 +17,7 @@
 #include "model/disk_files.h"
 #include "model/image_texture.h"
 #include "model/obj_reader.h"
+#include "model/surface_closure.h"
 #include "movie/movie_writer.h"
 
 MeshModel::MeshModel() = default;
@@ -39,15 +40,22 @@ void MeshModel::load_obj(const char* directory, const char* file_name) {
 }
 
 bool MeshModel::read_obj_file(const char* directory, const char* file_name, std::vector<std::string>& report) {
-    ObjMesh mesh;
-    {
-        const std::string path = std::string(directory) + "/" + file_name;
-        std::string bytes;
-        const FileRead got = read_whole_file(path, max_model_file_bytes, bytes);
-        if (got == FileRead::unreadable) return false;
-        mesh = got == FileRead::read ? read_obj(bytes.data(), bytes.size(), directory, file_name, disk_files())
-                                     : too_large_obj(directory, file_name);
-    }
+    std::string bytes;
+    const FileRead got = read_obj_bytes(directory, file_name, bytes);
+    if (got == FileRead::unreadable) return false;
+    load_obj_bytes(got, std::move(bytes), directory, file_name, report);
+    return true;
+}
+
+FileRead MeshModel::read_obj_bytes(const char* directory, const char* file_name, std::string& bytes) {
+    return read_whole_file(std::string(directory) + "/" + file_name, max_model_file_bytes, bytes);
+}
+
+void MeshModel::load_obj_bytes(FileRead got, std::string&& bytes, const char* directory, const char* file_name,
+                               std::vector<std::string>& report) {
+    ObjMesh mesh = got == FileRead::read ? read_obj(bytes.data(), bytes.size(), directory, file_name, disk_files())
+                                         : too_large_obj(directory, file_name);
+    std::string().swap(bytes);
     texture = 0;
     report = std::move(mesh.report);
     try {
@@ -61,7 +69,6 @@ bool MeshModel::read_obj_file(const char* directory, const char* file_name, std:
         report.push_back(empty.report.front());
         set_mesh(std::move(empty));
     }
-    return true;
 }
 
 void MeshModel::create_material_textures(const std::string& texture_path, const std::vector<ObjMaterial>& read) {
@@ -91,6 +98,7 @@ void MeshModel::create_material_textures(const std::string& texture_path, const 
 
 void MeshModel::set_mesh(ObjMesh&& mesh) {
     vertices = std::move(mesh.vertices);
+    vertex_colors = std::move(mesh.vertex_colors);
     tex_coords = std::move(mesh.tex_coords);
     normals = std::move(mesh.normals);
     vertex_indices = std::move(mesh.vertex_indices);
@@ -111,6 +119,11 @@ void MeshModel::set_mesh(ObjMesh&& mesh) {
     tex_offset_v = mesh.tex_offset_v;
     min_coord = max_coord = 0.0f;
     compute_bounds();
+    closed = is_closed_surface(vertices.data(), vertices.size(), vertex_indices.data(), is_triangle.data(),
+                               static_cast<size_t>(face_count));
+    wound_clockwise = !closed && is_wound_clockwise(vertices.data(), normals.data(), vertex_indices.data(),
+                                                    normal_indices.data(), is_triangle.data(),
+                                                    static_cast<size_t>(face_count));
     static std::atomic<uint64_t> loads{0};
     generation = ++loads;
 }
@@ -120,6 +133,6 @@ void MeshModel::compute_bounds() {
     box = model_box(vertices.data(), static_cast<size_t>(vertex_count));
 }
 
-float MeshModel::extent() const { return max_coord - min_coord; }
+float MeshModel::extent() const { return box.largest_side; }
 
 void MeshModel::set_textured(bool flag) { textured = flag; }

@@ -16,6 +16,7 @@
 
 #include "math/vector3.h"
 #include "model/coordinate_bounds.h"
+#include "model/disk_files.h"
 #include "model/mesh_arrays.h"
 
 class MovieWriter;
@@ -37,6 +38,9 @@ public:
     float tex_offset_v = 0.0f;   // every v is subtracted from it when drawing
 
     std::vector<Vector3> vertices;      // vertex_count positions, file order
+    // Empty, or vertex_count colours ("v x y z r g b", red, green, blue in
+    // 0..1): drawn on the faces that have no texture, when textured is set.
+    std::vector<Vector3> vertex_colors;
     std::vector<TexCoord2> tex_coords;  // tex_coord_count entries
     std::vector<Vector3> normals;       // normal_count entries
     // 4 slots per face: slot 4*f + k holds the 0-based index of corner k.
@@ -64,10 +68,21 @@ public:
     // loop turns the model about) and the radius that the clipping
     // distances keep inside the view.
     ModelBox box;
+    // Every edge shared by two faces (model/surface_closure.h): one side
+    // lit.  Otherwise both sides are lit while it is drawn, the front of a
+    // face told by its winding: counter-clockwise, or clockwise when most of
+    // the faces turn that way about their normals.  Set with the mesh
+    // (set_mesh); closed for a record without faces.
+    bool closed = true;
+    bool wound_clockwise = false;
 
     std::vector<float> face_weights;  // face_count seeding weights; empty before seeding
     std::vector<Vector3> anchors;     // anchor_count stroke anchors, model coordinates
     int32_t anchor_count = 0;
+
+    // The vertices, normals and anchors stand turned from the file's Z up
+    // to Y up (model/up_axis.h); false as read.
+    bool z_up = false;
 
     std::unique_ptr<MovieWriter> movie;  // writer of the running recording, or null
     bool is_recording = false;
@@ -100,9 +115,19 @@ public:
     // line feeds) go to `report`, and an OBJ file that cannot be opened
     // returns false, with the record unchanged, instead of ending the process.
     bool read_obj_file(const char* directory, const char* file_name, std::vector<std::string>& report);
+    // read_obj_file in two steps, for a caller that lets the record it
+    // replaces go between them: the file's bytes, read within
+    // max_model_file_bytes (FileRead::unreadable when it cannot be opened;
+    // too_large with bytes empty), then the record made from them (empty,
+    // with the report's line, for too_large), which frees them before the
+    // textures are made.
+    static FileRead read_obj_bytes(const char* directory, const char* file_name, std::string& bytes);
+    void load_obj_bytes(FileRead got, std::string&& bytes, const char* directory, const char* file_name,
+                        std::vector<std::string>& report);
     // Moves a read mesh's arrays, counts, offsets and face materials in
     // (each material with its offsets, texture 0), computes the bounds from
-    // 0 and raises generation; texture and textured stay as they are.
+    // 0 and whether the surface is closed, and raises generation; texture and
+    // textured stay as they are.
     void set_mesh(ObjMesh&& mesh);
     // The textures of faces without a material (from texture_path, the
     // image ObjMesh::texture_path names) and of each material (`read`, in
@@ -112,7 +137,11 @@ public:
     // (which start where they are: load_obj sets both to 0 first), and
     // makes box anew from the vertices.
     void compute_bounds();
-    // max_coord - min_coord, in model units.
+    // The model's size, in model units: the largest side of its box
+    // (box.largest_side), which sets the range of "Translate (Z)" and the
+    // strokes' size wherever the model lies.  For a box that holds the
+    // origin with its lowest and highest coordinate on one axis (the sample
+    // ball, any box centred at the origin) it equals max_coord - min_coord.
     float extent() const;
     void set_textured(bool flag);
     // Sends the mesh to GL with the caller's transform, lighting and colour.

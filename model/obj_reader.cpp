@@ -234,6 +234,31 @@ bool is_number_token(const char* p, const char* end) {
     return !text.empty() && stop == text.c_str() + text.size();
 }
 
+// The colour of a "v x y z r g b" line, p at its first value: exactly six
+// values, the last three numbers, each held to 0..1 (NaN to 0).  False for
+// any other form ("v x y z", "v x y z w"), which costs only the count of
+// its values.
+bool read_vertex_color(const char* p, const char* end, Vector3& color) {
+    const char* token[6];
+    const char* token_end[6];
+    int count = 0;
+    for (p = skip_blanks(p, end); p < end; p = skip_blanks(p, end)) {
+        if (count == 6) return false;
+        token[count] = p;
+        p = skip_token(p, end);
+        token_end[count++] = p;
+    }
+    if (count != 6) return false;
+    float rgb[3];
+    for (int i = 0; i < 3; ++i) {
+        if (!is_number_token(token[3 + i], token_end[3 + i])) return false;
+        const float v = parse_real(token[3 + i], end);
+        rgb[i] = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
+    }
+    color.set(rgb[0], rgb[1], rgb[2]);
+    return true;
+}
+
 // Everything but the report, with the memory it held.
 void clear_mesh(ObjMesh& m) {
     std::vector<std::string> report = std::move(m.report);
@@ -347,9 +372,16 @@ void Reader::run(const char* data, size_t size, const std::string& obj_path) {
 void Reader::read_line(LineKind kind, const char* p, const char* end) {
     ObjMesh& m = mesh_;
     switch (kind) {
-    case LineKind::vertex:
+    case LineKind::vertex: {
+        const int32_t index = m.vertex_count;
         read_vector(p + 2, end, counts_.vertices, m.vertices, m.vertex_count);
+        Vector3 color;
+        if (index < m.vertex_count && read_vertex_color(p + 2, end, color)) {
+            if (m.vertex_colors.empty()) m.vertex_colors.assign(m.vertices.size(), Vector3(1.0f, 1.0f, 1.0f));
+            m.vertex_colors[static_cast<size_t>(index)] = color;
+        }
         break;
+    }
     case LineKind::tex_coord:
         if (m.tex_coord_count < counts_.tex_coords) {
             float uv[2];

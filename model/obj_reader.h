@@ -4,7 +4,7 @@
 // fakes; what it read comes back as an ObjMesh, which MeshModel::load_obj
 // moves into the model, creating the texture and the bounds.
 //
-// Subset read: "v", "vt", "vn", "f" (corners "v", "v/vt", "v//vn",
+// Subset read: "v" (with an optional colour), "vt", "vn", "f" (corners "v", "v/vt", "v//vn",
 // "v/vt/vn", negative indices relative to the items read so far, polygons of
 // any size as triangles -- the fan from corner 0 when convex, ear clipping
 // when concave, model/polygon_triangulation.h), "mtllib", "usemtl".  Of
@@ -52,6 +52,11 @@ struct ObjMaterial {
 // item.
 struct ObjMesh {
     std::vector<Vector3> vertices;      // "v", file order
+    // Empty when no "v" line carries a colour; otherwise one per vertex:
+    // the red, green and blue that follow x, y and z on its "v x y z r g b"
+    // line (as scanners and MeshLab write them), each held to 0..1, or
+    // (1, 1, 1) for a vertex without.
+    std::vector<Vector3> vertex_colors;
     std::vector<TexCoord2> tex_coords;  // "vt", file order, then (0, 0) if a corner lacks one
     std::vector<Vector3> normals;       // "vn", file order, then one per face that lacks one
     // 4 slots per face: slot 4*f + k holds the 0-based index of corner k.

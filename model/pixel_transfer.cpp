@@ -5,6 +5,7 @@
 #include <GL/glext.h>
 
 #include <cassert>
+#include <cstddef>
 
 namespace {
 
@@ -32,3 +33,16 @@ void begin_pixel_transfer(int row_alignment) {
 }
 
 void end_pixel_transfer() { glPopClientAttrib(); }
+
+void read_back_rgb(int width, int height, int row_alignment, std::vector<uint8_t>& rgb, bool blue_first) {
+    const size_t row_bytes = (3 * static_cast<size_t>(width) + row_alignment - 1) / row_alignment * row_alignment;
+    // GL skips the filler bytes at the end of each row: they are zeroed when
+    // the buffer is made and stay so, as nothing writes them afterwards
+    // (the encoders only read them), so that two runs write the same bytes.
+    if (rgb.size() != row_bytes * static_cast<size_t>(height)) rgb.assign(row_bytes * static_cast<size_t>(height), 0);
+    if (rgb.empty()) return;
+    begin_pixel_transfer(row_alignment);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, blue_first ? GL_BGR : GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    end_pixel_transfer();
+}

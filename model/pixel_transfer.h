@@ -5,6 +5,9 @@
 // tightly packed instead of padded, shearing every row after the first.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 // Saves the client pixel-store state, then sets packing (glReadPixels,
 // glGetTexImage) and unpacking (glTexImage2D, glDrawPixels) alike: rows start
 // on multiples of `row_alignment` bytes (1, 2, 4 or 8), rows as long as the
@@ -14,3 +17,11 @@ void begin_pixel_transfer(int row_alignment);
 
 // Restores the pixel-store state that the matching begin_pixel_transfer saved.
 void end_pixel_transfer();
+
+// GL: the back buffer's width x height pixels from (0, 0) -- the drawing
+// area -- as 8-bit red, green, blue (blue, green, red when `blue_first`),
+// bottom row first, each row padded to a multiple of `row_alignment` bytes
+// (1, 2, 4 or 8) whose filler bytes are 0 in a new buffer and otherwise
+// left as they were.  rgb is resized to fit.  The pixel-store state is set
+// for this read and put back afterwards.
+void read_back_rgb(int width, int height, int row_alignment, std::vector<uint8_t>& rgb, bool blue_first = false);

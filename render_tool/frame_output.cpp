@@ -6,8 +6,9 @@
 #include <cstring>
 #include <utility>
 
+#include "model/pixel_transfer.h"
 #include "movie/mp4_file.h"
-#include "render_tool/png_frame.h"
+#include "picture_file/png_frame.h"
 
 namespace {
 
@@ -70,25 +71,6 @@ void writer_loop(FrameOutput* output) {
 }
 
 }  // namespace
-
-void read_back_rgb(int width, int height, int row_alignment, std::vector<uint8_t>& rgb, bool blue_first) {
-    const size_t row_bytes = (3 * static_cast<size_t>(width) + row_alignment - 1) / row_alignment * row_alignment;
-    // GL skips the filler bytes at the end of each row: they are zeroed when
-    // the buffer is made and stay so, as nothing writes them afterwards
-    // (the encoders only read them), so that two runs write the same bytes.
-    if (rgb.size() != row_bytes * static_cast<size_t>(height)) rgb.assign(row_bytes * static_cast<size_t>(height), 0);
-    if (rgb.empty()) return;
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_PACK_ALIGNMENT, row_alignment);
-    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
-    glPixelStorei(GL_PACK_SWAP_BYTES, GL_FALSE);
-    glPixelStorei(GL_PACK_LSB_FIRST, GL_FALSE);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, width, height, blue_first ? GL_BGR : GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    glPopClientAttrib();
-}
 
 void open_frame_output(const RenderOptions& options, FrameOutput& output) {
     output.kind = options.output_kind;

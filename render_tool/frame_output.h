@@ -60,9 +60,3 @@ bool write_frame(FrameOutput& output, std::string& error);
 // it was finished.  Runs at most once per open.
 bool finish_frame_output(FrameOutput& output, std::string& error);
 
-// GL: the drawing area's back buffer as 8-bit red, green, blue (blue,
-// green, red when `blue_first`), bottom row first, each row padded to a
-// multiple of `row_alignment` bytes (1, 2, 4 or 8) whose filler bytes are 0
-// in a new buffer and otherwise left as they were.  The pack state is set for this read and put back afterwards, so it
-// neither depends on nor changes what the image library set.
-void read_back_rgb(int width, int height, int row_alignment, std::vector<uint8_t>& rgb, bool blue_first = false);

@@ -236,7 +236,8 @@ std::string resolve_style(const StyleArguments& arguments, RenderOptions& o) {
 bool takes_a_value(const char* arg) {
     static const char* const names[] = {"-o",        "--brush",      "--strokes", "--stroke-size", "--growth",
                                         "--jitter",  "--threshold",  "--translate", "--speed",     "--angles",
-                                        "--fps",     "--seconds",    "--frames",  "--frame-size", "--painter"};
+                                        "--pan",     "--fps",        "--seconds", "--frames",      "--frame-size",
+                                        "--painter"};
     for (const char* name : names)
         if (is(arg, name)) return true;
     if (is(arg, "--style") || is(arg, "--style-file")) return true;
@@ -323,6 +324,10 @@ ParsedOptions parse_render_options(int argc, const char* const* argv) {
         } else if (is(arg, "--angles")) {
             p.take_float("--angles X", &o.angles[0]) && p.take_float("--angles Y", &o.angles[1]) &&
                 p.take_float("--angles Z", &o.angles[2]);
+        } else if (is(arg, "--pan")) {
+            p.take_float("--pan X", &o.pan[0]) && p.take_float("--pan Y", &o.pan[1]);
+        } else if (is(arg, "--z-up")) {
+            o.z_up = true;
         } else if (is(arg, "--fps")) {
             p.take_whole_limited(arg, avi_framerate_limits, &o.fps);
         } else if (is(arg, "--seconds")) {
@@ -483,6 +488,8 @@ const char* plain_usage() {
            "  --translate Z       distance from the eye, 0 to 2 x extent (1.25 x extent)\n"
            "  --speed X Y Z       rotation in degrees per frame, each -10 to 10 (0.2 1 0)\n"
            "  --angles X Y Z      pose of frame 0 in degrees (0 0 0)\n"
+           "  --pan X Y           the view shifted right and up, in the units of --translate (0 0)\n"
+           "  --z-up              stand a model made with Z up upright\n"
            "  --fps F             movie frame rate, 1 to 30 (15)\n"
            "  --seconds S         length, 1 to 30 seconds: F x S frames (5)\n"
            "  --frames N          or exactly N frames, 1 to 1000000\n"

@@ -51,6 +51,8 @@ struct RenderOptions {
     float translate_z = 0.0f;
     float speed[3] = {0.0f, 0.0f, 0.0f};   // --speed X Y Z, degrees per frame
     float angles[3] = {0.0f, 0.0f, 0.0f};  // --angles X Y Z, the pose of frame 0, degrees
+    float pan[2] = {0.0f, 0.0f};           // --pan X Y, the view shifted in eye units (the window's middle button)
+    bool z_up = false;                     // --z-up, "Z Up": a model made with Z up stood upright
     int fps = 0;                           // --fps, "AVI Framerate: "
     int frame_count = 0;                   // --frames N, or --fps x --seconds
     int width = 0;                         // --frame-size W H, the drawing area in pixels

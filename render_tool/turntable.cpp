@@ -18,6 +18,7 @@
 #include "render_tool/offscreen_context.h"
 #include "model/image_texture.h"
 #include "model/mesh_model.h"
+#include "model/up_axis.h"
 #include "painterly_gl/brush_texture.h"
 #include "painterly_gl/paint_frame.h"
 #include "software_gl/software_gl.h"
@@ -102,7 +103,8 @@ DrawingArea drawing_area(const RenderOptions& options) {
 void begin_frame(const MeshModel& model, const RenderOptions& options, float translate_z, const float angles[3]) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     set_view_projection(options.width, options.height, translate_z, model.box.radius);
-    push_model_transform(translate_z, angles[0], angles[1], angles[2], model.box.centre);
+    push_model_transform(translate_z, angles[0], angles[1], angles[2], model.box.centre, options.pan[0],
+                         options.pan[1]);
 }
 
 void draw_plain_frame(MeshModel& model, const RenderOptions& options, float translate_z, const float angles[3]) {
@@ -171,6 +173,9 @@ TurntableResult render_frames(const OffscreenContext& context, const RenderOptio
     // The first values of the generator go to the seeding, as after a load
     // in the window.
     model->seed_strokes(options.style.strokes);
+    // After the seeding, as the window turns a model at the frame after its
+    // load: the anchors turn with it.
+    set_z_up(*model, options.z_up);
 
     let_file_size_limit_fail_writes();
     const EndSignalsCaught caught;

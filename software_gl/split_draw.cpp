@@ -603,6 +603,8 @@ void leave_mesh_last_corner_current(const MeshModel& m) {
 
 bool draw_in_parts(MeshModel& m) {
     if (m.face_count < split_draw_min_faces) return false;
+    // The parts send no colours of vertices.
+    if (!m.vertex_colors.empty()) return false;
     const std::string renderer = current_gl_renderer();
     if (!is_software_rasteriser(renderer)) return false;
     // One caller at a time: the parts' contexts and buffers are shared.

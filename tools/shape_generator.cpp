@@ -1,8 +1,11 @@
 #include "tools/shape_generator.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -90,4 +93,32 @@ std::string grid_obj(int columns, int rows, bool triangles) {
             }
         }
     return out;
+}
+
+std::string rewritten_lines(const std::string& obj, const std::function<void(std::string& line)>& rewrite) {
+    std::string out;
+    size_t begin = 0;
+    while (begin < obj.size()) {
+        size_t end = obj.find('\n', begin);
+        if (end == std::string::npos) end = obj.size();
+        std::string line = obj.substr(begin, end - begin);
+        rewrite(line);
+        out += line + "\n";
+        begin = end + 1;
+    }
+    return out;
+}
+
+std::string rewound_obj(const std::string& obj) {
+    return rewritten_lines(obj, [](std::string& line) {
+        if (line.compare(0, 2, "f ") != 0) return;
+        std::vector<std::string> corners;
+        for (size_t at = 2; at < line.size();) {
+            const size_t blank = std::min(line.find(' ', at), line.size());
+            if (blank > at) corners.push_back(line.substr(at, blank - at));
+            at = blank + 1;
+        }
+        line = "f";
+        for (auto c = corners.rbegin(); c != corners.rend(); ++c) line += " " + *c;
+    });
 }

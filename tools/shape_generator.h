@@ -4,6 +4,7 @@
 // normals on every corner.
 #pragma once
 
+#include <functional>
 #include <string>
 
 // A box of sides sx, sy, sz whose smallest corner is (x0, y0, z0): six quads,
@@ -20,3 +21,11 @@ std::string moved_obj(const std::string& obj, double scale, double dx, double dy
 // into columns x rows quads (triangles: each quad as two triangles), facing
 // +z.
 std::string grid_obj(int columns, int rows, bool triangles);
+
+// `obj` with every line (without its line feed) handed to `rewrite`, each
+// ending in a line feed afterwards.
+std::string rewritten_lines(const std::string& obj, const std::function<void(std::string& line)>& rewrite);
+
+// `obj` with the corners of every "f" line in the other order (its winding
+// turned the other way); every other line as it was.
+std::string rewound_obj(const std::string& obj);

@@ -2,6 +2,8 @@
 // panel docked beside it.
 #include <gtest/gtest.h>
 
+#include <GL/gl.h>
+
 #include <string>
 
 #include "app/control_actions.h"
@@ -102,7 +104,7 @@ TEST_F(ControlActions, QuitKeysEndTheProcessWithStatus0) {
     EXPECT_EXIT(quit_program(0), ::testing::ExitedWithCode(0), "");
 }
 
-TEST_F(ControlActions, BrushLoadReportsAndAFailureLeavesNoBrush) {
+TEST_F(ControlActions, BrushLoadReportsAndAMistypedNameKeepsTheLoadedBrush) {
     // A 2 x 2 uncompressed 32-bit TGA.
     std::string tga(18, '\0');
     tga[2] = 2;
@@ -117,7 +119,9 @@ TEST_F(ControlActions, BrushLoadReportsAndAFailureLeavesNoBrush) {
     begin_report_capture();
     load_brush_image();
     EXPECT_EQ(end_report_capture().out, "Image dab.tga loaded.\n");
-    EXPECT_NE(app.brush_texture, 0u);
+    const unsigned loaded = app.brush_texture;
+    EXPECT_NE(loaded, 0u);
+    EXPECT_EQ(glIsTexture(loaded), GL_TRUE);
     ASSERT_FALSE(app.status.history.empty());
     EXPECT_EQ(app.status.history.back().text, "Image dab.tga loaded.");
     EXPECT_FALSE(app.status.history.back().failure);
@@ -130,17 +134,58 @@ TEST_F(ControlActions, BrushLoadReportsAndAFailureLeavesNoBrush) {
         begin_report_capture();
         on_control(ID_LOAD_BRUSH);
         EXPECT_EQ(end_report_capture().out, std::string("Could not load image ") + name + "!\n");
-        EXPECT_EQ(app.brush_texture, 0u) << "a failed load leaves no brush, not the previous one";
+        EXPECT_EQ(app.brush_texture, loaded) << "a failed load keeps the brush that was loaded";
+        EXPECT_EQ(glIsTexture(loaded), GL_TRUE) << "and does not delete it";
         // The status area tells it as a failure, kept until the next line.
         EXPECT_EQ(app.status.history.back().text, std::string("Could not load image ") + name + "!");
         EXPECT_TRUE(app.status.history.back().failure);
     }
 }
 
-TEST_F(ControlActions, MissingModelFileEndsTheProcessWithStatus10) {
+TEST_F(ControlActions, AModelNamedOnTheCommandLineThatCannotBeOpenedEndsTheProcessWithStatus10) {
     set_text(app.controls.obj_filename_text, "nowhere.obj");
-    EXPECT_EXIT(on_control(ID_LOAD_MODEL), ::testing::ExitedWithCode(10),
-                "File \\./nowhere\\.obj could not be opened!");
+    EXPECT_EXIT(load_named_model(), ::testing::ExitedWithCode(10), "File \\./nowhere\\.obj could not be opened!");
+}
+
+TEST_F(ControlActions, AMistypedModelNameKeepsTheModelItsPoseItsMovieAndThePanel) {
+    set_text(app.controls.obj_filename_text, "tall.obj");
+    on_control(ID_LOAD_MODEL);
+    ASSERT_NE(app.model, nullptr);
+    MeshModel* const loaded = app.model;
+    app.angle_x = 12.0f;
+    app.angle_y = 34.0f;
+    app.pan_x = 0.5f;
+    set_float_val(app.controls.translate_z_spinner, 6.5f);
+    set_text(app.controls.avi_filename_text, "kept.avi");
+    on_control(ID_RECORD);
+    ASSERT_TRUE(app.recording);
+
+    for (const char* typo : {"tal.obj", "no-such-folder/tall.obj", "."}) {
+        SCOPED_TRACE(typo);
+        set_text(app.controls.obj_filename_text, typo);
+        begin_report_capture();
+        on_control(ID_LOAD_MODEL);
+        const CapturedReport out = end_report_capture();
+        const std::string line = std::string("File ./") + typo + " could not be opened!";
+        EXPECT_EQ(out.err, line + "\n");
+        EXPECT_EQ(out.out, "");
+        EXPECT_EQ(app.model, loaded);
+        EXPECT_EQ(app.model->face_count, 1);
+        EXPECT_EQ(app.angle_x, 12.0f);
+        EXPECT_EQ(app.angle_y, 34.0f);
+        EXPECT_EQ(app.pan_x, 0.5f);
+        EXPECT_EQ(get_float_val(app.controls.translate_z_spinner), 6.5f);
+        EXPECT_STREQ(get_text(app.controls.obj_filename_text), typo) << "the name stays to be mended";
+        EXPECT_TRUE(app.recording) << "the movie of the loaded model goes on";
+        EXPECT_TRUE(app.model->is_recording);
+        EXPECT_EQ(app.controls.record_button->label, "STOP Recording");
+        // The status area shows the line as a failure.
+        EXPECT_EQ(app.status.history.back().text, line);
+        EXPECT_TRUE(app.status.history.back().failure);
+        EXPECT_EQ(app.status.model.file_name, "tall.obj");
+    }
+    on_control(ID_RECORD);
+    EXPECT_FALSE(app.recording);
 }
 
 }  // namespace

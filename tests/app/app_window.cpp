@@ -11,6 +11,8 @@
 #include "app/control_actions.h"
 #include "app/panel_view.h"
 #include "app/startup.h"
+#include "model/mesh_model.h"
+#include "tests/app/frame_pictures.h"
 
 std::string fixture_dir;
 
@@ -55,6 +57,26 @@ void load_model_text(const std::string& name, const std::string& obj) {
     write_file(fixture_dir + "/" + name, obj);
     set_text(app.controls.obj_filename_text, name.c_str());
     on_control(ID_LOAD_MODEL);
+}
+
+void LoadedModelTest::SetUp() { reset_still_panel(); }
+
+void LoadedModelTest::TearDown() {
+    resize_main_window(800, 600);
+    delete app.model;
+    app.model = nullptr;
+    app.pan_x = app.pan_y = 0.0f;
+}
+
+void LoadedModelTest::load(const std::string& name, const std::string& obj) {
+    load_model_text(name, obj);
+    ASSERT_NE(app.model, nullptr);
+    ASSERT_GT(app.model->face_count, 0);
+}
+
+void LoadedModelTest::load_sample_ball() {
+    load_sample_ball_copy();
+    ASSERT_NE(app.model, nullptr);
 }
 
 void load_sample_ball_copy() {

@@ -42,3 +42,17 @@ float set_double_click_time(float seconds);
 // may belong to controls of an earlier test, whose addresses the new ones
 // can take.  False after 20 s.
 bool wait_for_panel(const Control* control);
+
+// A test of models loaded into the program's window, each from the panel's
+// initial values with the model standing still (reset_still_panel); the
+// window's size, the pan and the model are put back afterwards.
+struct LoadedModelTest : ::testing::Test {
+    void SetUp() override;
+    void TearDown() override;
+    // Loads `obj` as `name` (load_model_text); fails the test unless a model
+    // with faces is there.
+    void load(const std::string& name, const std::string& obj);
+    // The sample ball, copied into the scratch folder with its material and
+    // texture, loaded as "Load OBJ Model" loads it.
+    void load_sample_ball();
+};

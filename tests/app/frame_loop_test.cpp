@@ -275,7 +275,11 @@ TEST_F(FrameLoop, FramesAreTimedAndPaintingWithoutABrushGivesTheHint) {
     app.status.frame_rate = FrameRate();
     const unsigned long long start = glutGet(GLUT_ELAPSED_TIME);
     int frames = 0;
-    while (glutGet(GLUT_ELAPSED_TIME) - start < 1300 || frames < 3) {
+    // The window opens at the end of the first frame, which on a loaded
+    // machine (the GL compiling its programs) may take most of a second:
+    // frames go on until a window has closed, for 20 s at most.
+    while ((glutGet(GLUT_ELAPSED_TIME) - start < 1300 || frames < 3 || !app.status.frame_rate.measured) &&
+           glutGet(GLUT_ELAPSED_TIME) - start < 20000) {
         on_display();
         frames++;
     }

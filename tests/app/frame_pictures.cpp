@@ -1,6 +1,7 @@
 #include "tests/app/frame_pictures.h"
 
 #include <GL/freeglut.h>
+#include <GL/glu.h>
 
 #include <algorithm>
 
@@ -39,6 +40,25 @@ std::vector<uint8_t> painterly_frame_picture(int* width, int* height) {
     render_painterly(*app.model, app.brush_texture, app.angle_x, app.angle_y, app.angle_z);
     glPopMatrix();
     return read_drawing_area(width, height);
+}
+
+std::vector<std::array<double, 3>> projected_model_box() {
+    begin_model_transform(*app.model);
+    double modelview[16], projection[16];
+    int viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glPopMatrix();
+    const ModelBox& b = app.model->box;
+    std::vector<std::array<double, 3>> corners;
+    for (int i = 0; i < 8; ++i) {
+        std::array<double, 3> w{};
+        gluProject(i & 1 ? b.box_max.x : b.box_min.x, i & 2 ? b.box_max.y : b.box_min.y,
+                   i & 4 ? b.box_max.z : b.box_min.z, modelview, projection, viewport, &w[0], &w[1], &w[2]);
+        corners.push_back(w);
+    }
+    return corners;
 }
 
 void resize_main_window(int width, int height) {

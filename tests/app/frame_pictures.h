@@ -18,6 +18,12 @@ std::vector<uint8_t> plain_frame_picture(int* width, int* height);
 // with app.brush_texture).
 std::vector<uint8_t> painterly_frame_picture(int* width, int* height);
 
+// Window coordinates (x, y from the drawing area's lower left, z the depth,
+// 0 at the near plane and 1 at the far one) of the 8 corners of the loaded
+// model's box, under the frame loop's own view and transform (the angles
+// advanced by the speeds).
+std::vector<std::array<double, 3>> projected_model_box();
+
 // Resizes the program's window and lets its reshape run.  The software GL
 // takes a window's new size at a buffer swap, so two swaps follow.
 void resize_main_window(int width, int height);

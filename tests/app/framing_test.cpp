@@ -68,51 +68,12 @@ std::vector<Pose> turntable_poses() {
     return poses;
 }
 
-struct Framing : ::testing::Test {
-    void SetUp() override { reset_still_panel(); }
-    void TearDown() override {
-        resize_main_window(800, 600);
-        delete app.model;
-        app.model = nullptr;
-    }
-    void load(const std::string& name, const std::string& obj) {
-        load_model_text(name, obj);
-        ASSERT_NE(app.model, nullptr);
-        ASSERT_GT(app.model->face_count, 0);
-    }
-    // The sample ball, copied with its material and texture.
-    void load_sample_ball() {
-        load_sample_ball_copy();
-        ASSERT_NE(app.model, nullptr);
-    }
+struct Framing : LoadedModelTest {
     void set_pose(const Pose& p) {
         app.angle_x = p.x;
         app.angle_y = p.y;
         app.angle_z = p.z;
     }
-
-    // Window coordinates (x, y from the drawing area's lower left, z the
-    // depth, 0 at the near plane and 1 at the far one) of the corners of the
-    // model's box, under the frame loop's own view and transform.
-    std::vector<std::array<double, 3>> projected_box() {
-        begin_model_transform(*app.model);
-        double modelview[16], projection[16];
-        int viewport[4];
-        glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-        glGetDoublev(GL_PROJECTION_MATRIX, projection);
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        glPopMatrix();
-        const ModelBox& b = app.model->box;
-        std::vector<std::array<double, 3>> corners;
-        for (int i = 0; i < 8; ++i) {
-            std::array<double, 3> w{};
-            gluProject(i & 1 ? b.box_max.x : b.box_min.x, i & 2 ? b.box_max.y : b.box_min.y,
-                       i & 4 ? b.box_max.z : b.box_min.z, modelview, projection, viewport, &w[0], &w[1], &w[2]);
-            corners.push_back(w);
-        }
-        return corners;
-    }
-
 };
 
 void expect_box_in_view(Framing& f, const std::vector<Pose>& poses, bool sideways_too) {
@@ -120,7 +81,7 @@ void expect_box_in_view(Framing& f, const std::vector<Pose>& poses, bool sideway
     get_viewport_area(&x, &y, &w, &h);
     for (const Pose& p : poses) {
         f.set_pose(p);
-        for (const auto& c : f.projected_box()) {
+        for (const auto& c : projected_model_box()) {
             SCOPED_TRACE(::testing::Message() << "pose " << p.x << " " << p.y << " " << p.z);
             EXPECT_GT(c[2], 0.0) << "past the near plane";
             EXPECT_LT(c[2], 1.0) << "before the far plane";
@@ -163,7 +124,7 @@ TEST_F(Framing, NothingIsClippedAtAnyTranslateThatLeavesTheModelInFrontOfTheEye)
             set_float_val(app.controls.translate_z_spinner, t);
             for (const Pose& p : {Pose{0, 0, 0}, Pose{30, 60, 90}, Pose{45, 45, 0}, Pose{200, 10, 310}}) {
                 set_pose(p);
-                for (const auto& c : projected_box()) {
+                for (const auto& c : projected_model_box()) {
                     EXPECT_GT(c[2], 0.0);
                     EXPECT_LT(c[2], 1.0);
                 }

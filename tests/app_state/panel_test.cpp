@@ -45,14 +45,18 @@ const Row rows[] = {
     {ControlKind::int_spinner, "AVI Framerate: ", -1},
     {ControlKind::int_spinner, "AVI Record Length (sec): ", -1},
     {ControlKind::button, "Record AVI", ID_RECORD},
+    {ControlKind::button, "Save Picture", ID_SAVE_PICTURE},  // on the row of "Record AVI"
     {ControlKind::checkbox, "Render Painterly", -1},
+    {ControlKind::checkbox, "Z Up", -1},  // on the row of "Render Painterly"
     {ControlKind::separator, "", -1},
     {ControlKind::float_spinner, "Translate (Z)", -1},
     {ControlKind::float_spinner, "Rotation Speed (X)", -1},
     {ControlKind::float_spinner, "Rotation Speed (Y)", -1},
     {ControlKind::float_spinner, "Rotation Speed (Z)", -1},
     {ControlKind::button, "Stop Rotating", ID_STOP_ROTATING},
+    {ControlKind::button, "Frame Model", ID_FRAME_MODEL},  // on the row of "Stop Rotating"
     {ControlKind::button, "Reset Rotations", ID_RESET_ROTATIONS},
+    {ControlKind::button, "Reset View", ID_RESET_VIEW},  // on the row of "Reset Rotations"
     {ControlKind::separator, "", -1},
     {ControlKind::int_spinner, "Num Strokes", ID_NUM_STROKES},
     {ControlKind::float_spinner, "Base Stroke Size", -1},
@@ -75,7 +79,13 @@ TEST_F(PanelFixture, ControlsComeInPanelOrderWithTheirKindsAndIds) {
         EXPECT_EQ(p.controls[i]->id, rows[i].id);
         // Only "XY Jitter" sits inside the group box.
         EXPECT_EQ(p.controls[i]->group != nullptr, std::string(rows[i].label) == "XY Jitter");
+        // The view's additions share the rows of the panel's own.
+        const std::string label = rows[i].label;
+        EXPECT_EQ(p.controls[i]->beside_previous,
+                  label == "Save Picture" || label == "Z Up" || label == "Frame Model" || label == "Reset View");
     }
+    EXPECT_EQ(handles.z_up_checkbox, find("Z Up"));
+    EXPECT_EQ(get_int_val(handles.z_up_checkbox), 0) << "unticked: the file's own up";
     // Below "Quit", the "Style" section holds everything else.
     const Control* section = p.controls[std::size(rows)].get();
     EXPECT_EQ(section->kind, ControlKind::section);
@@ -225,10 +235,11 @@ TEST(ReadTypedNumber, ReadsDecimalFormsOnly) {
 
 TEST_F(PanelFixture, ButtonsFireTheirIdsAndNumStrokesFiresOnEveryChange) {
     for (const char* label : {"Load Brush Image", "Load OBJ Model", "Record AVI", "Stop Rotating",
-                              "Reset Rotations", "Quit"})
+                              "Reset Rotations", "Quit", "Frame Model", "Reset View", "Save Picture"})
         user_press(find(label));
     EXPECT_EQ(fired, (std::vector<int>{ID_LOAD_BRUSH, ID_LOAD_MODEL, ID_RECORD, ID_STOP_ROTATING,
-                                       ID_RESET_ROTATIONS, 1000 + ID_QUIT}));
+                                       ID_RESET_ROTATIONS, 1000 + ID_QUIT, ID_FRAME_MODEL, ID_RESET_VIEW,
+                                       ID_SAVE_PICTURE}));
     fired.clear();
     Control* strokes = find("Num Strokes");
     user_set_int(strokes, 1251);

@@ -27,11 +27,16 @@ def start(*args):
     return Brushlume(PROGRAM, cwd=assets_copy(), args=args)
 
 
-def replace_text(app, label, text):
+def replace_text(app, label, text, enter=False):
+    """Types `text` over a field's, then leaves the field with a click in the
+    picture, or with Enter (which presses a file name's load button)."""
     app.click(label)
     app.key("ctrl+a", "BackSpace")
     app.type_text(text)
-    app.click_at(10, 10)  # leave the field
+    if enter:
+        app.key("Return")
+    else:
+        app.click_at(10, 10)
 
 
 PICTURE = (0, 0, 500, 600)  # the drawing area of the default window
@@ -39,6 +44,14 @@ PICTURE = (0, 0, 500, 600)  # the drawing area of the default window
 
 def picture(shot):
     return shot.region(*PICTURE)
+
+
+def load_still_ball(app):
+    """The ball loaded and stopped; the picture it then shows."""
+    app.click("Load OBJ Model")
+    app.wait_for_output("File length: ")
+    app.click("Stop Rotating")
+    return app.still_picture(PICTURE)
 
 
 def colourful(pixels):
@@ -100,12 +113,19 @@ class ModelTest(unittest.TestCase):
             time.sleep(0.3)
             self.assertIsNone(app.proc.poll(), "the program goes on")
 
-    def test_a_missing_model_ends_the_program_with_status_10(self):
+    def test_a_mistyped_model_name_then_enter_keeps_the_model_and_goes_on(self):
         with start() as app:
-            replace_text(app, "OBJ Filename: ", "nothere.obj")
+            shown = load_still_ball(app)
+            replace_text(app, "OBJ Filename: ", "nothere.obj", enter=True)
+            app.wait_for(lambda: "File ./nothere.obj could not be opened!\n" in app.stderr(), "the loader's line")
+            time.sleep(0.3)
+            app.alive()
+            self.assertEqual(app.stdout().count("File length: "), 1, "nothing else was loaded")
+            self.assertTrue(app.still_picture(PICTURE) == shown, "the ball stays, in its pose")
+            # The name can be mended and loaded.
+            replace_text(app, "OBJ Filename: ", "beachball.obj")
             app.click("Load OBJ Model")
-            self.assertEqual(app.wait_exit(), 10, app.stdout())
-            self.assertIn("File ./nothere.obj could not be opened!", app.stderr())
+            app.wait_for(lambda: app.stdout().count("File length: ") == 2, "the second load")
 
 
 if __name__ == "__main__":

@@ -71,10 +71,14 @@ class NohupTest(unittest.TestCase):
             time.sleep(1)
             app.alive()
             # During a recording too: the hangup stays ignored, the movie goes on.
+            # Painted frames of many strokes, so that the movie's 450 frames
+            # take longer than the hangup and the wait after it (plain ones
+            # come hundreds a second).
             type_value(app, "AVI Record Length (sec): ", "30")
+            type_value(app, "Num Strokes", "20000")
+            app.click("Render Painterly")
             app.click("Record AVI")
-            movie = os.path.join(cwd, "output.avi")
-            app.wait_for(lambda: frames_shown(movie) >= 2, "frames in the movie", 60)
+            app.wait_for(lambda: "STOP Recording" in app.layout(), "the recording to start", 60)
             app.proc.send_signal(signal.SIGHUP)
             time.sleep(1)
             app.alive()

@@ -79,8 +79,8 @@ class ShellTest(unittest.TestCase):
             self.assertIsNone(app.proc.poll(), "typing q into the field must not quit")
             # The edited name is what "Load OBJ Model" now tries to open.
             app.click("Load OBJ Model")
-            self.assertEqual(app.wait_exit(), 10)
-            self.assertIn("File ./beachball.objq could not be opened!", app.stderr())
+            app.wait_for(lambda: "File ./beachball.objq could not be opened!" in app.stderr(), "the loader's line")
+            app.alive()
 
     def test_a_click_in_the_picture_gives_the_keys_back(self):
         with start() as app:

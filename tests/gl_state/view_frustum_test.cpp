@@ -1,6 +1,7 @@
 // The view volume's numbers, without GL.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "gl_state/view_frustum.h"
@@ -65,6 +66,37 @@ TEST(ViewFrustum, ASizelessOrUnusableModelGivesAUsableFrustum) {
         EXPECT_EQ(f.near_distance, 1.0);
         EXPECT_EQ(f.far_distance, 100.0);
     }
+}
+
+// The sphere of `radius` at framing_distance on the axis of the view lies
+// inside the frustum's four sides, and touches the nearer pair (up to the
+// 1% to spare): its centre is at least the radius from each side plane.
+TEST(FramingDistance, TheSphereFitsTheNarrowerSideOfAnyDrawingArea) {
+    struct Case {
+        int width, height;
+    };
+    for (const Case& c : {Case{500, 600}, Case{1200, 500}, Case{500, 400}, Case{37, 900}, Case{0, 0}}) {
+        for (float radius : {1e-3f, 0.8660254f, 1.7320508f, 4000.0f}) {
+            SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height << ", radius " << radius);
+            const float d = framing_distance(c.width, c.height, radius);
+            const ViewFrustum f = view_frustum(c.width, c.height, d, radius);
+            // Distance of the centre (0, 0, -d) to the planes through the eye
+            // and the frustum's edges at the near distance n: the side at
+            // half-extent e has the unit normal (n, 0, e) / sqrt(n^2 + e^2),
+            // so the centre lies d e / sqrt(n^2 + e^2) from it.
+            const double n = f.near_distance;
+            const double to_side = d * f.right / std::hypot(n, f.right);
+            const double to_top = d * f.top / std::hypot(n, f.top);
+            EXPECT_GE(std::min(to_side, to_top), radius);
+            EXPECT_LE(std::min(to_side, to_top), 1.011 * radius) << "snug";
+            EXPECT_GT(d - radius, f.near_distance) << "in front of the near plane";
+            EXPECT_LT(d + radius, f.far_distance);
+        }
+    }
+}
+
+TEST(FramingDistance, NoUsableRadiusGivesNoDistance) {
+    for (float radius : {0.0f, -1.0f, NAN, INFINITY}) EXPECT_EQ(framing_distance(500, 600, radius), 0.0f);
 }
 
 }  // namespace

@@ -127,7 +127,9 @@ TEST(LoadObj, SetMeshMovesTheMeshIn) {
     EXPECT_EQ(m.face_count, 1);
     EXPECT_EQ(m.min_coord, 0.0f);
     EXPECT_EQ(m.max_coord, 6.0f);
-    EXPECT_EQ(m.extent(), 6.0f);
+    // The largest side of the box (x 1..4, y 2..5, z 2..6), not the range
+    // counted from the origin.
+    EXPECT_EQ(m.extent(), 4.0f);
     const uint64_t first = m.generation;
     EXPECT_NE(first, 0u);
     MeshModel other;

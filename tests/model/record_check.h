@@ -1,6 +1,7 @@
 // The invariants of a read mesh that drawing and seeding rely on: counts
 // match the arrays, every stored index of every corner a face uses names
-// an existing item, and every face's material is -1 or names a material.  Returns an empty text when they hold, else what is
+// an existing item, every face's material is -1 or names a material, and
+// vertex colours are none or one per vertex, each in 0..1.  Returns an empty text when they hold, else what is
 // wrong.  For an ObjMesh and a MeshModel alike (the same fields); shared by
 // the tests and the fuzz harness.
 #pragma once
@@ -14,6 +15,9 @@ std::string record_fault(const Mesh& m) {
     if (m.tex_coord_count < 0 || static_cast<size_t>(m.tex_coord_count) != m.tex_coords.size())
         return "tex_coord_count";
     if (m.normal_count < 0 || static_cast<size_t>(m.normal_count) != m.normals.size()) return "normal_count";
+    if (!m.vertex_colors.empty() && m.vertex_colors.size() != m.vertices.size()) return "vertex_colors";
+    for (const auto& c : m.vertex_colors)
+        if (!(c.x >= 0 && c.x <= 1 && c.y >= 0 && c.y <= 1 && c.z >= 0 && c.z <= 1)) return "vertex colour range";
     if (m.face_count < 0 || m.is_triangle.size() != faces) return "face_count";
     if (m.vertex_indices.size() < 4 * faces || m.tex_coord_indices.size() < 4 * faces ||
         m.normal_indices.size() < 4 * faces)

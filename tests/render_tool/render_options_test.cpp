@@ -76,6 +76,25 @@ TEST(RenderOptions, EveryOptionIsRead) {
     EXPECT_EQ(o.height, 377);
 }
 
+TEST(RenderOptions, PanAndZUpAreOffUntilGiven) {
+    ParsedOptions p = parse({"m.obj", "-o", "o.avi"});
+    ASSERT_EQ(p.outcome, ParseOutcome::run) << p.error;
+    EXPECT_EQ(p.options.pan[0], 0.0f);
+    EXPECT_EQ(p.options.pan[1], 0.0f);
+    EXPECT_FALSE(p.options.z_up);
+    p = parse({"m.obj", "--pan", "-1.5", "2e3", "--z-up", "-o", "o.avi"});
+    ASSERT_EQ(p.outcome, ParseOutcome::run) << p.error;
+    EXPECT_EQ(p.options.pan[0], -1.5f);
+    EXPECT_EQ(p.options.pan[1], 2000.0f);
+    EXPECT_TRUE(p.options.z_up);
+    p = parse({"m.obj", "--pan", "1", "-o", "o.avi"});
+    EXPECT_EQ(p.outcome, ParseOutcome::error);
+    EXPECT_EQ(p.error, "--pan Y: \"-o\" is not a number");
+    p = parse({"m.obj", "--pan", "1", "2", "--pan", "3", "4", "-o", "o.avi"});
+    EXPECT_EQ(p.outcome, ParseOutcome::error);
+    EXPECT_EQ(p.error, "--pan: given more than once");
+}
+
 TEST(RenderOptions, ThePainterIsTheRenderersUnlessChosen) {
     EXPECT_EQ(parse({"m.obj", "-o", "o.avi"}).options.painter, PainterOption::by_renderer);
     EXPECT_EQ(parse({"m.obj", "--painter", "cpu", "-o", "o.avi"}).options.painter, PainterOption::cpu);

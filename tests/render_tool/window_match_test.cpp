@@ -26,8 +26,10 @@
 #include "app/frame_loop.h"
 #include "app/render_painterly.h"
 #include "app/startup.h"
+#include "model/pixel_transfer.h"
 #include "render_tool/frame_output.h"
 #include "model/mesh_model.h"
+#include "tests/support/png_pictures.h"
 
 extern char** environ;
 
@@ -72,22 +74,12 @@ int run_render(const std::vector<std::string>& args) {
     return WEXITSTATUS(status);
 }
 
-// A PNG file's pixels as red, green, blue bytes, bottom row first.
+// A PNG file's pixels as red, green, blue bytes, bottom row first; empty
+// unless it is width x height.
 std::vector<uint8_t> decode_png(const std::string& path, int width, int height) {
-    ILuint image = 0;
-    ilGenImages(1, &image);
-    ilBindImage(image);
-    ilEnable(IL_ORIGIN_SET);
-    ilOriginFunc(IL_ORIGIN_LOWER_LEFT);
-    std::vector<uint8_t> rgb;
-    if (ilLoad(IL_PNG, path.c_str()) && ilGetInteger(IL_IMAGE_WIDTH) == width &&
-        ilGetInteger(IL_IMAGE_HEIGHT) == height) {
-        rgb.resize(3 * static_cast<size_t>(width) * height);
-        ilCopyPixels(0, 0, 0, width, height, 1, IL_RGB, IL_UNSIGNED_BYTE, rgb.data());
-    }
-    ilDisable(IL_ORIGIN_SET);
-    ilDeleteImages(1, &image);
-    return rgb;
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgb = decode_png_file(path, 3, &w, &h);
+    return w == width && h == height ? rgb : std::vector<uint8_t>();
 }
 
 struct MatchCase {
@@ -98,6 +90,8 @@ struct MatchCase {
     float jitter, growth;
     float angles[3];
     float speed[3];
+    float pan[2] = {0.0f, 0.0f};  // --pan; the middle button's shift in the window
+    bool z_up = false;            // --z-up; "Z Up"
 };
 
 // Named in test output by its name rather than its bytes.
@@ -183,6 +177,8 @@ TEST_P(WindowMatch, FramesOfTheBatchAreTheWindowsPictures) {
     if (c.painterly) args.push_back("--painterly");
     if (c.orient) args.push_back("--orient");
     if (c.brush) args.insert(args.end(), {"--brush", brush});
+    if (c.pan[0] != 0.0f || c.pan[1] != 0.0f) args.insert(args.end(), {"--pan", text_of(c.pan[0]), text_of(c.pan[1])});
+    if (c.z_up) args.push_back("--z-up");
     ASSERT_EQ(run_render(args), 0);
 
     // The window, from the state a new process starts in: the panel at its
@@ -205,6 +201,9 @@ TEST_P(WindowMatch, FramesOfTheBatchAreTheWindowsPictures) {
     set_text(app.controls.obj_filename_text, "beachball.obj");
     on_control(ID_LOAD_MODEL);
     ASSERT_NE(app.model, nullptr);
+    app.pan_x = c.pan[0];
+    app.pan_y = c.pan[1];
+    set_int_val(app.controls.z_up_checkbox, c.z_up ? 1 : 0);
 
     // Frame 0 at the start pose (the speeds at 0 for it), then each frame
     // one step of the speeds on, as the frame loop advances the angles; the
@@ -246,7 +245,12 @@ INSTANTIATE_TEST_SUITE_P(
         // stroke control away from its initial value, a pose past a turn.
         MatchCase{"odd_oriented", 501, 377, true, true, true, 3000, 0.5f, 2.0f, {-30, 400, 15}, {3, -7, 1.5f}},
         MatchCase{"no_brush", 97, 301, true, true, false, 700, 0.0f, 0.0f, {10, 20, 30}, {-10, 10, 0}},
-        MatchCase{"plain_view", 333, 222, false, false, true, 1250, 0.02f, 0.5f, {5, 50, 0}, {0.2f, 1, 0}}),
+        MatchCase{"plain_view", 333, 222, false, false, true, 1250, 0.02f, 0.5f, {5, 50, 0}, {0.2f, 1, 0}},
+        // Shifted and stood Z up, painted and plain.
+        MatchCase{"panned_z_up", 203, 151, true, true, true, 2000, 0.1f, 1.0f, {20, 30, 0}, {1, 2, 0}, {0.4f, -0.25f},
+                  true},
+        MatchCase{"panned_z_up_plain", 203, 151, false, false, true, 1250, 0.02f, 0.5f, {20, 30, 0}, {1, 2, 0},
+                  {-0.3f, 0.2f}, true}),
                        ::testing::Values(Painter::gl, Painter::cpu)),
     [](const ::testing::TestParamInfo<MatchParam>& param_info) {
         return std::string(std::get<0>(param_info.param).name) +

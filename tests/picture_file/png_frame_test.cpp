@@ -22,7 +22,8 @@
 #include <vector>
 
 #include "movie_test_support.h"
-#include "render_tool/png_frame.h"
+#include "picture_file/png_frame.h"
+#include "tests/support/png_pictures.h"
 
 namespace {
 
@@ -41,22 +42,7 @@ std::vector<uint8_t> test_picture(int width, int height) {
 
 // The file decoded by the image library, bottom row first.
 std::vector<uint8_t> decode(const std::string& path, int* width, int* height) {
-    ILuint image = 0;
-    ilGenImages(1, &image);
-    ilBindImage(image);
-    std::vector<uint8_t> rgb;
-    // Loaded images are turned to bottom row first.
-    ilEnable(IL_ORIGIN_SET);
-    ilOriginFunc(IL_ORIGIN_LOWER_LEFT);
-    if (ilLoad(IL_PNG, path.c_str())) {
-        *width = ilGetInteger(IL_IMAGE_WIDTH);
-        *height = ilGetInteger(IL_IMAGE_HEIGHT);
-        rgb.resize(3 * static_cast<size_t>(*width) * *height);
-        ilCopyPixels(0, 0, 0, *width, *height, 1, IL_RGB, IL_UNSIGNED_BYTE, rgb.data());
-    }
-    ilDisable(IL_ORIGIN_SET);
-    ilDeleteImages(1, &image);
-    return rgb;
+    return decode_png_file(path, 3, width, height);
 }
 
 TEST_F(PngFrame, ComesBackAsWrittenAtAnOddWidth) {
@@ -188,6 +174,32 @@ TEST_F(PngFrame, ADeviceThatRefusesEveryByteIsAnError) {
     EXPECT_FALSE(write_png_frame("/dev/full", 4, 4, picture.data(), true, error));
     EXPECT_EQ(error, "No space left on device");
     EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+}
+
+TEST_F(PngFrame, NumberedPicturesTakeTheLowestFreeNumberAndReplaceNothing) {
+    const std::string prefix = dir + "/brushlume-";
+    std::filesystem::create_directory(prefix + "0002.png");  // a folder of the name
+    { std::ofstream(prefix + "0003.png") << "someone else's"; }
+    const std::vector<uint8_t> picture = test_picture(5, 3);
+    std::vector<std::string> written;
+    for (int i = 0; i < 3; ++i) {
+        std::string path, error;
+        ASSERT_TRUE(write_numbered_png(prefix, 5, 3, picture.data(), path, error)) << error;
+        written.push_back(path);
+    }
+    EXPECT_EQ(written, (std::vector<std::string>{prefix + "0001.png", prefix + "0004.png", prefix + "0005.png"}));
+    int width = 0, height = 0;
+    EXPECT_EQ(decode(prefix + "0004.png", &width, &height), picture);
+    EXPECT_EQ(std::filesystem::file_size(prefix + "0003.png"), 14u) << "left as it was";
+    EXPECT_TRUE(std::filesystem::is_directory(prefix + "0002.png"));
+}
+
+TEST_F(PngFrame, ANumberedPictureInAFolderThatIsNotThereIsTheSystemsReason) {
+    const std::vector<uint8_t> picture = test_picture(4, 4);
+    std::string path = "unchanged", error;
+    EXPECT_FALSE(write_numbered_png(dir + "/gone/brushlume-", 4, 4, picture.data(), path, error));
+    EXPECT_EQ(error, "No such file or directory");
+    EXPECT_EQ(path, "unchanged");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// One frame as a PNG file: the image library encodes it in memory, and the
+// Frames and pictures as PNG files: the image library encodes it in memory, and the
 // bytes are written here, so that a full disk or a vanished folder is seen
 // (the library's own file saving reports success on a device that refuses
 // every byte).  Needs the image library initialised; no GL.  A file-size
@@ -20,3 +20,15 @@
 // behind then.
 bool write_png_frame(const std::string& path, int width, int height, const uint8_t* rgb, bool sweep_folder,
                      std::string& error);
+
+// The largest number write_numbered_png gives a file.
+constexpr int max_picture_number = 999999;
+
+// Writes the picture, laid out as write_png_frame takes it, as a new PNG
+// file named prefix, a number of at least four digits and ".png"
+// ("brushlume-0001.png"): the lowest number from 1 whose name is free.  An
+// existing file is never replaced; a file that cannot be written whole is
+// removed again.  Sets `path` to the name written; false, with `error` as
+// write_png_frame gives it, when no file could be written.
+bool write_numbered_png(const std::string& prefix, int width, int height, const uint8_t* rgb, std::string& path,
+                        std::string& error);

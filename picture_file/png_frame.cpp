@@ -1,4 +1,4 @@
-#include "render_tool/png_frame.h"
+#include "picture_file/png_frame.h"
 
 #include <IL/il.h>
 #include <fcntl.h>
@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -58,15 +59,35 @@ bool write_all(int fd, const uint8_t* data, size_t size) {
     return true;
 }
 
+// The encoded file written through fd, which is then closed; false with the
+// system's reason in `error`, the file (new and regular) removed again.
+bool write_new_file(int fd, const std::string& path, const std::vector<uint8_t>& png, std::string& error) {
+    bool ok = write_all(fd, png.data(), png.size());
+    int saved = ok ? 0 : errno;
+    // Some file systems report a refused write only when the file is closed.
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        saved = errno;
+    }
+    if (!ok) {
+        error = std::strerror(saved);
+        unlink(path.c_str());
+    }
+    return ok;
+}
+
+bool encode(int width, int height, const uint8_t* rgb, std::vector<uint8_t>& png, std::string& error) {
+    if (width > 0 && height > 0 && encode_png(width, height, rgb, png)) return true;
+    error = "the image library could not encode the picture as PNG";
+    return false;
+}
+
 }  // namespace
 
 bool write_png_frame(const std::string& path, int width, int height, const uint8_t* rgb, bool sweep_folder,
                      std::string& error) {
     std::vector<uint8_t> png;
-    if (width <= 0 || height <= 0 || !encode_png(width, height, rgb, png)) {
-        error = "the image library could not encode the picture as PNG";
-        return false;
-    }
+    if (!encode(width, height, rgb, png, error)) return false;
     struct stat named;
     const bool special = stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode) && !S_ISDIR(named.st_mode);
     ReplacingFile file;
@@ -92,4 +113,27 @@ bool write_png_frame(const std::string& path, int width, int height, const uint8
     if (!ok) error = std::strerror(saved);
     discard_replacing_file(&file);
     return ok;
+}
+
+bool write_numbered_png(const std::string& prefix, int width, int height, const uint8_t* rgb, std::string& path,
+                        std::string& error) {
+    std::vector<uint8_t> png;
+    if (!encode(width, height, rgb, png, error)) return false;
+    for (int number = 1; number <= max_picture_number; ++number) {
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%04d", number);
+        const std::string name = prefix + digits + ".png";
+        // Created only when the name is free, so that nothing is replaced
+        // even by a file made meanwhile.
+        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) {
+            error = std::strerror(errno);
+            return false;
+        }
+        path = name;
+        return write_new_file(fd, name, png, error);
+    }
+    error = "every picture number is taken";
+    return false;
 }
