@@ -33,7 +33,7 @@ void writer_loop(FrameOutput* output) {
         output->changed.wait(lock, [output] { return output->has_pending || output->stopping; });
         if (!output->has_pending) return;
         std::vector<uint8_t> frame = std::move(output->pending);
-        const int index = output->frames_written;
+        const int index = output->first_frame + output->frames_written;
         lock.unlock();
         const std::string failure = write_one(*output, frame, index);
         lock.lock();
@@ -74,8 +74,11 @@ void open_frame_output(const RenderOptions& options, FrameOutput& output) {
     output.path = options.output_path;
     output.width = options.width;
     output.height = options.height;
+    output.first_frame = options.first_frame;
     if (output.kind == OutputKind::movie) {
         output.movie = std::make_unique<MovieWriter>(options.output_path.c_str(), 0, options.fps);
+        output.movie->set_first_frame(static_cast<uint32_t>(options.first_frame));
+        output.movie->set_checkpoint_seconds(0.0);
     } else {
         std::string why;
         parse_frame_name_pattern(options.output_path, output.pattern, why);

@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     const bool show_progress = !options.quiet && isatty(STDERR_FILENO);
     TurntableProgress progress;
     if (show_progress) {
-        line.show(progress_line(0, options.frame_count, 0.0));
+        line.show(progress_line(0, frames_in_range(options), 0.0));
         progress = [&line](int done, int total, double elapsed) { line.show(progress_line(done, total, elapsed)); };
     }
     const TurntableResult result = render_turntable(options, progress);

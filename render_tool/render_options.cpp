@@ -12,11 +12,8 @@
 
 namespace {
 
-// Beyond the panel: how many frames and how large a picture one run may ask
-// for.  The drawing area's bound keeps every image of a frame (a dozen
-// bytes per pixel) within a few gigabytes.
+// Beyond the panel: how many frames one run may ask for.
 constexpr int max_frame_count = 1000000;
-constexpr int max_frame_side = 8192;
 
 std::string format_float(float value) {
     char text[64];
@@ -104,7 +101,26 @@ bool ends_with(const std::string& text, const char* suffix) {
     return true;
 }
 
+// Whether the frames rendered lie within the whole run: empty when they
+// do, else the line.
+std::string check_frame_range(const RenderOptions& o) {
+    const std::string run = " (the run has " + std::to_string(o.frame_count) + " frames, 0 to " +
+                            std::to_string(o.frame_count - 1) + ")";
+    if (o.first_frame >= o.frame_count)
+        return "--first-frame: " + std::to_string(o.first_frame) + " is past the last frame" + run;
+    const long last = static_cast<long>(o.first_frame) + frames_in_range(o) - 1;
+    if (last >= o.frame_count)
+        return "--first-frame " + std::to_string(o.first_frame) + " --frame-count " + std::to_string(o.range_count) +
+               ": frames " + std::to_string(o.first_frame) + " to " + std::to_string(last) +
+               " reach past the last frame" + run;
+    return std::string();
+}
+
 }  // namespace
+
+int frames_in_range(const RenderOptions& options) {
+    return options.range_count > 0 ? options.range_count : options.frame_count - options.first_frame;
+}
 
 RenderOptions default_render_options() {
     RenderOptions o;
@@ -153,7 +169,7 @@ ParsedOptions parse_render_options(int argc, const char* const* argv) {
         } else if (is(arg, "--quiet")) {
             o.quiet = true;
         } else if (is(arg, "--strokes")) {
-            p.take_whole_limited(arg, num_strokes_limits, &o.strokes);
+            p.take_whole_limited(arg, static_cast<long>(num_strokes_limits.low), max_render_strokes, &o.strokes);
         } else if (is(arg, "--stroke-size")) {
             p.take_limited(arg, base_stroke_size_limits, &o.stroke_size);
         } else if (is(arg, "--growth")) {
@@ -178,9 +194,13 @@ ParsedOptions parse_render_options(int argc, const char* const* argv) {
             if (p.take_whole_limited(arg, avi_length_limits, &seconds)) has_seconds = true;
         } else if (is(arg, "--frames")) {
             if (p.take_whole_limited(arg, 1, max_frame_count, &o.frame_count)) has_frames = true;
+        } else if (is(arg, "--first-frame")) {
+            p.take_whole_limited(arg, 0, max_frame_count - 1, &o.first_frame);
+        } else if (is(arg, "--frame-count")) {
+            p.take_whole_limited(arg, 1, max_frame_count, &o.range_count);
         } else if (is(arg, "--frame-size")) {
-            p.take_whole_limited("--frame-size W", 1, max_frame_side, &o.width) &&
-                p.take_whole_limited("--frame-size H", 1, max_frame_side, &o.height);
+            p.take_whole_limited("--frame-size W", 1, max_render_frame_side, &o.width) &&
+                p.take_whole_limited("--frame-size H", 1, max_render_frame_side, &o.height);
         } else if (arg[0] == '-' && arg[1] != '\0') {
             p.fail(std::string("unknown option ") + arg);
         } else if (!o.model_path.empty()) {
@@ -208,6 +228,7 @@ ParsedOptions parse_render_options(int argc, const char* const* argv) {
         }
     }
     if (p.error.empty() && has_seconds) o.frame_count = o.fps * seconds;
+    if (p.error.empty()) p.error = check_frame_range(o);
 
     if (!p.error.empty()) {
         result.outcome = ParseOutcome::error;
@@ -240,7 +261,7 @@ const char* render_usage() {
            "  --brush IMAGE       brush image (default: none, strokes are plain squares)\n"
            "  --painterly         paint with strokes (default: the plain view)\n"
            "  --orient            turn the strokes along the picture's edges\n"
-           "  --strokes N         number of strokes, 50 to 20000 (1250)\n"
+           "  --strokes N         number of strokes, 50 to 1000000 (1250)\n"
            "  --stroke-size S     base stroke size, a fraction of the model's extent, 0 to 1 (0.15)\n"
            "  --growth G          stroke growth with brightness, 0 to 2 (0.5)\n"
            "  --jitter J          XY jitter in model units, 0 to 10 (0.02)\n"
@@ -251,6 +272,8 @@ const char* render_usage() {
            "  --fps F             movie frame rate, 1 to 30 (15)\n"
            "  --seconds S         length, 1 to 30 seconds: F x S frames (5)\n"
            "  --frames N          or exactly N frames, 1 to 1000000\n"
+           "  --first-frame K     render from frame K of the run on, as the whole run shows it (0)\n"
+           "  --frame-count N     render N frames from there (the rest of the run)\n"
            "  --frame-size W H    drawing area in pixels, 1 to 8192 each (500 600)\n"
            "  --quiet             no progress line and no closing line, only errors\n"
            "\n"

@@ -43,7 +43,12 @@ struct RenderOptions {
     float speed[3] = {0.0f, 0.0f, 0.0f};   // --speed X Y Z, degrees per frame
     float angles[3] = {0.0f, 0.0f, 0.0f};  // --angles X Y Z, the pose of frame 0, degrees
     int fps = 0;                           // --fps, "AVI Framerate: "
-    int frame_count = 0;                   // --frames N, or --fps x --seconds
+    int frame_count = 0;                   // --frames N, or --fps x --seconds: the whole run
+    // The frames rendered, first_frame to first_frame + range_count - 1 of
+    // the whole run (--first-frame K, --frame-count N); range_count 0: to
+    // the run's last frame.
+    int first_frame = 0;
+    int range_count = 0;
     int width = 0;                         // --frame-size W H, the drawing area in pixels
     int height = 0;
     bool quiet = false;  // --quiet
@@ -60,6 +65,16 @@ struct ParsedOptions {
     RenderOptions options;  // filled when outcome is run
     std::string error;      // one line, no line feed, when outcome is error
 };
+
+// The largest --strokes and --frame-size brushlume-render takes (the panel
+// keeps its own limits): memory and the GL's largest drawing area allow
+// these on a machine of a few gigabytes (README, "Rendering on a cluster").
+constexpr int max_render_strokes = 1000000;
+constexpr int max_render_frame_side = 8192;
+
+// How many frames a run of `options` renders: range_count, or the frames
+// from first_frame to the last.
+int frames_in_range(const RenderOptions& options);
 
 // Parses argv[1..argc-1].  Every value must lie in its control's limits;
 // whole-number options take whole numbers only.
