@@ -7,6 +7,7 @@
 
 #include "base/frame_memory.h"
 #include "base/report.h"
+#include "render_tool/join.h"
 #include "render_tool/progress_text.h"
 #include "render_tool/render_options.h"
 #include "render_tool/turntable.h"
@@ -33,9 +34,36 @@ struct ProgressLine {
     }
 };
 
+// --join: the ranges of a run made one movie.
+int join_main(int argc, char** argv) {
+    const ParsedJoin parsed = parse_join_options(argc, argv);
+    if (parsed.outcome == ParseOutcome::help) {
+        std::fputs(render_usage(), stdout);
+        return exit_ok;
+    }
+    if (parsed.outcome == ParseOutcome::error) {
+        report_error_line("brushlume-render: %s", parsed.error.c_str());
+        return exit_usage;
+    }
+    const JoinOptions& options = parsed.options;
+    ProgressLine line;
+    TurntableProgress progress;
+    if (!options.quiet && isatty(STDERR_FILENO))
+        progress = [&line](int done, int total, double elapsed) { line.show(progress_line(done, total, elapsed)); };
+    const JoinResult result = join_movie(options, progress);
+    line.wipe();
+    if (result.status != exit_ok) {
+        report_error_line("brushlume-render: %s", result.error.c_str());
+        return result.status;
+    }
+    if (!options.quiet) report_line("%s", join_closing_line(options, result).c_str());
+    return exit_ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (asks_for_join(argc, argv)) return join_main(argc, argv);
     const ParsedOptions parsed = parse_render_options(argc, argv);
     if (parsed.outcome == ParseOutcome::help) {
         std::fputs(render_usage(), stdout);

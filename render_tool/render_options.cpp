@@ -253,6 +253,69 @@ float translate_for(const RenderOptions& options, float extent) {
     return options.has_translate ? options.translate_z : translate_z_per_extent.initial * extent;
 }
 
+bool asks_for_join(int argc, const char* const* argv) {
+    for (int k = 1; k < argc; ++k)
+        if (is(argv[k], "--join")) return true;
+    return false;
+}
+
+ParsedJoin parse_join_options(int argc, const char* const* argv) {
+    ParsedJoin result;
+    JoinOptions o;
+    Parser p{argc, argv, 1, std::string()};
+    bool has_output = false;
+    while (p.error.empty() && p.next < argc) {
+        const char* arg = argv[p.next++];
+        const char* text = nullptr;
+        if (is(arg, "--help") || is(arg, "-h")) {
+            result.outcome = ParseOutcome::help;
+            return result;
+        } else if (is(arg, "--join")) {
+        } else if (is(arg, "-o")) {
+            if (p.take("-o", &text)) {
+                o.output_path = text;
+                has_output = true;
+            }
+        } else if (is(arg, "--fps")) {
+            p.take_whole_limited(arg, avi_framerate_limits, &o.fps);
+        } else if (is(arg, "--frames")) {
+            p.take_whole_limited(arg, 1, max_frame_count, &o.frame_count);
+        } else if (is(arg, "--quiet")) {
+            o.quiet = true;
+        } else if (arg[0] == '-' && arg[1] != '\0') {
+            p.fail(std::string("--join takes only its sources, -o, --fps, --frames and --quiet, not ") + arg);
+        } else {
+            o.sources.push_back(arg);
+        }
+    }
+    if (p.error.empty() && o.sources.empty())
+        p.fail("--join: no sources given (a frame-file pattern such as frames/f%05d.png, or range movies)");
+    if (p.error.empty() && !has_output) p.fail("--join: no output given (-o OUT.avi or -o OUT.mp4)");
+    if (p.error.empty() && !ends_with(o.output_path, ".avi") && !ends_with(o.output_path, ".mp4"))
+        p.fail("--join: -o " + o.output_path + ": the joined movie's name must end in .avi or .mp4");
+    for (const std::string& source : o.sources) {
+        if (!p.error.empty()) break;
+        FrameNamePattern pattern;
+        std::string why;
+        if (ends_with(source, ".png") && parse_frame_name_pattern(source, pattern, why)) {
+            if (o.sources.size() > 1) p.fail("--join: one frame-file pattern, " + source + ", and nothing else");
+            o.from_frame_files = true;
+        } else if (ends_with(source, ".mp4")) {
+            p.fail("--join: " + source + ": an MP4 range cannot be joined without coding its frames again; "
+                   "render the ranges as .avi movies or PNG frames");
+        } else if (!ends_with(source, ".avi")) {
+            p.fail("--join: " + source + " is neither a frame-file pattern (frames/f%05d.png) nor an .avi movie");
+        }
+    }
+    if (!p.error.empty()) {
+        result.error = p.error;
+        return result;
+    }
+    result.outcome = ParseOutcome::run;
+    result.options = o;
+    return result;
+}
+
 const char* render_usage() {
     return "usage: brushlume-render MODEL.obj [options] -o OUT\n"
            "Paints MODEL.obj turning, frame by frame, with no display; OUT ending in .avi\n"
@@ -277,6 +340,14 @@ const char* render_usage() {
            "  --frame-size W H    drawing area in pixels, 1 to 8192 each (500 600)\n"
            "  --quiet             no progress line and no closing line, only errors\n"
            "\n"
+           "usage: brushlume-render --join SOURCE... -o OUT [--fps F] [--frames N] [--quiet]\n"
+           "Joins the ranges of one run into one movie, OUT ending in .avi or .mp4: SOURCE is\n"
+           "one frame-file pattern (frames/f%05d.png, numbered by the run) or the range's\n"
+           "AVI movies in order.  Refused, with nothing written, when a frame is missing or\n"
+           "extra or the sources differ in size or rate.\n"
+           "  --fps F             the frame files' rate, 1 to 30 (15); movies must play at it\n"
+           "  --frames N          the run's frames, every one of them required\n"
+           "\n"
            "Exit status: 0 done, 2 bad usage or value, 3 no offscreen GL, 4 output not\n"
-           "created or written, 5 brush not loaded, 10 model not opened.\n";
+           "created or written, 5 brush not loaded, 7 sources not joined, 10 model not opened.\n";
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Exit statuses of brushlume-render.
 constexpr int exit_ok = 0;
@@ -11,6 +12,7 @@ constexpr int exit_usage = 2;          // unknown option, missing or out-of-rang
 constexpr int exit_no_gl = 3;          // no offscreen GL context could be made
 constexpr int exit_output_failed = 4;  // the movie or a frame file could not be created or written
 constexpr int exit_brush_failed = 5;   // the brush image could not be loaded
+constexpr int exit_join_refused = 7;   // the sources of --join do not make one whole movie
 constexpr int exit_model_failed = 10;  // the model could not be opened (the window program's status too)
 
 enum class OutputKind {
@@ -89,3 +91,29 @@ float translate_for(const RenderOptions& options, float extent);
 
 // The --help text, several lines ending in a line feed.
 const char* render_usage();
+
+// brushlume-render --join SOURCE... -o OUT: one movie of a run from the
+// frames its ranges wrote.
+struct JoinOptions {
+    // One frame-file pattern ("frames/f%05d.png"), or AVI movies in the
+    // order of their frames.
+    std::vector<std::string> sources;
+    bool from_frame_files = false;  // sources holds the one pattern
+    std::string output_path;        // -o OUT.avi or OUT.mp4
+    int fps = 0;          // --fps; 0: the movies' own rate, or 15 for frame files
+    int frame_count = 0;  // --frames N: the run's frames, all required; 0: those the sources hold
+    bool quiet = false;   // --quiet
+};
+
+struct ParsedJoin {
+    ParseOutcome outcome = ParseOutcome::error;
+    JoinOptions options;  // filled when outcome is run
+    std::string error;    // one line, no line feed, when outcome is error
+};
+
+// True when argv[1..argc-1] holds --join: the command line is a join's.
+bool asks_for_join(int argc, const char* const* argv);
+
+// Parses a join's argv[1..argc-1]: --join, the sources, -o, --fps, --frames
+// and --quiet, nothing else.
+ParsedJoin parse_join_options(int argc, const char* const* argv);
