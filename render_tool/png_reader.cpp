@@ -81,7 +81,7 @@ bool read_png_frame(const std::string& path, int width, int height, std::vector<
     stbi_uc* rgb = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &got_width, &got_height,
                                          &channels, 3);
     if (rgb == nullptr) {
-        why = std::string("it cannot be decoded (") + stbi_failure_reason() + ")";
+        why = "it cannot be decoded";
         return false;
     }
     if (got_width != width || got_height != height) {
