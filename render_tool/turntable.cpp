@@ -15,6 +15,7 @@
 #include "base/report.h"
 #include "render_tool/frame_output.h"
 #include "render_tool/frame_range.h"
+#include "render_tool/job_memory.h"
 #include "render_tool/offscreen_context.h"
 #include "model/image_texture.h"
 #include "model/mesh_model.h"
@@ -236,6 +237,8 @@ TurntableResult render_frames(const OffscreenContext& context, const RenderOptio
 }  // namespace
 
 TurntableResult render_turntable(const RenderOptions& options, const TurntableProgress& progress) {
+    const std::string too_large = check_job_memory(options, available_memory_bytes());
+    if (!too_large.empty()) return failure(exit_usage, too_large);
     OffscreenContext context;
     std::string error;
     if (!open_offscreen_context(options.width, options.height, context, error))

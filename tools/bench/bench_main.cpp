@@ -73,6 +73,8 @@ int main(int argc, char** argv) {
         std::printf("# wrote %s, a sphere of about %ld faces\n", options.mesh_path.c_str(), options.mesh_faces);
         if (options.model_path.empty()) return 0;
     }
+    // Forked before any window or thread exists.
+    if (options.large_jobs) return run_large_jobs(options);
     if (!ensure_display()) return 1;
     open_bench_window(argc, argv, idle_display);
     apply_panel_values(options);

@@ -89,6 +89,10 @@ const char* bench_usage() {
            "  --movie              after the frames: painterly frames captured as a recording\n"
            "                       captures them, appended to movies with checkpoints never, once\n"
            "                       a second and after every frame (what keeping a movie valid costs)\n"
+           "  --large-jobs         brushlume-render's large jobs instead of the timings, each in\n"
+           "                       a process of its own: 100000 strokes at 1920 x 1080 and\n"
+           "                       1000000 at 500 x 600, K frames after the first: stages\n"
+           "                       \"large_*_frame\", the time to the first frame and the peak memory\n"
            "  --help               this text\n";
 }
 
@@ -140,6 +144,8 @@ bool parse_bench_options(int argc, char** argv, BenchOptions& options, std::stri
             options.check = true;
         } else if (std::strcmp(arg, "--render") == 0) {
             options.render = true;
+        } else if (std::strcmp(arg, "--large-jobs") == 0) {
+            options.large_jobs = true;
         } else if (std::strcmp(arg, "--status") == 0) {
             options.status = true;
         } else if (std::strcmp(arg, "--jitter") == 0) {

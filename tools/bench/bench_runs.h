@@ -78,3 +78,12 @@ int run_soak(const BenchOptions& options);
 // and what the reload added (rss_reload_added_percent).  Returns 0, or 1
 // when the model's folder cannot be entered.
 int run_memory(const BenchOptions& options);
+
+// The large-jobs run: brushlume-render's painterly turntables of the model at
+// 100000 strokes and 1920 x 1080, and at 1000000 strokes and 500 x 600,
+// options.frames frames each after an untimed first one, each job in a
+// child process of its own; prints large_*_frame (median ms),
+// large_*_load_seed_first_frame (ms to the first frame, load and seeding
+// included) and large_*_rss_peak_kb.  Needs no window.  Returns 0, or 1
+// when a job fails.
+int run_large_jobs(const BenchOptions& options);
