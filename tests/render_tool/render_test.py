@@ -12,7 +12,11 @@ import shutil
 import signal
 import subprocess
 import tempfile
+import sys
 import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+import movie_readers  # noqa: E402
 
 PROGRAM = os.environ["BRUSHLUME_RENDER"]
 ASSETS = os.environ["BRUSHLUME_ASSETS"]
@@ -237,6 +241,42 @@ class Render(unittest.TestCase):
         # Nothing was created by a run that failed.
         self.assertEqual(sorted(os.listdir(self.dir)), ["file", "frames"])
         self.assertEqual(os.listdir(self.path("frames")), [])
+
+    def test_ranges_rendered_apart_join_to_the_whole_runs_movie(self):
+        # 20 frames: 0 to 9 as PNG frames on one machine, 10 to 19 as a range
+        # movie on another, and the whole run on a third.
+        run = [BALL, *PAINTED, "--jitter", "0.2", "--frames", "20", "--frame-size", "161", "120"]
+        whole = self.path("whole.avi")
+        self.assertEqual(render(*run, "--quiet", "-o", whole).returncode, 0)
+        os.mkdir(self.path("frames"))
+        pattern = self.path("frames/f%05d.png")
+        for first in ("0", "5"):
+            result = render(*run, "--first-frame", first, "--frame-count", "5", "-o", pattern)
+            self.assert_done(result, f"wrote 5 frames of 161 x 120 to {self.path(f'frames/f{int(first):05d}.png')} "
+                                     f"... {self.path(f'frames/f{int(first) + 4:05d}.png')}")
+        rest = self.path("range-10.avi")
+        self.assert_done(render(*run, "--first-frame", "10", "-o", rest),
+                         f"wrote 10 frames of 161 x 120 at 15 fps to {rest}")
+        # The range movie plays alone, in both readers, as the whole run's last ten frames.
+        count, frames = movie_readers.check_readers(self, rest, 161, 120, 15)
+        self.assertEqual(count, 10)
+        self.assertEqual(frames, movie_readers.ffmpeg_frames(whole)[10 * 3 * 161 * 120:])
+        # The frame files made one movie of the first ten, then with the rest
+        # all twenty: the whole run's file.
+        first_ten = self.path("first-ten.avi")
+        self.assert_done(render("--join", pattern, "-o", first_ten, "--frames", "10"),
+                         f"joined 10 frames of 161 x 120 at 15 fps into {first_ten}")
+        joined = self.path("joined.avi")
+        self.assert_done(render("--join", first_ten, rest, "-o", joined, "--frames", "20"),
+                         f"joined 20 frames of 161 x 120 at 15 fps into {joined}")
+        self.assertEqual(digest(joined), digest(whole))
+        movie_readers.check_readers(self, joined, 161, 120, 15)
+        # A range left out is named, and nothing is written.
+        result = render("--join", rest, "-o", self.path("broken.avi"))
+        self.assertEqual((result.returncode, result.stdout), (7, ""))
+        self.assertEqual(result.stderr,
+                         f"brushlume-render: cannot join: frames 0 to 9 are missing: {rest} starts at frame 10\n")
+        self.assertFalse(os.path.exists(self.path("broken.avi")))
 
     def test_help_goes_to_standard_output(self):
         result = render("--help")
