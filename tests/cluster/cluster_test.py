@@ -1,20 +1,18 @@
 """The cluster scripts of tools/cluster as a user runs them: a one-node Slurm
-cluster started here (munged, slurmctld and slurmd of our own, on the
-loopback address, with every file in a temporary folder, ended by process id
-whatever way the test ends) takes the array of ranges and the dependent
+cluster started here (tools/cluster/local_slurm.py: munged, slurmctld and
+slurmd of our own, on the loopback address, with every file in a temporary
+folder, ended by process id whatever way the test ends) takes the array of ranges and the dependent
 join, and the joined movie is the single run's, byte for byte; the same with
 GNU parallel, this machine as its one ssh login.  Environment:
 BRUSHLUME_RENDER (the program), BRUSHLUME_ASSETS (the sample assets) and
 BRUSHLUME_CLUSTER_TOOLS (tools/cluster)."""
 
 import filecmp
-import getpass
 import glob
 import os
 import shutil
-import signal
-import socket
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
@@ -28,7 +26,8 @@ BRUSH = os.path.join(ASSETS, "brush1.tga")
 TOTAL, LENGTH = 30, 8
 RUN = [BALL, "--painterly", "--orient", "--brush", BRUSH, "--strokes", "2000", "--jitter", "0.2",
        "--speed", "7", "9.5", "3", "--frame-size", "241", "180"]
-DAEMONS = ("munged", "slurmctld", "slurmd", "sbatch", "squeue", "sinfo")
+sys.path.insert(0, TOOLS)
+from local_slurm import SlurmCluster  # noqa: E402
 
 
 def environment():
@@ -36,12 +35,6 @@ def environment():
     env["LIBGL_ALWAYS_SOFTWARE"] = "1"
     env["BRUSHLUME_RENDER"] = PROGRAM
     return env
-
-
-def free_port():
-    with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 def whole_run(folder):
@@ -53,119 +46,13 @@ def whole_run(folder):
     return movie, time.monotonic() - start
 
 
-class SlurmCluster:
-    """munged, slurmctld and slurmd in the foreground, each a child of ours."""
-
-    def __init__(self, folder):
-        self.folder = folder
-        self.children = []
-        self.env = environment()
-        self.conf = os.path.join(folder, "slurm.conf")
-        self.env["SLURM_CONF"] = self.conf
-
-    def path(self, name):
-        return os.path.join(self.folder, name)
-
-    def start(self):
-        """None when the cluster takes jobs, else why it cannot start."""
-        missing = [d for d in DAEMONS if shutil.which(d) is None and not os.path.exists("/usr/sbin/" + d)]
-        if missing:
-            return "Slurm is not installed (no " + ", ".join(missing) + "; scripts/install-deps.sh installs it)"
-        key = self.path("munge.key")
-        with open(key, "wb") as f:
-            f.write(os.urandom(1024))
-        os.chmod(key, 0o400)
-        socket_path = self.path("munge.socket")
-        self.spawn(["munged", "--foreground", "--key-file=" + key, "--socket=" + socket_path,
-                    "--pid-file=" + self.path("munged.pid"), "--log-file=" + self.path("munged.log"),
-                    "--seed-file=" + self.path("munged.seed"), "--force"], "munged.out")
-        if not self.wait_for(lambda: os.path.exists(socket_path), 10):
-            return "munged did not start: " + self.tail("munged.log")
-        host = socket.gethostname()
-        user = getpass.getuser()
-        spool = self.path("spool")
-        os.mkdir(spool)
-        with open(self.conf, "w") as f:
-            f.write(f"""ClusterName=brushlume
-SlurmctldHost={host}(127.0.0.1)
-SlurmctldPort={free_port()}
-SlurmdPort={free_port()}
-SlurmUser={user}
-SlurmdUser={user}
-AuthType=auth/munge
-AuthInfo=socket={socket_path}
-CredType=cred/munge
-StateSaveLocation={self.path("state")}
-SlurmdSpoolDir={spool}
-SlurmctldPidFile={self.path("slurmctld.pid")}
-SlurmdPidFile={self.path("slurmd.pid")}
-SlurmctldLogFile={self.path("slurmctld.log")}
-SlurmdLogFile={self.path("slurmd.log")}
-ProctrackType=proctrack/linuxproc
-TaskPlugin=task/none
-JobAcctGatherType=jobacct_gather/none
-AccountingStorageType=accounting_storage/none
-SelectType=select/cons_tres
-SelectTypeParameters=CR_CPU
-MpiDefault=none
-SwitchType=switch/none
-ReturnToService=2
-NodeName={host} NodeAddr=127.0.0.1 CPUs=4 State=UNKNOWN
-PartitionName=render Nodes={host} Default=YES MaxTime=INFINITE State=UP
-""")
-        os.mkdir(self.path("state"))
-        self.spawn(["slurmctld", "-D", "-c", "-f", self.conf], "slurmctld.out")
-        self.spawn(["slurmd", "-D", "-f", self.conf], "slurmd.out")
-
-        def idle():
-            out = subprocess.run(["sinfo", "-h", "-o", "%t"], env=self.env, capture_output=True, text=True)
-            return out.returncode == 0 and out.stdout.strip() == "idle"
-        if not self.wait_for(idle, 30):
-            return "the node did not come up: " + self.tail("slurmctld.log") + " / " + self.tail("slurmd.log")
-        return None
-
-    def spawn(self, command, output):
-        with open(self.path(output), "wb") as out:
-            self.children.append(subprocess.Popen(command, env=self.env, stdout=out, stderr=subprocess.STDOUT,
-                                                  stdin=subprocess.DEVNULL))
-
-    def wait_for(self, ready, seconds):
-        deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
-            if ready():
-                return True
-            if any(c.poll() is not None for c in self.children):
-                return False
-            time.sleep(0.2)
-        return False
-
-    def tail(self, name):
-        try:
-            with open(self.path(name), errors="replace") as f:
-                return " | ".join(f.read().strip().splitlines()[-3:])
-        except OSError:
-            return "(no " + name + ")"
-
-    def stop(self):
-        """Each daemon ended by its process id, the last started first."""
-        for child in reversed(self.children):
-            if child.poll() is None:
-                child.send_signal(signal.SIGTERM)
-                try:
-                    child.wait(10)
-                except subprocess.TimeoutExpired:
-                    child.kill()
-                    child.wait()
-        self.children = []
-
-
 class ClusterScripts(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.mkdtemp(prefix="brushlume-cluster-")
         self.addCleanup(shutil.rmtree, self.folder, True)
 
     def test_slurm_array_of_ranges_and_join_give_the_whole_runs_movie(self):
-        cluster = SlurmCluster(os.path.join(self.folder, "slurm"))
+        cluster = SlurmCluster(os.path.join(self.folder, "slurm"), environment())
         os.mkdir(cluster.folder)
         self.addCleanup(cluster.stop)
         why = cluster.start()
@@ -182,10 +69,7 @@ class ClusterScripts(unittest.TestCase):
         self.assertEqual(words[0], "array", submitted.stdout)
         self.assertIn("(4 ranges of 8 frames)", submitted.stdout)
 
-        def queue_empty():
-            out = subprocess.run(["squeue", "-h", "-o", "%i"], env=cluster.env, capture_output=True, text=True)
-            return out.returncode == 0 and out.stdout.strip() == ""
-        self.assertTrue(cluster.wait_for(queue_empty, 90), "the jobs did not end: " + cluster.tail("slurmctld.log"))
+        self.assertTrue(cluster.wait_for(cluster.queue_empty, 90), "the jobs did not end: " + cluster.tail("slurmctld.log"))
         array_seconds = time.monotonic() - start
         logs = {os.path.basename(p): open(p, errors="replace").read()
                 for p in glob.glob(os.path.join(out_dir, "brushlume-*.out"))}
