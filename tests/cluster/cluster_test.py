@@ -62,8 +62,12 @@ class ClusterScripts(unittest.TestCase):
         out_dir = os.path.join(self.folder, "ranges")
         movie = os.path.join(self.folder, "joined.avi")
         start = time.monotonic()
-        submitted = subprocess.run([os.path.join(TOOLS, "submit.sh"), str(TOTAL), str(LENGTH), out_dir, movie, *RUN],
-                                   env=cluster.env, capture_output=True, text=True, timeout=60)
+        # Submitted from the assets' folder with the files named relative to
+        # it: the jobs run where they were submitted.
+        relative = [os.path.relpath(a, ASSETS) if a in (BALL, BRUSH) else a for a in RUN]
+        submitted = subprocess.run([os.path.join(TOOLS, "submit.sh"), str(TOTAL), str(LENGTH), out_dir, movie,
+                                    *relative], env=cluster.env, capture_output=True, text=True, timeout=60,
+                                   cwd=ASSETS)
         self.assertEqual(submitted.returncode, 0, submitted.stderr)
         words = submitted.stdout.split()
         self.assertEqual(words[0], "array", submitted.stdout)
@@ -71,8 +75,10 @@ class ClusterScripts(unittest.TestCase):
 
         self.assertTrue(cluster.wait_for(cluster.queue_empty, 90), "the jobs did not end: " + cluster.tail("slurmctld.log"))
         array_seconds = time.monotonic() - start
-        logs = {os.path.basename(p): open(p, errors="replace").read()
-                for p in glob.glob(os.path.join(out_dir, "brushlume-*.out"))}
+        logs = {}
+        for log in glob.glob(os.path.join(out_dir, "brushlume-*.out")):
+            with open(log, errors="replace") as f:
+                logs[os.path.basename(log)] = f.read()
         self.assertTrue(os.path.exists(movie), logs)
         self.assertEqual(sorted(n for n in os.listdir(out_dir) if n.endswith(".avi")),
                          [f"range-{first:06d}.avi" for first in range(0, TOTAL, LENGTH)])
@@ -84,7 +90,8 @@ class ClusterScripts(unittest.TestCase):
         # gives the same movie.
         os.remove(os.path.join(out_dir, "range-000016.avi"))
         os.remove(movie)
-        again = subprocess.run(["sbatch", "--parsable", "--wait", "--array=2", f"--chdir={out_dir}",
+        again = subprocess.run(["sbatch", "--parsable", "--wait", "--array=2",
+                                f"--output={out_dir}/brushlume-range-%A_%a.out",
                                 os.path.join(TOOLS, "render-array.sbatch"), str(TOTAL), str(LENGTH), out_dir, *RUN],
                                env={**cluster.env, "BRUSHLUME_CLUSTER_TOOLS": TOOLS}, capture_output=True, text=True,
                                timeout=90)

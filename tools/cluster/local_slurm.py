@@ -158,6 +158,9 @@ def main():
     command = args.command[1:] if args.command[:1] == ["--"] else args.command
     if not command:
         parser.error("no COMMAND given")
+    # An end signal unwinds to the finally below, which stops the daemons.
+    for end in (signal.SIGTERM, signal.SIGHUP):
+        signal.signal(end, lambda number, frame: sys.exit(128 + number))
     folder = tempfile.mkdtemp(prefix="brushlume-slurm-")
     cluster = SlurmCluster(folder, os.environ, args.cpus)
     try:

@@ -5,7 +5,8 @@
 #
 #   submit.sh TOTAL LENGTH OUT_DIR MOVIE.avi|.mp4 MODEL.obj [brushlume-render options...]
 #
-# OUT_DIR and MOVIE lie on storage every node shares.  Extra sbatch options
+# OUT_DIR, MOVIE and the model, brush and style files lie on storage every
+# node shares; the jobs run in the folder this is run in.  Extra sbatch options
 # (a partition, a time limit) go in SBATCH_ARGS, as separate words.
 set -euo pipefail
 if [ "$#" -lt 5 ]; then
@@ -25,10 +26,13 @@ read -r -a extra <<< "${SBATCH_ARGS:-}"
 mkdir -p -- "$out_dir"
 # The scripts are found beside this one, wherever Slurm keeps its copy.
 export BRUSHLUME_CLUSTER_TOOLS="$here"
-array=$(sbatch --parsable "${extra[@]}" --array="0-$((tasks - 1))" --chdir="$out_dir" \
+# The jobs run in this folder, so relative paths mean what they mean here;
+# their output goes beside the ranges.
+array=$(sbatch --parsable "${extra[@]}" --array="0-$((tasks - 1))" --output="$out_dir/brushlume-range-%A_%a.out" \
   "$here/render-array.sbatch" "$total" "$length" "$out_dir" "$@")
 array=${array%%;*}
-join=$(sbatch --parsable "${extra[@]}" --dependency="afterok:$array" --chdir="$out_dir" \
-  "$here/join.sbatch" "$total" "$out_dir" "$movie")
+# A failed range cancels the join; once it is re-run, queue join.sbatch again.
+join=$(sbatch --parsable "${extra[@]}" --dependency="afterok:$array" --kill-on-invalid-dep=yes \
+  --output="$out_dir/brushlume-join-%j.out" "$here/join.sbatch" "$total" "$out_dir" "$movie")
 join=${join%%;*}
 echo "array $array ($tasks ranges of $length frames), join $join"
