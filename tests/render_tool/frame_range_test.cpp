@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "movie/avi_reader.h"
@@ -149,6 +151,23 @@ TEST(FrameRange, OverlappedFramesStartFromTheReplayedState) {
     const std::vector<std::vector<uint8_t>> range = movie_frames(o.output_path);
     ASSERT_EQ(range.size(), 4u);
     for (int k = 0; k < 4; ++k) EXPECT_TRUE(range[k] == whole[5 + k]) << "frame " << 5 + k;
+}
+
+// Regression: an AVI's checkpoint indexes came once a second, so a run
+// whose frames came slower wrote its frames with indexes between them where
+// a faster one had none, and two movies of the same frames differed.
+TEST(FrameRange, MoviesOfTheSameFramesAreTheSameWhateverTheirPace) {
+    const ScratchDir scratch;
+    RenderOptions o = painted_ball(scratch.file("fast.avi"), false, 96, 72, 4);
+    render(o);
+    const std::string fast = o.output_path;
+    o.output_path = scratch.file("slow.avi");
+    std::srand(1);
+    const TurntableResult r = render_turntable(o, [](int done, int, double) {
+        if (done < 3) std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+    });
+    ASSERT_EQ(r.status, exit_ok) << r.error;
+    EXPECT_TRUE(same_bytes(o.output_path, fast));
 }
 
 // The first frame of the AVI's second RIFF ('AVIX'): the frames whose data
