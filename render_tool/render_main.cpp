@@ -34,30 +34,50 @@ struct ProgressLine {
     }
 };
 
-// --join: the ranges of a run made one movie.
-int join_main(int argc, char** argv) {
-    const ParsedJoin parsed = parse_join_options(argc, argv);
-    if (parsed.outcome == ParseOutcome::help) {
+// What a command line that is not to be run ends with: the usage for
+// --help, its error line otherwise; -1 when it is to be run.
+int end_of_parse(ParseOutcome outcome, const std::string& error) {
+    if (outcome == ParseOutcome::help) {
         std::fputs(render_usage(), stdout);
         return exit_ok;
     }
-    if (parsed.outcome == ParseOutcome::error) {
-        report_error_line("brushlume-render: %s", parsed.error.c_str());
+    if (outcome == ParseOutcome::error) {
+        report_error_line("brushlume-render: %s", error.c_str());
         return exit_usage;
     }
-    const JoinOptions& options = parsed.options;
+    return -1;
+}
+
+// Runs `run` (a render or a join, handed the progress callback) with the
+// progress line on a terminal unless `quiet`, then reports it: the error
+// line and its status, or the closing line `closing` makes of the result.
+template <typename Run, typename Closing>
+int run_reported(bool quiet, int total, const Run& run, const Closing& closing) {
     ProgressLine line;
     TurntableProgress progress;
-    if (!options.quiet && isatty(STDERR_FILENO))
-        progress = [&line](int done, int total, double elapsed) { line.show(progress_line(done, total, elapsed)); };
-    const JoinResult result = join_movie(options, progress);
+    if (!quiet && isatty(STDERR_FILENO)) {
+        if (total > 0) line.show(progress_line(0, total, 0.0));
+        progress = [&line](int done, int all, double elapsed) { line.show(progress_line(done, all, elapsed)); };
+    }
+    const auto result = run(progress);
     line.wipe();
     if (result.status != exit_ok) {
         report_error_line("brushlume-render: %s", result.error.c_str());
         return result.status;
     }
-    if (!options.quiet) report_line("%s", join_closing_line(options, result).c_str());
+    if (!quiet) report_line("%s", closing(result).c_str());
     return exit_ok;
+}
+
+// --join: the ranges of a run made one movie.
+int join_main(int argc, char** argv) {
+    const ParsedJoin parsed = parse_join_options(argc, argv);
+    const int ended = end_of_parse(parsed.outcome, parsed.error);
+    if (ended >= 0) return ended;
+    const JoinOptions& options = parsed.options;
+    return run_reported(
+        options.quiet, options.frame_count, [&](const TurntableProgress& p) { return join_movie(options, p); },
+        [&](const JoinResult& result) { return join_closing_line(options, result); });
 }
 
 }  // namespace
@@ -65,30 +85,12 @@ int join_main(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (asks_for_join(argc, argv)) return join_main(argc, argv);
     const ParsedOptions parsed = parse_render_options(argc, argv);
-    if (parsed.outcome == ParseOutcome::help) {
-        std::fputs(render_usage(), stdout);
-        return exit_ok;
-    }
-    if (parsed.outcome == ParseOutcome::error) {
-        report_error_line("brushlume-render: %s", parsed.error.c_str());
-        return exit_usage;
-    }
+    const int ended = end_of_parse(parsed.outcome, parsed.error);
+    if (ended >= 0) return ended;
     const RenderOptions& options = parsed.options;
     keep_freed_frame_memory();
-
-    ProgressLine line;
-    const bool show_progress = !options.quiet && isatty(STDERR_FILENO);
-    TurntableProgress progress;
-    if (show_progress) {
-        line.show(progress_line(0, frames_in_range(options), 0.0));
-        progress = [&line](int done, int total, double elapsed) { line.show(progress_line(done, total, elapsed)); };
-    }
-    const TurntableResult result = render_turntable(options, progress);
-    line.wipe();
-    if (result.status != exit_ok) {
-        report_error_line("brushlume-render: %s", result.error.c_str());
-        return result.status;
-    }
-    if (!options.quiet) report_line("%s", closing_line(options, result.frames_written).c_str());
-    return exit_ok;
+    return run_reported(
+        options.quiet, frames_in_range(options),
+        [&](const TurntableProgress& p) { return render_turntable(options, p); },
+        [&](const TurntableResult& result) { return closing_line(options, result.frames_written); });
 }

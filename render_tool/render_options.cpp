@@ -54,6 +54,15 @@ struct Parser {
         return true;
     }
 
+    // The text after option `name` into *out, and *given set.
+    bool take_text(const char* name, std::string* out, bool* given) {
+        const char* text;
+        if (!take(name, &text)) return false;
+        *out = text;
+        *given = true;
+        return true;
+    }
+
     bool take_float(const char* name, float* out) {
         return take_number(name, "is not a number", [](const char* t, char** e) { return std::strtof(t, e); }, out);
     }
@@ -153,10 +162,7 @@ ParsedOptions parse_render_options(int argc, const char* const* argv) {
             result.outcome = ParseOutcome::help;
             return result;
         } else if (is(arg, "-o")) {
-            if (p.take("-o", &text)) {
-                o.output_path = text;
-                has_output = true;
-            }
+            p.take_text("-o", &o.output_path, &has_output);
         } else if (is(arg, "--brush")) {
             if (p.take(arg, &text)) {
                 o.brush_path = text;
@@ -266,16 +272,12 @@ ParsedJoin parse_join_options(int argc, const char* const* argv) {
     bool has_output = false;
     while (p.error.empty() && p.next < argc) {
         const char* arg = argv[p.next++];
-        const char* text = nullptr;
         if (is(arg, "--help") || is(arg, "-h")) {
             result.outcome = ParseOutcome::help;
             return result;
         } else if (is(arg, "--join")) {
         } else if (is(arg, "-o")) {
-            if (p.take("-o", &text)) {
-                o.output_path = text;
-                has_output = true;
-            }
+            p.take_text("-o", &o.output_path, &has_output);
         } else if (is(arg, "--fps")) {
             p.take_whole_limited(arg, avi_framerate_limits, &o.fps);
         } else if (is(arg, "--frames")) {

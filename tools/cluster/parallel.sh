@@ -10,18 +10,12 @@
 # A range that failed is listed in OUT_DIR/parallel.log; running the same
 # command again renders only the ranges that did not end well (--resume-failed).
 set -euo pipefail
-if [ "$#" -lt 6 ]; then
-  echo "usage: parallel.sh HOSTS TOTAL LENGTH OUT_DIR MOVIE.avi|.mp4 MODEL.obj [options...]" >&2
-  exit 2
-fi
+here=$(dirname -- "$(readlink -f -- "$0")")
+. "$here/checks.sh"
+need_arguments parallel.sh 6 "HOSTS TOTAL LENGTH OUT_DIR MOVIE.avi|.mp4 MODEL.obj [options...]" "$#"
 hosts=$1 total=$2 length=$3 out_dir=$4 movie=$5
 shift 5
-for value in "$total" "$length"; do
-  case $value in
-    ''|*[!0-9]*|0) echo "parallel.sh: \"$value\" is not a whole number above 0" >&2; exit 2 ;;
-  esac
-done
-here=$(dirname -- "$(readlink -f -- "$0")")
+whole_numbers parallel.sh 1 "$total" "$length"
 tasks=$(( (10#$total + 10#$length - 1) / 10#$length ))
 mkdir -p -- "$out_dir"
 # --quote: every word reaches the remote shell as it is, spaces and all.

@@ -10,17 +10,12 @@
 #
 # BRUSHLUME_RENDER names the program (default: brushlume-render on PATH).
 set -euo pipefail
-if [ "$#" -lt 5 ]; then
-  echo "usage: render-range.sh TOTAL LENGTH OUT_DIR INDEX MODEL.obj [options...]" >&2
-  exit 2
-fi
+. "$(dirname -- "$(readlink -f -- "$0")")/checks.sh"
+need_arguments render-range.sh 5 "TOTAL LENGTH OUT_DIR INDEX MODEL.obj [options...]" "$#"
 total=$1 length=$2 out_dir=$3 index=$4
 shift 4
-for value in "$total" "$length" "$index"; do
-  case $value in
-    ''|*[!0-9]*) echo "render-range.sh: \"$value\" is not a whole number" >&2; exit 2 ;;
-  esac
-done
+whole_numbers render-range.sh 1 "$total" "$length"
+whole_numbers render-range.sh 0 "$index"
 first=$((10#$index * 10#$length))
 if [ "$first" -ge "$((10#$total))" ]; then
   echo "render-range.sh: task $index starts at frame $first, past the run's $total frames" >&2

@@ -9,18 +9,12 @@
 # node shares; the jobs run in the folder this is run in.  Extra sbatch options
 # (a partition, a time limit) go in SBATCH_ARGS, as separate words.
 set -euo pipefail
-if [ "$#" -lt 5 ]; then
-  echo "usage: submit.sh TOTAL LENGTH OUT_DIR MOVIE.avi|.mp4 MODEL.obj [options...]" >&2
-  exit 2
-fi
+here=$(dirname -- "$(readlink -f -- "$0")")
+. "$here/checks.sh"
+need_arguments submit.sh 5 "TOTAL LENGTH OUT_DIR MOVIE.avi|.mp4 MODEL.obj [options...]" "$#"
 total=$1 length=$2 out_dir=$3 movie=$4
 shift 4
-for value in "$total" "$length"; do
-  case $value in
-    ''|*[!0-9]*|0) echo "submit.sh: \"$value\" is not a whole number above 0" >&2; exit 2 ;;
-  esac
-done
-here=$(dirname -- "$(readlink -f -- "$0")")
+whole_numbers submit.sh 1 "$total" "$length"
 tasks=$(( (10#$total + 10#$length - 1) / 10#$length ))
 read -r -a extra <<< "${SBATCH_ARGS:-}"
 mkdir -p -- "$out_dir"
