@@ -1,8 +1,10 @@
 #include "app/render_painterly.h"
 
+#include "painterly_gl/brush_texture.h"
 #include "painterly_gl/paint_frame.h"
-#include "software_gl/split_draw.h"
 #include "app_state/app_state.h"
+#include "software_gl/split_draw.h"
+#include "style/style_names.h"
 
 StrokeControls read_stroke_controls() {
     StrokeControls c;
@@ -14,9 +16,20 @@ StrokeControls read_stroke_controls() {
     return c;
 }
 
+StyleSettings read_style_settings() { return read_style_controls(app.controls.style); }
+
+unsigned frame_brush_texture(BrushShape brush, unsigned image_texture) {
+    static unsigned library[brush_shape_count] = {};
+    const int k = static_cast<int>(brush);
+    if (brush == BrushShape::image || k < 0 || k >= brush_shape_count) return image_texture;
+    if (library[k] == 0) library[k] = make_brush_texture(brush);
+    return library[k];
+}
+
 int render_painterly(MeshModel& model, unsigned brush_texture, float angle_x, float angle_y, float angle_z) {
     DrawingArea area;
     get_viewport_area(&area.x, &area.y, &area.width, &area.height);
-    return paint_frame(model, brush_texture, angle_x, angle_y, angle_z, read_stroke_controls(), area,
+    const unsigned brush = frame_brush_texture(read_style_settings().brush, brush_texture);
+    return paint_frame(model, brush, angle_x, angle_y, angle_z, read_stroke_controls(), area,
                        [](MeshModel& m) { draw_after_clear(m); });
 }

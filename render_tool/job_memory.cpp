@@ -21,7 +21,7 @@ std::string gigabytes(int64_t bytes) {
 
 int64_t job_memory_bytes(const RenderOptions& options) {
     const int64_t pixels = int64_t(options.width) * options.height;
-    const int64_t strokes = options.painterly ? options.strokes : 0;
+    const int64_t strokes = options.painterly ? options.style.strokes : 0;
     return program_bytes + bytes_per_pixel * pixels + bytes_per_stroke * strokes;
 }
 
@@ -45,6 +45,6 @@ std::string check_job_memory(const RenderOptions& options, int64_t available) {
     const int64_t needed = job_memory_bytes(options);
     if (available < 0 || needed <= available) return std::string();
     return "frames of " + std::to_string(options.width) + " x " + std::to_string(options.height) +
-           (options.painterly ? " with " + std::to_string(options.strokes) + " strokes" : std::string()) +
+           (options.painterly ? " with " + std::to_string(options.style.strokes) + " strokes" : std::string()) +
            " need about " + gigabytes(needed) + " of memory, and " + gigabytes(available) + " is available";
 }

@@ -19,6 +19,7 @@
 #include "render_tool/offscreen_context.h"
 #include "model/image_texture.h"
 #include "model/mesh_model.h"
+#include "painterly_gl/brush_texture.h"
 #include "painterly_gl/paint_frame.h"
 #include "software_gl/software_gl.h"
 #include "software_gl/split_draw.h"
@@ -68,11 +69,11 @@ std::string load_model(const std::string& path, MeshModel& model) {
 
 StrokeControls stroke_controls(const RenderOptions& options) {
     StrokeControls controls;
-    controls.orient = options.orient;
-    controls.gradient_threshold = options.threshold;
-    controls.jitter = options.jitter;
-    controls.base_size = options.stroke_size;
-    controls.growth = options.growth;
+    controls.orient = options.style.orient;
+    controls.gradient_threshold = options.style.threshold;
+    controls.jitter = options.style.jitter;
+    controls.base_size = options.style.stroke_size;
+    controls.growth = options.style.growth;
     return controls;
 }
 
@@ -155,6 +156,8 @@ TurntableResult render_frames(const OffscreenContext& context, const RenderOptio
     if (!options.brush_path.empty()) {
         brush = load_image_texture(options.brush_path);
         if (brush == 0) return failure(exit_brush_failed, "cannot load the brush image " + options.brush_path);
+    } else {
+        brush = make_brush_texture(options.style.brush);  // 0 for "image" without a file: plain squares
     }
     auto model = std::make_unique<MeshModel>();
     const std::string model_error = load_model(options.model_path, *model);
@@ -164,7 +167,7 @@ TurntableResult render_frames(const OffscreenContext& context, const RenderOptio
     const float translate_z = translate_for(options, model->extent());
     // The first values of the generator go to the seeding, as after a load
     // in the window.
-    model->seed_strokes(options.strokes);
+    model->seed_strokes(options.style.strokes);
 
     FrameOutput output;
     open_frame_output(options, output);

@@ -26,6 +26,10 @@ void reset_still_panel();
 // Model" does.
 void load_model_text(const std::string& name, const std::string& obj);
 
+// Copies the sample ball with its material and texture into the scratch
+// folder and loads it as "Load OBJ Model" does.
+void load_sample_ball_copy();
+
 // Runs the event loop until the panel has drawn `control`, so that its place
 // is known (a new window is mapped and exposed first; a loaded machine may
 // take seconds).  At least one frame is drawn: the places of the last frame

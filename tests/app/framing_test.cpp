@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -83,11 +82,7 @@ struct Framing : ::testing::Test {
     }
     // The sample ball, copied with its material and texture.
     void load_sample_ball() {
-        for (const char* name : {"beachball.obj", "beachball.mtl", "beachball.tga"})
-            std::filesystem::copy_file(std::string(BRUSHLUME_ASSETS_DIR) + "/" + name, fixture_dir + "/" + name,
-                                       std::filesystem::copy_options::overwrite_existing);
-        set_text(app.controls.obj_filename_text, "beachball.obj");
-        on_control(ID_LOAD_MODEL);
+        load_sample_ball_copy();
         ASSERT_NE(app.model, nullptr);
     }
     void set_pose(const Pose& p) {

@@ -68,9 +68,9 @@ RenderOptions painted_ball(const std::string& output, bool orient, int width, in
     o.model_path = std::string(BRUSHLUME_ASSETS_DIR) + "/beachball.obj";
     o.brush_path = std::string(BRUSHLUME_ASSETS_DIR) + "/brush1.tga";
     o.painterly = true;
-    o.orient = orient;
-    o.strokes = 1500;
-    o.jitter = 0.2f;
+    o.style.orient = orient;
+    o.style.strokes = 1500;
+    o.style.jitter = 0.2f;
     o.speed[0] = 7.0f;
     o.speed[1] = 9.5f;
     o.speed[2] = 3.3f;
@@ -199,7 +199,7 @@ TEST(FrameRange, RangesAcrossTheOpenDmlSwitchJoinToTheWholeMovie) {
     // 1920 x 1080 frames take 6220800 bytes: 172 fit in the first GiB.
     const int frames = 176;
     RenderOptions whole_options = painted_ball(scratch.file("whole.avi"), false, 1920, 1080, frames);
-    whole_options.strokes = 60;
+    whole_options.style.strokes = 60;
     whole_options.brush_path.clear();
     render(whole_options);
     const size_t switch_frame = first_frame_past_switch(whole_options.output_path);

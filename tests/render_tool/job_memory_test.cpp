@@ -9,7 +9,7 @@ namespace {
 TEST(JobMemory, ALargeJobIsRefusedBeyondWhatIsAvailable) {
     RenderOptions o = default_render_options();
     o.painterly = true;
-    o.strokes = max_render_strokes;
+    o.style.strokes = max_render_strokes;
     o.width = 8192;
     o.height = 8192;
     const int64_t needed = job_memory_bytes(o);

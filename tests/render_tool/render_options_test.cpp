@@ -25,13 +25,13 @@ TEST(RenderOptions, DefaultsAreThePanelsInitialValues) {
     EXPECT_EQ(o.output_kind, OutputKind::movie);
     EXPECT_TRUE(o.brush_path.empty());
     EXPECT_FALSE(o.painterly);
-    EXPECT_FALSE(o.orient);
+    EXPECT_FALSE(o.style.orient);
     EXPECT_FALSE(o.quiet);
-    EXPECT_EQ(o.strokes, 1250);
-    EXPECT_EQ(o.stroke_size, 0.15f);
-    EXPECT_EQ(o.growth, 0.5f);
-    EXPECT_EQ(o.jitter, 0.02f);
-    EXPECT_EQ(o.threshold, 5.0f);
+    EXPECT_EQ(o.style.strokes, 1250);
+    EXPECT_EQ(o.style.stroke_size, 0.15f);
+    EXPECT_EQ(o.style.growth, 0.5f);
+    EXPECT_EQ(o.style.jitter, 0.02f);
+    EXPECT_EQ(o.style.threshold, 5.0f);
     EXPECT_FALSE(o.has_translate);
     EXPECT_EQ(o.speed[0], 0.2f);
     EXPECT_EQ(o.speed[1], 1.0f);
@@ -54,12 +54,12 @@ TEST(RenderOptions, EveryOptionIsRead) {
     EXPECT_EQ(o.model_path, "m.obj");
     EXPECT_EQ(o.brush_path, "b.tga");
     EXPECT_EQ(o.output_kind, OutputKind::png_frames);
-    EXPECT_TRUE(o.painterly && o.orient && o.quiet && o.has_translate);
-    EXPECT_EQ(o.strokes, 20000);
-    EXPECT_EQ(o.stroke_size, 0.3f);
-    EXPECT_EQ(o.growth, 2.0f);
-    EXPECT_EQ(o.jitter, 0.0f);
-    EXPECT_EQ(o.threshold, 255.0f);
+    EXPECT_TRUE(o.painterly && o.style.orient && o.quiet && o.has_translate);
+    EXPECT_EQ(o.style.strokes, 20000);
+    EXPECT_EQ(o.style.stroke_size, 0.3f);
+    EXPECT_EQ(o.style.growth, 2.0f);
+    EXPECT_EQ(o.style.jitter, 0.0f);
+    EXPECT_EQ(o.style.threshold, 255.0f);
     EXPECT_EQ(o.translate_z, 3.5f);
     EXPECT_EQ(o.speed[0], -10.0f);
     EXPECT_EQ(o.speed[1], 0.5f);
@@ -179,7 +179,7 @@ TEST(RenderOptions, ARangeIsFramesOfTheWholeRun) {
 TEST(RenderOptions, StrokesAndSizeReachTheLargeJobsLimits) {
     const ParsedOptions p = parse({"m.obj", "-o", "o.avi", "--strokes", "1000000", "--frame-size", "7680", "4320"});
     ASSERT_EQ(p.outcome, ParseOutcome::run) << p.error;
-    EXPECT_EQ(p.options.strokes, max_render_strokes);
+    EXPECT_EQ(p.options.style.strokes, max_render_strokes);
     EXPECT_EQ(p.options.width, 7680);
     EXPECT_EQ(p.options.height, 4320);
 }

@@ -34,8 +34,8 @@ int run_job(const LargeJob& job, const BenchOptions& options, const std::string&
     o.model_path = options.model_path;
     o.brush_path = options.brush_path;
     o.painterly = true;
-    o.orient = options.orient;
-    o.strokes = job.strokes;
+    o.style.orient = options.orient;
+    o.style.strokes = job.strokes;
     o.width = job.width;
     o.height = job.height;
     o.frame_count = options.frames + 1;  // the first, with the seeding before it, untimed
