@@ -281,6 +281,12 @@ class Render(unittest.TestCase):
                          f"joined 20 frames of 161 x 120 at 15 fps into {joined}")
         self.assertEqual(digest(joined), digest(whole))
         movie_readers.check_readers(self, joined, 161, 120, 15)
+        # Joined into H.264 (padded to an even 162 columns): every frame
+        # there, for both readers.
+        joined_mp4 = self.path("joined.mp4")
+        self.assert_done(render("--join", pattern, "-o", joined_mp4, "--frames", "10"),
+                         f"joined 10 frames of 161 x 120 at 15 fps into {joined_mp4}")
+        self.assertEqual(movie_readers.check_readers(self, joined_mp4, 162, 120, 15)[0], 10)
         # A range left out is named, and nothing is written.
         result = render("--join", rest, "-o", self.path("broken.avi"))
         self.assertEqual((result.returncode, result.stdout), (7, ""))
