@@ -286,7 +286,8 @@ class Render(unittest.TestCase):
         joined_mp4 = self.path("joined.mp4")
         self.assert_done(render("--join", pattern, "-o", joined_mp4, "--frames", "10"),
                          f"joined 10 frames of 161 x 120 at 15 fps into {joined_mp4}")
-        self.assertEqual(movie_readers.check_readers(self, joined_mp4, 162, 120, 15)[0], 10)
+        self.assertEqual(movie_readers.ffprobe_stream(joined_mp4), ("h264", 162, 120, "yuv420p", "15/1", 10))
+        self.assertEqual(len(movie_readers.gstreamer_frames(joined_mp4, 162)), 10 * 3 * 162 * 120)
         # A range left out is named, and nothing is written.
         result = render("--join", rest, "-o", self.path("broken.avi"))
         self.assertEqual((result.returncode, result.stdout), (7, ""))
