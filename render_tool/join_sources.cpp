@@ -131,6 +131,14 @@ bool check_chain(const std::vector<JoinSource>& sources, const FrameNamePattern*
 
 std::string size_text(int width, int height) { return std::to_string(width) + " x " + std::to_string(height); }
 
+// Frames brushlume-render could have drawn: no side beyond its largest.
+bool frame_size_fits(const std::string& path, int width, int height, std::string& error) {
+    if (width <= max_render_frame_side && height <= max_render_frame_side) return true;
+    error = "cannot join: " + path + " is " + size_text(width, height) + ", larger than the " +
+            size_text(max_render_frame_side, max_render_frame_side) + " brushlume-render draws";
+    return false;
+}
+
 bool plan_frame_files(const JoinOptions& options, JoinPlan& plan, std::string& error) {
     const std::string& text = options.sources.front();
     std::vector<JoinSource> files;
@@ -146,6 +154,7 @@ bool plan_frame_files(const JoinOptions& options, JoinPlan& plan, std::string& e
             return false;
         }
         if (&file == &files.front()) {
+            if (!frame_size_fits(file.path, width, height, error)) return false;
             plan.width = width;
             plan.height = height;
         } else if (width != plan.width || height != plan.height) {
@@ -179,6 +188,7 @@ bool plan_movies(const JoinOptions& options, JoinPlan& plan, std::string& error)
         const int width = movie.width, height = movie.height;
         close_avi_movie(movie);
         if (movies.empty()) {
+            if (!frame_size_fits(path, width, height, error)) return false;
             plan.width = width;
             plan.height = height;
         }

@@ -256,6 +256,17 @@ INSTANTIATE_TEST_SUITE_P(
                     return files(d);
                 },
                 "cannot join: {d}f00002.png: it is not a PNG image"},
+        Refusal{"files_larger_than_a_frame",
+                [](const std::string& d) {
+                    // A PNG header claiming 9000 columns, cut after it.
+                    write_frame_files(d + "f%05d.png", 0, 1);
+                    std::vector<uint8_t> bytes = read_file(d + "f00000.png");
+                    bytes[16] = 0, bytes[17] = 0, bytes[18] = 0x23, bytes[19] = 0x28;
+                    bytes.resize(40);
+                    write_file(d + "f00000.png", bytes);
+                    return files(d);
+                },
+                "cannot join: {d}f00000.png is 9000 x 5, larger than the 8192 x 8192 brushlume-render draws"},
         Refusal{"files_none",
                 [](const std::string& d) {
                     write_file(d + "f_notes.png", {'n', 'o'});
