@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/signals.h"
 #include "movie/avi_reader.h"
 #include "movie/movie_writer.h"
 #include "movie/mp4_file.h"
@@ -48,13 +49,15 @@ std::string temporary_beside(const std::string& path, std::string& why) {
 
 // Appends every frame of the plan to `movie`: exit_ok, exit_join_refused
 // for a source that cannot give its frame, exit_output_failed for a frame
-// the movie did not take; the failure's line in `error`.
+// the movie did not take; the failure's line in `error`.  An end signal
+// stops it early, noted in *stopped_by.
 int append_frames(const JoinPlan& plan, MovieWriter& movie, const TurntableProgress& progress, int& written,
-                  std::string& error) {
+                  int* stopped_by, std::string& error) {
     std::vector<uint8_t> frame;
     std::string why;
     const Clock::time_point start = Clock::now();
     const auto append = [&]() {
+        if ((*stopped_by = take_end_signal()) != 0) return exit_ok;
         if (movie.append_frame(plan.width, plan.height, frame.data(), 24) != S_OK) {
             error = "writing frame " + std::to_string(written) + " of the joined movie failed: " + movie.last_error();
             return exit_output_failed;
@@ -69,6 +72,7 @@ int append_frames(const JoinPlan& plan, MovieWriter& movie, const TurntableProgr
         return exit_join_refused;
     };
     for (const JoinSource& source : plan.sources) {
+        if (*stopped_by != 0) break;
         if (plan.from_frame_files) {
             if (!read_png_frame(source.path, plan.width, plan.height, frame, why)) return unreadable(source.path);
             const int status = append();
@@ -78,7 +82,7 @@ int append_frames(const JoinPlan& plan, MovieWriter& movie, const TurntableProgr
         AviMovie avi;
         if (!open_avi_movie(source.path, avi, why)) return unreadable(source.path);
         int status = exit_ok;
-        for (size_t k = 0; k < avi.frames.size() && status == exit_ok; ++k)
+        for (size_t k = 0; k < avi.frames.size() && status == exit_ok && *stopped_by == 0; ++k)
             status = read_avi_frame(avi, k, frame, why) ? append() : unreadable(source.path);
         close_avi_movie(avi);
         if (status != exit_ok) return status;
@@ -97,22 +101,27 @@ JoinResult join_movie(const JoinOptions& options, const TurntableProgress& progr
     if (temporary.empty())
         return failure(exit_output_failed, "cannot create " + options.output_path + " (" + why + ")");
 
+    let_file_size_limit_fail_writes();
+    const EndSignalsCaught caught;
     // Written as a whole run's frame output writes its movie.
     const bool mp4 = names_an_mp4_movie(options.output_path.c_str());
     auto movie = std::make_unique<MovieWriter>(temporary.c_str(), 0, plan.fps, mp4 ? mp4_encoder() : nullptr);
     movie->set_checkpoint_seconds(0.0);
     JoinResult result;
-    const int status = append_frames(plan, *movie, progress, result.frames_written, error);
+    const int status = append_frames(plan, *movie, progress, result.frames_written, &result.stopped_by, error);
     movie.reset();
-    if (status != exit_ok) {
+    if (status != exit_ok || result.stopped_by != 0) {
         std::remove(temporary.c_str());
-        return failure(status, error);
+        if (status != exit_ok) return failure(status, error);
+        result.frame_count = plan.frame_count;
+        return result;
     }
     if (std::rename(temporary.c_str(), options.output_path.c_str()) != 0) {
         const std::string reason = std::strerror(errno);
         std::remove(temporary.c_str());
         return failure(exit_output_failed, "cannot name the joined movie " + options.output_path + " (" + reason + ")");
     }
+    result.frame_count = plan.frame_count;
     result.width = plan.width;
     result.height = plan.height;
     result.fps = plan.fps;

@@ -7,6 +7,7 @@
 
 #include "base/frame_memory.h"
 #include "base/report.h"
+#include "base/signals.h"
 #include "render_tool/join.h"
 #include "render_tool/progress_text.h"
 #include "render_tool/render_options.h"
@@ -50,9 +51,10 @@ int end_of_parse(ParseOutcome outcome, const std::string& error) {
 
 // Runs `run` (a render or a join, handed the progress callback) with the
 // progress line on a terminal unless `quiet`, then reports it: the error
-// line and its status, or the closing line `closing` makes of the result.
-template <typename Run, typename Closing>
-int run_reported(bool quiet, int total, const Run& run, const Closing& closing) {
+// line and its status, or what `finish` says of the result and the status
+// it returns.
+template <typename Run, typename Finish>
+int run_reported(bool quiet, int total, const Run& run, const Finish& finish) {
     ProgressLine line;
     TurntableProgress progress;
     if (!quiet && isatty(STDERR_FILENO)) {
@@ -65,8 +67,7 @@ int run_reported(bool quiet, int total, const Run& run, const Closing& closing) 
         report_error_line("brushlume-render: %s", result.error.c_str());
         return result.status;
     }
-    if (!quiet) report_line("%s", closing(result).c_str());
-    return exit_ok;
+    return finish(result);
 }
 
 // --join: the ranges of a run made one movie.
@@ -77,7 +78,15 @@ int join_main(int argc, char** argv) {
     const JoinOptions& options = parsed.options;
     return run_reported(
         options.quiet, options.frame_count, [&](const TurntableProgress& p) { return join_movie(options, p); },
-        [&](const JoinResult& result) { return join_closing_line(options, result); });
+        [&](const JoinResult& result) {
+            if (result.stopped_by != 0) {
+                report_error_line("brushlume-render: stopped by %s after %d of %d frames; nothing written",
+                                  end_signal_name(result.stopped_by), result.frames_written, result.frame_count);
+                return exit_status_after(result.stopped_by);
+            }
+            if (!options.quiet) report_line("%s", join_closing_line(options, result).c_str());
+            return exit_ok;
+        });
 }
 
 }  // namespace
@@ -92,5 +101,11 @@ int main(int argc, char** argv) {
     return run_reported(
         options.quiet, frames_in_range(options),
         [&](const TurntableProgress& p) { return render_turntable(options, p); },
-        [&](const TurntableResult& result) { return closing_line(options, result.frames_written); });
+        [&](const TurntableResult& result) {
+            if (result.stopped_by != 0)
+                report_error_line("brushlume-render: stopped by %s after %d of %d frames",
+                                  end_signal_name(result.stopped_by), result.frames_written, frames_in_range(options));
+            if (!options.quiet) report_line("%s", closing_line(options, result.frames_written).c_str());
+            return result.stopped_by != 0 ? exit_status_after(result.stopped_by) : exit_ok;
+        });
 }

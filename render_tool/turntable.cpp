@@ -13,6 +13,7 @@
 
 #include "gl_state/fixed_gl_state.h"
 #include "base/report.h"
+#include "base/signals.h"
 #include "render_tool/frame_output.h"
 #include "render_tool/frame_range.h"
 #include "render_tool/job_memory.h"
@@ -62,6 +63,8 @@ std::string load_model(const std::string& path, MeshModel& model) {
     for (const std::string& line : report) {
         if (line.find(" is too large to load.") != std::string::npos) return "the model " + path + " is too large to load";
         if (line.rfind("Found ", 0) == 0 || line.rfind("File length: ", 0) == 0) continue;
+        // Said by the error line of the empty picture.
+        if (model.face_count == 0 && line.find(" has no faces.") != std::string::npos) continue;
         report_error_line("brushlume-render: %s", line.c_str());
     }
     return std::string();
@@ -162,6 +165,8 @@ TurntableResult render_frames(const OffscreenContext& context, const RenderOptio
     auto model = std::make_unique<MeshModel>();
     const std::string model_error = load_model(options.model_path, *model);
     if (!model_error.empty()) return failure(exit_model_failed, model_error);
+    if (model->face_count == 0)
+        return failure(exit_empty_picture, "the model " + options.model_path + " has no faces: nothing to paint");
     const std::string translate_error = check_translate(options, model->extent());
     if (!translate_error.empty()) return failure(exit_usage, translate_error);
     const float translate_z = translate_for(options, model->extent());
@@ -169,6 +174,9 @@ TurntableResult render_frames(const OffscreenContext& context, const RenderOptio
     // in the window.
     model->seed_strokes(options.style.strokes);
 
+    let_file_size_limit_fail_writes();
+    // The end signals are caught for as long as frames are written.
+    const EndSignalsCaught caught;
     FrameOutput output;
     open_frame_output(options, output);
     TurntableResult result;
@@ -201,6 +209,9 @@ TurntableResult render_frames(const OffscreenContext& context, const RenderOptio
     const int range_frames = frames_in_range(options);
     const Clock::time_point start = Clock::now();
     for (int k = 0; k < range_frames; ++k) {
+        // Between two frames: the one before is with the writer, which
+        // finishes it.
+        if ((result.stopped_by = take_end_signal()) != 0) break;
         // As the frame loop advances them, one 32-bit sum per frame.
         float next_angles[3] = {angles[0], angles[1], angles[2]};
         advance_pose(next_angles, options.speed);
@@ -232,8 +243,13 @@ TurntableResult render_frames(const OffscreenContext& context, const RenderOptio
     }
     std::string error;
     if (!finish_frame_output(output, error)) return failure(exit_output_failed, error);
+    if (result.stopped_by == 0) result.stopped_by = take_end_signal();
     result.frames_written = output.frames_written;
     result.frame_seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (result.stopped_by == 0 && !output.drawn)
+        return failure(exit_empty_picture, "every frame is black: nothing of the model " + options.model_path +
+                                               " was drawn (the " + std::to_string(output.frames_written) +
+                                               " frames are written)");
     return result;
 }
 

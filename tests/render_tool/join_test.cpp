@@ -42,7 +42,7 @@ void write_frame_file(const std::string& path, int k, int width = W, int height 
         for (int x = 0; x < width; ++x)
             for (int c = 2; c >= 0; --c) rgb.push_back(frame[y * row + 3 * x + c]);
     std::string why;
-    ASSERT_TRUE(write_png_frame(path, width, height, rgb.data(), why)) << why;
+    ASSERT_TRUE(write_png_frame(path, width, height, rgb.data(), false, why)) << why;
 }
 
 void write_frame_files(const std::string& pattern_text, int first, int count) {

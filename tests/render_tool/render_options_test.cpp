@@ -92,22 +92,30 @@ struct BadLine {
     const char* error;
 };
 
+void expect_refused(const std::vector<BadLine>& cases) {
+    for (const BadLine& c : cases) {
+        const ParsedOptions p = parse(c.args);
+        EXPECT_EQ(p.outcome, ParseOutcome::error) << c.error;
+        EXPECT_EQ(p.error, c.error);
+    }
+}
+
 TEST(RenderOptions, BadLinesGiveOneClearError) {
-    const BadLine cases[] = {
+    expect_refused({
         {{"m.obj", "-o", "o.avi", "--bogus"}, "unknown option --bogus"},
         {{"-o", "o.avi"}, "no model given (MODEL.obj)"},
-        {{"m.obj"}, "no output given (-o OUT.avi or -o PATTERN%04d.png)"},
+        {{"m.obj"}, "no output given (-o OUT.avi, -o OUT.mp4 or -o PATTERN%04d.png)"},
         {{"m.obj", "-o"}, "-o: a value is missing"},
         {{"a.obj", "b.obj", "-o", "o.avi"}, "one model only: \"b.obj\" follows \"a.obj\""},
         {{"m.obj", "-o", "o.avi", "--strokes", "49"}, "--strokes: 49 is outside 50 to 1000000"},
         {{"m.obj", "-o", "o.avi", "--strokes", "1000001"}, "--strokes: 1000001 is outside 50 to 1000000"},
         {{"m.obj", "-o", "o.avi", "--strokes", "100.5"}, "--strokes: \"100.5\" is not a whole number"},
         {{"m.obj", "-o", "o.avi", "--strokes", "99999999999999999999"},
-         "--strokes: \"99999999999999999999\" is not a whole number"},
+         "--strokes: 99999999999999999999 is outside 50 to 1000000"},
         {{"m.obj", "-o", "o.avi", "--stroke-size", "1.01"}, "--stroke-size: 1.01 is outside 0 to 1"},
         {{"m.obj", "-o", "o.avi", "--growth", "-0.1"}, "--growth: -0.1 is outside 0 to 2"},
         {{"m.obj", "-o", "o.avi", "--jitter", "nan"}, "--jitter: \"nan\" is not a number"},
-        {{"m.obj", "-o", "o.avi", "--threshold", "1e40"}, "--threshold: \"1e40\" is not a number"},
+        {{"m.obj", "-o", "o.avi", "--threshold", "1e40"}, "--threshold: 1e40 is outside 0 to 255"},
         {{"m.obj", "-o", "o.avi", "--threshold", "5x"}, "--threshold: \"5x\" is not a number"},
         {{"m.obj", "-o", "o.avi", "--speed", "1", "11", "0"}, "--speed Y: 11 is outside -10 to 10"},
         {{"m.obj", "-o", "o.avi", "--speed", "1", "1"}, "--speed Z: a value is missing"},
@@ -133,12 +141,45 @@ TEST(RenderOptions, BadLinesGiveOneClearError) {
          "19)"},
         {{"m.obj", "-o", "o.avi", "--frame-count", "76"},
          "--first-frame 0 --frame-count 76: frames 0 to 75 reach past the last frame (the run has 75 frames, 0 to 74)"},
-    };
-    for (const BadLine& c : cases) {
-        const ParsedOptions p = parse(c.args);
-        EXPECT_EQ(p.outcome, ParseOutcome::error) << c.error;
-        EXPECT_EQ(p.error, c.error);
-    }
+        {{"m.obj", "-o", "o.avi", "--first-frame", "1", "--first-frame", "2"}, "--first-frame: given more than once"},
+    });
+}
+
+// Each was taken: a second -o wrote only the last output, a second
+// --strokes or --brush kept the last value, " 100" was read as 100 (strtol
+// skips the spaces), a float too large for 32 bits was "not a number".
+TEST(RenderOptions, RepeatedOptionsLeadingSpacesAndOverflowsTaken) {
+    expect_refused({
+        {{"m.obj", "-o", "a.avi", "-o", "b.avi"}, "-o: given more than once"},
+        {{"m.obj", "-o", "a.avi", "-o", "b%d.png"}, "-o: given more than once"},
+        {{"m.obj", "-o", "a.avi", "--strokes", "100", "--strokes", "200"}, "--strokes: given more than once"},
+        {{"m.obj", "--brush", "a.tga", "-o", "a.avi", "--brush", "b.tga"}, "--brush: given more than once"},
+        {{"m.obj", "-o", "a.avi", "--speed", "1", "1", "1", "--speed", "0", "0", "0"}, "--speed: given more than once"},
+        {{"m.obj", "-o", "a.avi", "--frames", "2", "--frames", "2"}, "--frames: given more than once"},
+        {{"m.obj", "-o", "a.avi", "--strokes", " 100"}, "--strokes: \" 100\" is not a whole number"},
+        {{"m.obj", "-o", "a.avi", "--strokes", "100 "}, "--strokes: \"100 \" is not a whole number"},
+        {{"m.obj", "-o", "a.avi", "--jitter", "\t1"}, "--jitter: \"\t1\" is not a number"},
+        {{"m.obj", "-o", "a.avi", "--strokes", ""}, "--strokes: \"\" is not a whole number"},
+        {{"m.obj", "-o", "a.avi", "--angles", "1e40", "0", "0"},
+         "--angles X: 1e40 is out of range (a number of at most 3.40282e+38 in size)"},
+        {{"m.obj", "-o", "a.avi", "--angles", "0", "0", "-1e40"},
+         "--angles Z: -1e40 is out of range (a number of at most 3.40282e+38 in size)"},
+        {{"m.obj", "-o", "a.avi", "--translate", "1e39"},
+         "--translate: 1e39 is out of range (a number of at most 3.40282e+38 in size)"},
+        {{"m.obj", "-o", "a.avi", "--stroke-size", "-1e99"}, "--stroke-size: -1e99 is outside 0 to 1"},
+        {{"m.obj", "-o", "a.avi", "--fps", "-99999999999999999999"}, "--fps: -99999999999999999999 is outside 1 to 30"},
+    });
+}
+
+TEST(RenderOptions, FlagsMayBeRepeatedAndTinyNumbersAreTheNearestFloat) {
+    const ParsedOptions p =
+        parse({"m.obj", "--painterly", "--painterly", "--quiet", "--quiet", "--angles", "1e-50", "+2", "0", "-o",
+               "m.MP4"});
+    ASSERT_EQ(p.outcome, ParseOutcome::run) << p.error;
+    EXPECT_TRUE(p.options.painterly && p.options.quiet);
+    EXPECT_EQ(p.options.angles[0], 0.0f);
+    EXPECT_EQ(p.options.angles[1], 2.0f);
+    EXPECT_EQ(p.options.output_kind, OutputKind::movie) << "an MP4 movie, by its name";
 }
 
 TEST(RenderOptions, LimitsAreInclusive) {
@@ -227,6 +268,7 @@ TEST(JoinOptions, BadLinesGiveOneClearError) {
          "--join: frames.png is neither a frame-file pattern (frames/f%05d.png) nor an .avi movie"},
         {{"--join", "a.avi", "-o", "m.avi", "--fps", "31"}, "--fps: 31 is outside 1 to 30"},
         {{"--join", "a.avi", "-o", "m.avi", "--frames", "0"}, "--frames: 0 is outside 1 to 1000000"},
+        {{"--join", "a.avi", "-o", "m.avi", "-o", "n.avi"}, "-o: given more than once"},
     };
     for (const BadLine& c : cases) {
         const ParsedJoin p = parse_join(c.args);

@@ -64,6 +64,29 @@ def read_arrows(root):
     return arrows
 
 
+def read_layers(root):
+    """The layer table: {library or folder/: layer}; a folder named without
+    libraries stands for all of its libraries."""
+    layers = {}
+    with open(os.path.join(root, "docs", "architecture.md")) as f:
+        for line in f:
+            m = re.match(r"^\|\s*(\d+)\s*\|(.*)\|\s*$", line)
+            if not m:
+                continue
+            for folder, libs in re.findall(r"`([a-z_]+)/`(?:\s*\(([^)]*)\))?", m.group(2)):
+                names = re.findall(r"`([a-z0-9_]+)`", libs)
+                for name in names or [folder + "/"]:
+                    layers[name] = int(m.group(1))
+    return layers
+
+
+def layer_of(graph, name, memo):
+    if name not in memo:
+        links = graph[name]["links"]
+        memo[name] = 0 if not links else 1 + max(layer_of(graph, l, memo) for l in links)
+    return memo[name]
+
+
 def closure(graph, name):
     seen, todo = set(), [name]
     while todo:
@@ -107,6 +130,15 @@ def main():
         problems.append(f"{a}/ links {b}/, which the picture does not draw")
     for a, b in sorted(drawn_arrows - built_arrows):
         problems.append(f"the picture draws {a} --> {b}, which the build does not link")
+
+    drawn_layers, memo = read_layers(root), {}
+    for name in sorted(graph):
+        drawn = drawn_layers.get(name, drawn_layers.get(graph[name]["folder"] + "/"))
+        if name in closure(graph, name) - {name} or any(name in closure(graph, l) for l in graph[name]["links"]):
+            continue
+        built = layer_of(graph, name, memo)
+        if drawn != built:
+            problems.append(f"{name} is on layer {built} (one above the highest it links), the layer table says {drawn}")
 
     for name in graph:
         for link in graph[name]["links"]:
