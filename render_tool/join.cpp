@@ -1,5 +1,6 @@
 #include "render_tool/join.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -43,6 +44,11 @@ std::string temporary_beside(const std::string& path, std::string& why) {
         why = std::strerror(errno);
         return std::string();
     }
+    // mkstemp makes it private; the movie that replaces it keeps its mode,
+    // which is to be that of any new file.
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
     close(fd);
     return text.data();
 }

@@ -361,14 +361,19 @@ class Render(InScratchFolder):
         self.assert_done(render("--join", first_ten, rest, "-o", joined, "--frames", "20"),
                          f"joined 20 frames of 161 x 120 at 15 fps into {joined}")
         self.assertEqual(digest(joined), digest(whole))
+        self.assertEqual(os.stat(joined).st_mode, os.stat(whole).st_mode)  # not left private
         check_readers(self, joined, 161, 120, 15)
         # Joined into H.264 (padded to an even 162 columns): every frame
-        # there, for both readers.
+        # there, for both readers, and on the same machine the whole run's
+        # MP4 byte for byte.
         joined_mp4 = self.path("joined.mp4")
-        self.assert_done(render("--join", pattern, "-o", joined_mp4, "--frames", "10"),
-                         f"joined 10 frames of 161 x 120 at 15 fps into {joined_mp4}")
-        self.assertEqual(ffprobe_stream(joined_mp4), ("h264", 162, 120, "yuv420p", "15/1", 10))
-        self.assertEqual(len(gstreamer_frames(joined_mp4, 162)), 10 * 3 * 162 * 120)
+        self.assert_done(render("--join", first_ten, rest, "-o", joined_mp4),
+                         f"joined 20 frames of 161 x 120 at 15 fps into {joined_mp4}")
+        self.assertEqual(ffprobe_stream(joined_mp4), ("h264", 162, 120, "yuv420p", "15/1", 20))
+        self.assertEqual(len(gstreamer_frames(joined_mp4, 162)), 20 * 3 * 162 * 120)
+        whole_mp4 = self.path("whole.mp4")
+        self.assertEqual(render(*run, "--quiet", "-o", whole_mp4).returncode, 0)
+        self.assertEqual(digest(joined_mp4), digest(whole_mp4))
         # A range left out is named, and nothing is written.
         result = render("--join", rest, "-o", self.path("broken.avi"))
         self.assertEqual((result.returncode, result.stdout), (7, ""))
