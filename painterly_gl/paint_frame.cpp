@@ -35,17 +35,22 @@ int plan_frame_strokes(const MeshModel& model, float angle_x, float angle_y, flo
     return static_cast<int>(planned.size());
 }
 
-void draw_frame_strokes(unsigned brush_texture, const std::vector<StrokeVertex>& batch) {
+void draw_frame_strokes(unsigned brush_texture, const std::vector<StrokeVertex>& batch, StrokePainter* painter) {
+    if (painter && painter->painter == Painter::cpu) {
+        draw_strokes_on_cpu(painter->cpu, brush_texture, batch);
+        return;
+    }
     bind_brush(brush_texture);
     submit_stroke_batch(batch);
 }
 
 int paint_frame(MeshModel& model, unsigned brush_texture, float angle_x, float angle_y, float angle_z,
-                const StrokeControls& controls, const DrawingArea& area, MeshDrawer draw_mesh) {
+                const StrokeControls& controls, const DrawingArea& area, MeshDrawer draw_mesh,
+                StrokePainter* painter) {
     FrameCapture capture;
     capture_frame(model, area, draw_mesh, capture);
     std::vector<StrokeVertex> batch;
     const int drawn = plan_frame_strokes(model, angle_x, angle_y, angle_z, controls, capture, batch);
-    draw_frame_strokes(brush_texture, batch);
+    draw_frame_strokes(brush_texture, batch, painter);
     return drawn;
 }

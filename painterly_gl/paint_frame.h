@@ -10,6 +10,7 @@
 #include "painterly/stroke_attributes.h"
 #include "painterly/stroke_batch.h"
 #include "painterly_gl/reference_images.h"
+#include "painterly_gl/stroke_painter_choice.h"
 #include "painterly_gl/stroke_projection.h"
 
 class MeshModel;
@@ -22,9 +23,10 @@ class MeshModel;
 // off, GL_TEXTURE_2D on with the brush bound when brush_texture is not 0
 // (off otherwise), and the current colour of the last stroke.  Consumes two
 // rand values per drawn stroke, in drawing order; returns how many strokes
-// it drew.
+// it drew.  The strokes are drawn by `painter` (draw_frame_strokes).
 int paint_frame(MeshModel& model, unsigned brush_texture, float angle_x, float angle_y, float angle_z,
-                const StrokeControls& controls, const DrawingArea& area, MeshDrawer draw_mesh = nullptr);
+                const StrokeControls& controls, const DrawingArea& area, MeshDrawer draw_mesh = nullptr,
+                StrokePainter* painter = nullptr);
 
 // paint_frame in its three steps, for a caller that works out one frame's
 // strokes while GL still rasterises the previous frame's (paint_frame takes
@@ -47,5 +49,9 @@ void capture_frame(MeshModel& model, const DrawingArea& area, MeshDrawer draw_me
 int plan_frame_strokes(const MeshModel& model, float angle_x, float angle_y, float angle_z,
                        const StrokeControls& controls, FrameCapture& capture, std::vector<StrokeVertex>& batch);
 
-// GL: binds the brush (or disables texturing for 0) and draws the batch.
-void draw_frame_strokes(unsigned brush_texture, const std::vector<StrokeVertex>& batch);
+// GL: binds the brush (or disables texturing for 0) and draws the batch
+// under the current projection and viewport, by GL's rasteriser when
+// `painter` is null or chooses Painter::gl, else by the CPU painter into
+// painter->cpu's picture, then drawn into the viewport.
+void draw_frame_strokes(unsigned brush_texture, const std::vector<StrokeVertex>& batch,
+                        StrokePainter* painter = nullptr);

@@ -244,7 +244,7 @@ std::string resolve_style(const StyleArguments& arguments, RenderOptions& o) {
 bool takes_a_value(const char* arg) {
     static const char* const names[] = {"-o",        "--brush",      "--strokes", "--stroke-size", "--growth",
                                         "--jitter",  "--threshold",  "--translate", "--speed",     "--angles",
-                                        "--fps",     "--seconds",    "--frames",  "--frame-size",
+                                        "--fps",     "--seconds",    "--frames",  "--frame-size", "--painter",
                                         "--first-frame", "--frame-count"};
     for (const char* name : names)
         if (is(arg, name)) return true;
@@ -326,6 +326,15 @@ ParsedOptions parse_render_options(int argc, const char* const* argv) {
             o.painterly = true;
         } else if (is(arg, "--quiet")) {
             o.quiet = true;
+        } else if (is(arg, "--painter")) {
+            if (p.take(arg, &text)) {
+                if (is(text, "cpu"))
+                    o.painter = PainterOption::cpu;
+                else if (is(text, "gl"))
+                    o.painter = PainterOption::gl;
+                else
+                    p.fail(std::string("--painter: \"") + text + "\" is neither cpu nor gl");
+            }
         } else if (take_style_option(p, arg, style)) {
             // --strokes, --stroke-size, --growth, --jitter, --orient,
             // --threshold and the style section's keys among them.
@@ -573,6 +582,8 @@ const char* plain_usage() {
            "  --first-frame K     render from frame K of the run on, as the whole run shows it (0)\n"
            "  --frame-count N     render N frames from there (the rest of the run)\n"
            "  --frame-size W H    drawing area in pixels, 1 to 8192 each (500 600)\n"
+           "  --painter cpu|gl    who paints the strokes: our CPU painter or the GL (cpu\n"
+           "                      when the GL is a software rasteriser, else gl)\n"
            "  --quiet             no progress line and no closing line, only errors\n"
            "\n"
            "SIGTERM, SIGHUP and SIGINT (Ctrl+C) stop it after the frame being written,\n"

@@ -30,6 +30,10 @@ enum class OutputKind {
 // the process may run on enough cores for it to pay.  No option sets it.
 enum class FrameOverlap { by_cores, off, on };
 
+// Which painter draws the strokes (--painter): by default the CPU painter
+// when the GL is a software rasteriser, GL's own otherwise.
+enum class PainterOption { by_renderer, cpu, gl };
+
 struct RenderOptions {
     std::string model_path;   // MODEL.obj, relative to the working folder
     std::string brush_path;   // --brush IMAGE; empty: the style's brush (none in the default style: plain squares)
@@ -59,6 +63,7 @@ struct RenderOptions {
     int width = 0;                         // --frame-size W H, the drawing area in pixels
     int height = 0;
     bool quiet = false;  // --quiet
+    PainterOption painter = PainterOption::by_renderer;  // --painter cpu|gl
     FrameOverlap overlap = FrameOverlap::by_cores;
 };
 

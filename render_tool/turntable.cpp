@@ -117,10 +117,10 @@ void draw_plain_frame(MeshModel& model, const RenderOptions& options, float tran
 
 // A painterly frame, all of it in the current surface as on_display draws it.
 void draw_painterly_frame(MeshModel& model, unsigned brush, const RenderOptions& options, float translate_z,
-                          const StrokeControls& controls, const float angles[3]) {
+                          const StrokeControls& controls, const float angles[3], StrokePainter& painter) {
     begin_frame(model, options, translate_z, angles);
     paint_frame(model, brush, angles[0], angles[1], angles[2], controls, drawing_area(options),
-                [](MeshModel& m) { draw_after_clear(m); });
+                [](MeshModel& m) { draw_after_clear(m); }, &painter);
     glPopMatrix();
 }
 
@@ -135,9 +135,9 @@ void capture_painterly(MeshModel& model, const RenderOptions& options, float tra
 // The strokes of a planned frame, drawn onto a cleared canvas and started
 // on their way.  The viewport and projection are the context's, which every
 // capture sets alike.
-void draw_painterly(unsigned brush, const std::vector<StrokeVertex>& batch) {
+void draw_painterly(unsigned brush, const std::vector<StrokeVertex>& batch, StrokePainter& painter) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    draw_frame_strokes(brush, batch);
+    draw_frame_strokes(brush, batch, &painter);
     glFlush();
 }
 
@@ -177,6 +177,11 @@ TurntableResult render_frames(const OffscreenContext& context, const RenderOptio
     let_file_size_limit_fail_writes();
     // The end signals are caught for as long as frames are written.
     const EndSignalsCaught caught;
+    StrokePainter painter;
+    painter.painter = options.painter == PainterOption::cpu ? Painter::cpu
+                      : options.painter == PainterOption::gl ? Painter::gl
+                      : cpu_painter_by_default(current_gl_renderer()) ? Painter::cpu
+                                                                      : Painter::gl;
     FrameOutput output;
     open_frame_output(options, output);
     TurntableResult result;
@@ -220,14 +225,14 @@ TurntableResult render_frames(const OffscreenContext& context, const RenderOptio
             if ((has_next && !capture_into(context.reference_surface, next_angles)) ||
                 !use_offscreen_surface(context, context.surface))
                 return surface_lost();
-            draw_painterly(brush, batch);
+            draw_painterly(brush, batch, painter);
             if (has_next) {
                 plan_frame_strokes(*model, next_angles[0], next_angles[1], next_angles[2], controls, capture,
                                    next_batch);
                 std::swap(batch, next_batch);
             }
         } else if (options.painterly) {
-            draw_painterly_frame(*model, brush, options, translate_z, controls, angles);
+            draw_painterly_frame(*model, brush, options, translate_z, controls, angles, painter);
         } else {
             draw_plain_frame(*model, options, translate_z, angles);
         }

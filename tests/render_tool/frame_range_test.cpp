@@ -87,6 +87,8 @@ struct RangeConfig {
     const char* name;
     bool orient;
     int width, height;  // one width with row filler, one without
+    PainterOption painter = PainterOption::by_renderer;
+    bool painterly = true;  // false: the plain view, which draws no random value
 };
 
 void PrintTo(const RangeConfig& c, std::ostream* os) { *os << c.name; }
@@ -98,8 +100,9 @@ constexpr int run_frames = 24;
 TEST_P(FrameRange, EveryRangeGivesTheWholeRunsFrames) {
     const RangeConfig& c = GetParam();
     const ScratchDir scratch;
-    const RenderOptions whole_options = painted_ball(scratch.file("whole.avi"), c.orient, c.width, c.height,
-                                                     run_frames);
+    RenderOptions whole_options = painted_ball(scratch.file("whole.avi"), c.orient, c.width, c.height, run_frames);
+    whole_options.painter = c.painter;
+    whole_options.painterly = c.painterly;
     render(whole_options);
     const std::vector<std::vector<uint8_t>> whole = movie_frames(whole_options.output_path);
     ASSERT_EQ(whole.size(), size_t(run_frames));
@@ -132,7 +135,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, FrameRange,
                          ::testing::Values(RangeConfig{"plain_strokes_odd_width", false, 161, 120},
                                            RangeConfig{"oriented_odd_width", true, 161, 120},
                                            RangeConfig{"plain_strokes", false, 96, 72},
-                                           RangeConfig{"oriented", true, 96, 72}),
+                                           RangeConfig{"oriented", true, 96, 72},
+                                           RangeConfig{"gl_painter", true, 161, 120, PainterOption::gl},
+                                           RangeConfig{"cpu_painter", false, 96, 72, PainterOption::cpu},
+                                           RangeConfig{"plain_view", false, 161, 120, PainterOption::by_renderer,
+                                                       false}),
                          [](const ::testing::TestParamInfo<RangeConfig>& p) { return p.param.name; });
 
 // The overlapped frames (the next planned while GL draws the one before)

@@ -73,6 +73,16 @@ TEST(RenderOptions, EveryOptionIsRead) {
     EXPECT_EQ(o.height, 377);
 }
 
+TEST(RenderOptions, ThePainterIsTheRenderersUnlessChosen) {
+    EXPECT_EQ(parse({"m.obj", "-o", "o.avi"}).options.painter, PainterOption::by_renderer);
+    EXPECT_EQ(parse({"m.obj", "--painter", "cpu", "-o", "o.avi"}).options.painter, PainterOption::cpu);
+    EXPECT_EQ(parse({"m.obj", "--painter", "gl", "-o", "o.avi"}).options.painter, PainterOption::gl);
+    // A second choice would silently replace the first.
+    const ParsedOptions twice = parse({"m.obj", "--painter", "cpu", "--painter", "gl", "-o", "o.avi"});
+    EXPECT_EQ(twice.outcome, ParseOutcome::error);
+    EXPECT_EQ(twice.error, "--painter: given more than once");
+}
+
 TEST(RenderOptions, FramesGiveTheCountItself) {
     const ParsedOptions p = parse({"m.obj", "--fps", "7", "--frames", "3", "-o", "OUT.AVI"});
     ASSERT_EQ(p.outcome, ParseOutcome::run) << p.error;
@@ -128,6 +138,8 @@ TEST(RenderOptions, BadLinesGiveOneClearError) {
         {{"m.obj", "-o", "o.avi", "--frame-size", "0", "10"}, "--frame-size W: 0 is outside 1 to 8192"},
         {{"m.obj", "-o", "o.avi", "--frame-size", "10", "8193"}, "--frame-size H: 8193 is outside 1 to 8192"},
         {{"m.obj", "-o", "o.avi", "--brush", ""}, "--brush: the file name is empty"},
+        {{"m.obj", "-o", "o.avi", "--painter", "GL"}, "--painter: \"GL\" is neither cpu nor gl"},
+        {{"m.obj", "-o", "o.avi", "--painter"}, "--painter: a value is missing"},
         {{"m.obj", "-o", "frames.png"}, "-o frames.png: no frame number (%d) in the name"},
         {{"m.obj", "-o", "f%04d.jpg"}, "-o f%04d.jpg: frame files are PNG images and their name must end in .png"},
         {{"m.obj", "-o", "f%s.png"}, "-o f%s.png: only %d, %Nd or %0Nd may follow a '%' (or write %% for '%')"},

@@ -196,6 +196,19 @@ class Render(InScratchFolder):
         for k in range(4):
             self.assertNotEqual(names["a"][k], names["c"][k], k)
 
+    def test_on_a_software_rasteriser_the_cpu_painter_is_the_default(self):
+        # The tests run on Mesa's llvmpipe: without --painter the frames are
+        # the CPU painter's, byte for byte, and not GL's.
+        args = [BALL, *PAINTED, "--frames", "2", "--frame-size", "161", "120"]
+        digests = {}
+        for painter in ("default", "cpu", "gl"):
+            chosen = [] if painter == "default" else ["--painter", painter]
+            movie = self.path(f"{painter}.avi")
+            self.assertEqual(render(*args, *chosen, "-o", movie).returncode, 0)
+            digests[painter] = digest(movie)
+        self.assertEqual(digests["default"], digests["cpu"])
+        self.assertNotEqual(digests["cpu"], digests["gl"])
+
     def test_a_model_of_other_units_off_the_origin(self):
         # Centimetres, far from the origin, no material: drawn untextured.
         obj = self.path("box.obj")

@@ -17,11 +17,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app_state/app_state.h"
 #include "app/control_actions.h"
 #include "app/frame_loop.h"
+#include "app/render_painterly.h"
 #include "app/startup.h"
 #include "render_tool/frame_output.h"
 #include "model/mesh_model.h"
@@ -100,6 +102,9 @@ struct MatchCase {
 // Named in test output by its name rather than its bytes.
 void PrintTo(const MatchCase& c, std::ostream* os) { *os << c.name; }
 
+// A case with the painter of both the batch and the window.
+using MatchParam = std::tuple<MatchCase, Painter>;
+
 std::string text_of(float value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
@@ -113,7 +118,7 @@ size_t differing_bytes(const std::vector<uint8_t>& a, const std::vector<uint8_t>
     return n;
 }
 
-class WindowMatch : public ::testing::TestWithParam<MatchCase> {
+class WindowMatch : public ::testing::TestWithParam<MatchParam> {
 protected:
     static void SetUpTestSuite() {
         char name[] = "batch_window_tests";
@@ -126,7 +131,10 @@ protected:
         out_dir = dir;
         ASSERT_EQ(chdir(assets().c_str()), 0);
     }
-    void TearDown() override { std::filesystem::remove_all(out_dir); }
+    void TearDown() override {
+        std::filesystem::remove_all(out_dir);
+        set_window_painter(Painter::gl);
+    }
 
     // The window at a drawing area of width x height, its main window current
     // again after the events of the resize (the panel's redraw leaves its own
@@ -161,7 +169,8 @@ protected:
 };
 
 TEST_P(WindowMatch, FramesOfTheBatchAreTheWindowsPictures) {
-    const MatchCase& c = GetParam();
+    const MatchCase& c = std::get<0>(GetParam());
+    const Painter painter = std::get<1>(GetParam());
     const std::string brush = assets() + "/brush1.tga";
     std::vector<std::string> args = {assets() + "/beachball.obj", "--frames", "3", "--frame-size",
                                      std::to_string(c.width), std::to_string(c.height), "--strokes",
@@ -169,6 +178,7 @@ TEST_P(WindowMatch, FramesOfTheBatchAreTheWindowsPictures) {
                                      text_of(c.growth), "--angles", text_of(c.angles[0]), text_of(c.angles[1]),
                                      text_of(c.angles[2]), "--speed", text_of(c.speed[0]), text_of(c.speed[1]),
                                      text_of(c.speed[2]), "--quiet", "-o", out_dir + "/f%d.png"};
+    args.insert(args.end(), {"--painter", painter == Painter::cpu ? "cpu" : "gl"});
     if (c.painterly) args.push_back("--painterly");
     if (c.orient) args.push_back("--orient");
     if (c.brush) args.insert(args.end(), {"--brush", brush});
@@ -179,6 +189,7 @@ TEST_P(WindowMatch, FramesOfTheBatchAreTheWindowsPictures) {
     delete app.model;
     app.model = nullptr;
     size_window(c.width, c.height);
+    set_window_painter(painter);
     app.panel->controls.clear();
     app.controls = build_panel_controls(*app.panel, on_control, quit_program);
     std::srand(1);
@@ -224,7 +235,7 @@ TEST_P(WindowMatch, FramesOfTheBatchAreTheWindowsPictures) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WindowMatch,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         // The panel's initial values, painted, in the window's initial size.
         MatchCase{"initial", 500, 600, true, false, true, 1250, 0.02f, 0.5f, {0, 0, 0}, {0.2f, 1.0f, 0.0f}},
         // An odd size (rows not a multiple of 4 bytes), oriented, every
@@ -232,6 +243,10 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"odd_oriented", 501, 377, true, true, true, 3000, 0.5f, 2.0f, {-30, 400, 15}, {3, -7, 1.5f}},
         MatchCase{"no_brush", 97, 301, true, true, false, 700, 0.0f, 0.0f, {10, 20, 30}, {-10, 10, 0}},
         MatchCase{"plain_view", 333, 222, false, false, true, 1250, 0.02f, 0.5f, {5, 50, 0}, {0.2f, 1, 0}}),
-    [](const ::testing::TestParamInfo<MatchCase>& param_info) { return std::string(param_info.param.name); });
+                       ::testing::Values(Painter::gl, Painter::cpu)),
+    [](const ::testing::TestParamInfo<MatchParam>& param_info) {
+        return std::string(std::get<0>(param_info.param).name) +
+               (std::get<1>(param_info.param) == Painter::cpu ? "_cpu_painter" : "_gl_painter");
+    });
 
 }  // namespace

@@ -75,6 +75,9 @@ int main(int argc, char** argv) {
     }
     // Forked before any window or thread exists.
     if (options.large_jobs) return run_large_jobs(options);
+    // Offscreen, as brushlume-render draws: no window or display.
+    if (!options.painter_memory.empty()) return run_painter_memory(options);
+    if (options.painters) return time_painters(options) ? 0 : 1;
     if (!ensure_display()) return 1;
     open_bench_window(argc, argv, idle_display);
     apply_panel_values(options);

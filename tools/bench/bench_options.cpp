@@ -89,6 +89,16 @@ const char* bench_usage() {
            "  --movie              after the frames: painterly frames captured as a recording\n"
            "                       captures them, appended to movies with checkpoints never, once\n"
            "                       a second and after every frame (what keeping a movie valid costs)\n"
+           "  --painters           instead of the window's stages: GL's stroke painter against the\n"
+           "                       CPU painter, in turns, in an offscreen surface as brushlume-render\n"
+           "                       draws: 20000 strokes at 500 x 600 and 100000 at 1920 x 1080, K\n"
+           "                       frames each; stages <case>_fill_gl, _fill_cpu (the strokes of a\n"
+           "                       planned frame drawn), _frame_gl, _frame_cpu (whole painterly\n"
+           "                       frames) and the ratios; with --check the histogram of the byte\n"
+           "                       differences between the two painters' pictures\n"
+           "  --painter-memory gl|cpu\n"
+           "                       K painterly frames of both --painters cases with one painter;\n"
+           "                       prints the resident memory (run once per painter)\n"
            "  --large-jobs         brushlume-render's large jobs instead of the timings, each in\n"
            "                       a process of its own: 100000 strokes at 1920 x 1080 and\n"
            "                       1000000 at 500 x 600, K frames after the first: stages\n"
@@ -136,6 +146,12 @@ bool parse_bench_options(int argc, char** argv, BenchOptions& options, std::stri
             options.reference = true;
         } else if (std::strcmp(arg, "--movie") == 0) {
             options.movie = true;
+        } else if (std::strcmp(arg, "--painters") == 0) {
+            options.painters = true;
+        } else if (std::strcmp(arg, "--painter-memory") == 0) {
+            if (!value(1)) return false;
+            options.painter_memory = argv[++i];
+            if (options.painter_memory != "gl" && options.painter_memory != "cpu") return bad(argv[i]);
         } else if (std::strcmp(arg, "--plain") == 0) {
             options.plain = true;
         } else if (std::strcmp(arg, "--tinyobj") == 0) {

@@ -27,6 +27,8 @@ struct BenchOptions {
     std::string brush_path;     // --brush FILE: brush image (default brush1.tga beside the model)
     std::string out_dir;        // --out DIR: where the soak writes its movies and RSS samples
     bool movie = false;         // --movie: also time movie appends with and without checkpoints
+    bool painters = false;      // --painters: GL's stroke painter against the CPU painter, offscreen
+    std::string painter_memory; // --painter-memory gl|cpu: resident memory painting with one painter
     bool large_jobs = false;    // --large-jobs: brushlume-render's large jobs instead of the timings
     bool help = false;          // --help
 };

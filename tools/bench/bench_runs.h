@@ -79,6 +79,18 @@ int run_soak(const BenchOptions& options);
 // when the model's folder cannot be entered.
 int run_memory(const BenchOptions& options);
 
+// With options.painters: GL's stroke painter against the CPU painter on the
+// sample model of options.model_path, offscreen, at 20000 strokes in 500 x
+// 600 and 100000 in 1920 x 1080, options.frames frames each, in turns;
+// prints the <case>_fill_* and <case>_frame_* stages, their ratios and, with
+// options.check, the histogram of the differences.  Needs no window.
+bool time_painters(const BenchOptions& options);
+
+// With options.painter_memory: both cases painted by that painter alone;
+// prints the resident memory after each and at its peak.  Returns the exit
+// status.
+int run_painter_memory(const BenchOptions& options);
+
 // The large-jobs run: brushlume-render's painterly turntables of the model at
 // 100000 strokes and 1920 x 1080, and at 1000000 strokes and 500 x 600,
 // options.frames frames each after an untimed first one, each job in a

@@ -2,7 +2,9 @@
 """Holds the link graph that CMake builds against the one docs/architecture.md
 draws, and every project include of the libraries against that graph.
 
-Usage: check_layers.py SOURCE_ROOT BUILD_DIR
+Usage: check_layers.py SOURCE_ROOT BUILD_DIR [--layer-rows]
+
+With --layer-rows it prints the page's layer table as the build has it.
 
 The build writes BUILD_DIR/link_graph.txt, a line per library:
 name|folder|links;...|sources;...  and gives each library an include root
@@ -103,9 +105,33 @@ def headers_of(build, name, folder):
     return {folder + "/" + h for h in os.listdir(d)} if os.path.isdir(d) else set()
 
 
+def layer_rows(graph):
+    """The layer table as the build has it, top first, for the page."""
+    memo = {}
+    for name in graph:
+        layer_of(graph, name, memo)
+    folders = {}
+    for name, lib in graph.items():
+        folders.setdefault(lib["folder"], []).append(name)
+    rows = []
+    for layer in range(max(memo.values()), -1, -1):
+        cells = []
+        for folder in dict.fromkeys(graph[n]["folder"] for n in graph if memo[n] == layer):
+            here = [n for n in folders[folder] if memo[n] == layer]
+            cell = f"`{folder}/`"
+            if len(here) < len(folders[folder]):
+                cell += " (" + ", ".join(f"`{n}`" for n in here) + ")"
+            cells.append(cell)
+        rows.append(f"| {layer} | " + ", ".join(cells) + " |")
+    return rows
+
+
 def main():
     root, build = sys.argv[1], sys.argv[2]
     graph, page = read_graph(build), read_page(root)
+    if len(sys.argv) > 3 and sys.argv[3] == "--layer-rows":
+        print("\n".join(layer_rows(graph)))
+        return 0
     problems = []
 
     for name in sorted(set(graph) | set(page)):
