@@ -101,8 +101,9 @@ const char* bench_usage() {
            "                       prints the resident memory (run once per painter)\n"
            "  --large-jobs         brushlume-render's large jobs instead of the timings, each in\n"
            "                       a process of its own: 100000 strokes at 1920 x 1080 and\n"
-           "                       1000000 at 500 x 600, K frames after the first: stages\n"
-           "                       \"large_*_frame\", the time to the first frame and the peak memory\n"
+           "                       1000000 at 500 x 600, K frames after the first, by each painter:\n"
+           "                       stages \"large_cpu_*_frame\" and \"large_gl_*_frame\", the time to\n"
+           "                       the first frame and the peak memory\n"
            "  --help               this text\n";
 }
 

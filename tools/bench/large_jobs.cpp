@@ -1,6 +1,6 @@
 // brushlume-render's large jobs: 100000 strokes at 1920 x 1080 and 1000000
 // at 500 x 600, painterly turntables of the sample model written to an AVI
-// movie in a temporary folder, as the program runs them.  Each job runs in
+// movie in a temporary folder, as the program runs them, with each painter.  Each job runs in
 // a child process of its own, forked before the benchmark has a window or a
 // thread, so that its peak memory is its own.
 #include <sys/wait.h>
@@ -28,9 +28,11 @@ struct LargeJob {
 
 constexpr LargeJob large_jobs[] = {{100000, 1920, 1080}, {max_render_strokes, 500, 600}};
 
-// One job in this process: the lines of its stage and memory; the status.
-int run_job(const LargeJob& job, const BenchOptions& options, const std::string& folder) {
+// One job in this process, painted by `painter`: the lines of its stage
+// and memory; the status.
+int run_job(const LargeJob& job, PainterOption painter, const BenchOptions& options, const std::string& folder) {
     RenderOptions o = default_render_options();
+    o.painter = painter;
     o.model_path = options.model_path;
     o.brush_path = options.brush_path;
     o.painterly = true;
@@ -55,7 +57,8 @@ int run_job(const LargeJob& job, const BenchOptions& options, const std::string&
     }
     std::vector<double> frames;
     for (size_t k = 1; k < elapsed.size(); ++k) frames.push_back(1000.0 * (elapsed[k] - elapsed[k - 1]));
-    const std::string name = "large_" + std::to_string(job.strokes) + "_strokes_" + std::to_string(job.width) + "x" +
+    const std::string name = std::string("large_") + (painter == PainterOption::gl ? "gl_" : "cpu_") +
+                             std::to_string(job.strokes) + "_strokes_" + std::to_string(job.width) + "x" +
                              std::to_string(job.height);
     print_stage(name + "_frame", frames);
     std::printf("%s_load_seed_first_frame %.3f\n", name.c_str(), first_frame_ms);
@@ -76,14 +79,15 @@ int run_large_jobs(const BenchOptions& options) {
         return 1;
     }
     int status = 0;
-    for (const LargeJob& job : large_jobs) {
-        const pid_t child = fork();
-        if (child == 0) _exit(run_job(job, options, folder));
-        int child_status = 1;
-        if (child < 0 || waitpid(child, &child_status, 0) != child || !WIFEXITED(child_status) ||
-            WEXITSTATUS(child_status) != 0)
-            status = 1;
-    }
+    for (const LargeJob& job : large_jobs)
+        for (const PainterOption painter : {PainterOption::cpu, PainterOption::gl}) {
+            const pid_t child = fork();
+            if (child == 0) _exit(run_job(job, painter, options, folder));
+            int child_status = 1;
+            if (child < 0 || waitpid(child, &child_status, 0) != child || !WIFEXITED(child_status) ||
+                WEXITSTATUS(child_status) != 0)
+                status = 1;
+        }
     std::filesystem::remove_all(folder);
     return status;
 }
