@@ -8,7 +8,7 @@
 namespace {
 
 constexpr int64_t program_bytes = int64_t(128) << 20;
-constexpr int64_t bytes_per_pixel = 50;
+constexpr int64_t bytes_per_pixel = 64;
 constexpr int64_t bytes_per_stroke = 1600;
 
 std::string gigabytes(int64_t bytes) {

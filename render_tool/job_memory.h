@@ -1,9 +1,10 @@
 // Whether a job fits the memory of the machine it runs on.  A frame keeps
-// some 50 bytes a pixel (two pbuffers, the reference pictures and the images
-// made from them, the read-back); a stroke some 1600 bytes (its anchor,
-// projection, order, plan and two batches of four vertices); the program
-// itself some 128 MiB.  Measured with brushlume-bench --large-jobs and at
-// 8192 x 8192 (docs/performance.md).  No GL.
+// some 64 bytes a pixel (two pbuffers, the reference pictures and the images
+// made from them, the CPU painter's canvas, the read-back); a stroke some
+// 1600 bytes (its anchor, projection, order, plan and two batches of four
+// vertices); the program itself some 128 MiB.  Measured with
+// brushlume-bench --large-jobs and at 8192 x 8192 (docs/performance.md).
+// No GL.
 #pragma once
 
 #include <cstdint>
