@@ -9,7 +9,7 @@ packages=(
   libdevil-dev libimgui-dev libstb-dev libtomlplusplus-dev
   libgtest-dev libgmock-dev libbenchmark-dev libtinyobjloader-dev libclang-rt-14-dev
   libhwy-dev linux-perf
-  xvfb xauth xdotool x11-apps x11-utils ffmpeg imagemagick python3
+  xvfb xauth xdotool x11-apps x11-utils ffmpeg imagemagick python3 valgrind
   libx11-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-base-apps gstreamer1.0-plugins-good
   gstreamer1.0-libav

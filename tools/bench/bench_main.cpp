@@ -81,9 +81,10 @@ int main(int argc, char** argv) {
     if (!ensure_display()) return 1;
     open_bench_window(argc, argv, idle_display);
     apply_panel_values(options);
-    const int status = options.soak_seconds > 0 ? run_soak(options)
-                       : options.memory         ? run_memory(options)
-                                                : run_timings(options);
+    const int status = options.soak_seconds > 0     ? run_soak(options)
+                       : options.memory             ? run_memory(options)
+                       : options.material_names > 0 ? run_material_loads(options)
+                                                    : run_timings(options);
     std::fflush(stdout);
     // The X connection closes before the server that serves it goes.
     glutExit();

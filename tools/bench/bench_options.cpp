@@ -99,6 +99,12 @@ const char* bench_usage() {
            "  --painter-memory gl|cpu\n"
            "                       K painterly frames of both --painters cases with one painter;\n"
            "                       prints the resident memory (run once per painter)\n"
+           "  --materials N        the material look-up run instead of the timings: models of one\n"
+           "                       triangle drawn N times, each face after a \"usemtl\" of its own\n"
+           "                       name, written to a temporary folder and each loaded R times:\n"
+           "                       the names alone (\"load_usemtl_names\"), with a library defining\n"
+           "                       every name (\"load_usemtl_with_library\"), and the same bytes\n"
+           "                       with those lines made comments (\"load_without_materials\")\n"
            "  --large-jobs         brushlume-render's large jobs instead of the timings, each in\n"
            "                       a process of its own: 100000 strokes at 1920 x 1080 and\n"
            "                       1000000 at 500 x 600, K frames after the first, by each painter:\n"
@@ -187,6 +193,10 @@ bool parse_bench_options(int argc, char** argv, BenchOptions& options, std::stri
         } else if (std::strcmp(arg, "--brush") == 0) {
             if (!value(1)) return false;
             options.brush_path = argv[++i];
+        } else if (std::strcmp(arg, "--materials") == 0) {
+            if (!value(1)) return false;
+            if (!to_long(argv[++i], 1, 10000000, n)) return bad(argv[i]);
+            options.material_names = n;
         } else if (std::strcmp(arg, "--out") == 0) {
             if (!value(1)) return false;
             options.out_dir = argv[++i];
@@ -195,8 +205,8 @@ bool parse_bench_options(int argc, char** argv, BenchOptions& options, std::stri
             return false;
         }
     }
-    if (!options.help && options.model_path.empty() && options.mesh_path.empty()) {
-        error = "--model FILE or --make-mesh FILE FACES is needed";
+    if (!options.help && options.model_path.empty() && options.mesh_path.empty() && options.material_names == 0) {
+        error = "--model FILE, --make-mesh FILE FACES or --materials N is needed";
         return false;
     }
     return true;
