@@ -569,6 +569,17 @@ void panel_view_special_key(int key, bool down) {
 }
 
 void panel_view_mouse(int button, int state, int x, int y) {
+    // freeglut reports the wheel as buttons 3 (away) and 4 (towards): it
+    // scrolls a panel taller than its window.
+    if (button == 3 || button == 4) {
+        if (state != GLUT_DOWN) return;
+        panel_input([&] {
+            ImGuiIO& io = ImGui::GetIO();
+            io.MousePos = ImVec2(static_cast<float>(x), static_cast<float>(y));
+            io.MouseWheel += button == 3 ? 1.0f : -1.0f;
+        });
+        return;
+    }
     panel_input([&] { ImGui_ImplGLUT_MouseFunc(button, state, x, y); });
 }
 

@@ -61,7 +61,11 @@ std::string load_model(const std::string& path, MeshModel& model) {
     std::vector<std::string> report;
     if (!model.read_obj_file(folder.c_str(), name.c_str(), report)) return "cannot open the model " + path;
     for (const std::string& line : report) {
-        if (line.find(" is too large to load.") != std::string::npos) return "the model " + path + " is too large to load";
+        // Only the model's own line ends the run; a material library too
+        // large to load leaves the model without its materials, as in the
+        // window.
+        if (line.rfind("Model ", 0) == 0 && line.find(" is too large to load.") != std::string::npos)
+            return "the model " + path + " is too large to load";
         if (line.rfind("Found ", 0) == 0 || line.rfind("File length: ", 0) == 0) continue;
         // Said by the error line of the empty picture.
         if (model.face_count == 0 && line.find(" has no faces.") != std::string::npos) continue;

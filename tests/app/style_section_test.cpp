@@ -187,3 +187,22 @@ TEST_F(StyleSection, ABadStyleFileIsOneLineAndChangesNothing) {
 }
 
 }  // namespace
+
+TEST_F(StyleSection, TheWheelScrolledNothingWhenTheOpenSectionOutgrewTheWindow) {
+    const StyleControls& style = app.controls.style;
+    set_int_val(style.section, 1);
+    ASSERT_TRUE(wait_for_panel(style.style_filename_text));
+    int x, y, w, h;
+    ASSERT_TRUE(panel_view_item_area(style.style_filename_text, &x, &y, &w, &h));
+    const int before = y;
+    // Towards the user: the panel's lower rows come up into the window.
+    for (int notch = 0; notch < 10; ++notch) {
+        panel_view_mouse(4, GLUT_DOWN, x + w / 2, 300);
+        panel_view_mouse(4, GLUT_UP, x + w / 2, 300);
+    }
+    for (int k = 0; k < 200 && y == before; ++k) {
+        ASSERT_TRUE(wait_for_panel(style.style_filename_text));
+        panel_view_item_area(style.style_filename_text, &x, &y, &w, &h);
+    }
+    EXPECT_LT(y, before);
+}

@@ -224,6 +224,21 @@ class Render(InScratchFolder):
         self.assert_done(result, f"wrote 3 frames of 99 x 61 at 15 fps to {movie}")
         self.assertEqual(probe(movie), (3, "15/1", 99, 61))
 
+    def test_a_material_library_too_large_to_load_was_taken_for_the_model(self):
+        # The library is left out, as in the window: the model renders
+        # without its materials, and the library's own line says why.
+        obj = self.path("small.obj")
+        with open(obj, "w") as f:
+            f.write("mtllib huge.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl red\nf 1 2 3\n")
+        with open(self.path("huge.mtl"), "wb") as f:
+            f.truncate(257 * 1024 * 1024)
+        movie = self.path("small.avi")
+        result = render(obj, "--frames", "2", "--frame-size", "64", "48", "-o", movie)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stderr, f"brushlume-render: Material library {self.path('huge.mtl')} "
+                                        "is too large to load.\n")
+        self.assertEqual(probe(movie), (2, "15/1", 64, 48))
+
     def test_progress_updates_one_line_on_a_terminal(self):
         movie = self.path("ball.avi")
         leader, follower = pty.openpty()
