@@ -14,6 +14,14 @@
 // same value.
 void catch_end_signals(bool catching);
 
+// catch_end_signals(true) for as long as it lives, then (false).
+struct EndSignalsCaught {
+    EndSignalsCaught() { catch_end_signals(true); }
+    ~EndSignalsCaught() { catch_end_signals(false); }
+    EndSignalsCaught(const EndSignalsCaught&) = delete;
+    EndSignalsCaught& operator=(const EndSignalsCaught&) = delete;
+};
+
 // The end signal noted since the last call, 0 when none; clears it.
 int take_end_signal();
 

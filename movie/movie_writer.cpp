@@ -22,6 +22,10 @@ MovieWriter::~MovieWriter() {
     avi_file_exit();
 }
 
+void MovieWriter::set_first_frame(uint32_t first_frame) { first_frame_ = first_frame; }
+
+void MovieWriter::set_checkpoint_seconds(double seconds) { checkpoint_seconds_ = seconds; }
+
 int32_t MovieWriter::append_frame(int32_t width, int32_t height, const void* bits, int32_t bits_per_pixel) {
     const int before = errno;
     const int32_t status = (this->*append_handlers_[state_])(width, height, bits, bits_per_pixel);
@@ -112,7 +116,8 @@ int32_t MovieWriter::open_stream(int32_t width, int32_t height, int32_t bits_per
     }
 
     if (encoder_ != nullptr) return open_encoded_stream(width, height, bits_per_pixel);
-    if (!file_name_fits_ || avi_file_open(&movie_file_, file_name_, AVI_OF_CREATE | AVI_OF_WRITE) < 0) {
+    if (!file_name_fits_ || avi_file_open(&movie_file_, file_name_, AVI_OF_CREATE | AVI_OF_WRITE,
+                                          AVI_DEFAULT_SEGMENT_BYTES, checkpoint_seconds_) < 0) {
         set_last_error("Unable to Create the Movie File");
         system_error_ = file_name_fits_ ? errno : ENAMETOOLONG;
         return E_FAIL;
@@ -123,6 +128,7 @@ int32_t MovieWriter::open_stream(int32_t width, int32_t height, int32_t bits_per
     stream_info_.fcc_handler = compressor_code_;
     stream_info_.scale = 1;
     stream_info_.rate = uint32_t(frame_rate_);
+    stream_info_.start = first_frame_;
     stream_info_.suggested_buffer_size = uint32_t(std::min<uint64_t>(scratch_bytes, 0xFFFFFFFFu));
     stream_info_.quality = 0xFFFFFFFFu;  // -1: the service's default
     stream_info_.frame = {0, 0, width, height};

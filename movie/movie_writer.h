@@ -29,6 +29,16 @@ public:
     MovieWriter(const MovieWriter&) = delete;
     MovieWriter& operator=(const MovieWriter&) = delete;
 
+    // Before the first frame: the movie holds the frames of a longer run
+    // from frame `first_frame` on, stated as its stream's start (dwStart);
+    // 0 by default.
+    void set_first_frame(uint32_t first_frame);
+    // Before the first frame: the seconds between an AVI's checkpoints
+    // (movie/avi_file.h); the default is AVI_DEFAULT_CHECKPOINT_SECONDS.  0
+    // or less checkpoints after every frame, so the file's bytes depend on
+    // its frames only, not on when they came.
+    void set_checkpoint_seconds(double seconds);
+
     // Appends one frame of width x height pixels of bits_per_pixel bits,
     // `bits` in the layout of frame_layout.h (frame_bytes(width, height,
     // bits_per_pixel) bytes, bottom row first).  The first frame fixes the
@@ -76,6 +86,8 @@ private:
     AviStreamInfo stream_info_;
     AviCompressOptions compress_options_;
     int32_t frame_rate_ = 0;
+    uint32_t first_frame_ = 0;
+    double checkpoint_seconds_ = AVI_DEFAULT_CHECKPOINT_SECONDS;
     uint32_t compressor_code_ = 0;
     char file_name_[260] = {};
     bool file_name_fits_ = true;  // false: the given name had more than 259 characters

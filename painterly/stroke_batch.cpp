@@ -100,23 +100,32 @@ void build_stroke_batch(const FrameImages& images, const StrokeControls& control
     });
 }
 
-std::vector<PlannedStroke> plan_strokes(const StrokeOrder& order, const FrameImages& images) {
-    std::vector<PlannedStroke> planned;
-    planned.reserve(order.stroke_order.size());
+std::vector<PlannedStroke> in_view_strokes(const StrokeOrder& order, int width, int height) {
+    std::vector<PlannedStroke> strokes;
+    strokes.reserve(order.stroke_order.size());
     assert(order.window_x.size() == order.window_y.size());
     for (const int32_t anchor : order.stroke_order) {
         assert(anchor >= 0 && static_cast<size_t>(anchor) < order.window_x.size());
         PlannedStroke p;
-        if (!stroke_pixel(order.window_x[anchor], order.window_y[anchor], images.width, images.height, &p.px,
-                          &p.py))
-            continue;
+        if (!stroke_pixel(order.window_x[anchor], order.window_y[anchor], width, height, &p.px, &p.py)) continue;
         p.anchor = anchor;
+        strokes.push_back(p);
+    }
+    return strokes;
+}
+
+std::vector<PlannedStroke> plan_strokes(const StrokeOrder& order, const FrameImages& images) {
+    std::vector<PlannedStroke> planned = in_view_strokes(order, images.width, images.height);
+    for (PlannedStroke& p : planned) {
         // Two statements: the order of the two rand calls is part of the result.
         p.random_x = std::rand();
         p.random_y = std::rand();
-        planned.push_back(p);
     }
     return planned;
+}
+
+int64_t frame_rand_draws(const StrokeOrder& order, int width, int height) {
+    return 2 * static_cast<int64_t>(in_view_strokes(order, width, height).size());
 }
 
 std::vector<float> planned_stroke_angles(const OrientationField* field, const std::vector<PlannedStroke>& planned) {

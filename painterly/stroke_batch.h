@@ -40,11 +40,20 @@ struct PlannedStroke {
     int random_x = 0, random_y = 0;
 };
 
-// The anchors of `order` whose window position lands on a pixel of `images`
-// (as stroke_pixel decides), in drawing order, each with the two values of
+// The anchors of `order` whose window position lands on a pixel of a width
+// x height picture (as stroke_pixel decides), in the order's order, each
+// with its pixel; the random values are left 0.  These are the strokes a
+// frame draws, and the ones that take random values.
+std::vector<PlannedStroke> in_view_strokes(const StrokeOrder& order, int width, int height);
+
+// The in_view_strokes of `order` on `images`, each with the two values of
 // the process-wide rand drawn for it here, x first: two per drawn stroke, in
 // drawing order, none for a skipped anchor.
 std::vector<PlannedStroke> plan_strokes(const StrokeOrder& order, const FrameImages& images);
+
+// How many values of rand plan_strokes draws for `order` on a width x
+// height picture: twice its in_view_strokes.  The order need not be sorted.
+int64_t frame_rand_draws(const StrokeOrder& order, int width, int height);
 
 // The angle of every planned stroke from `field` (degrees), or 0 for all
 // when `field` is null (strokes not oriented).

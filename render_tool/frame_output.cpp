@@ -42,7 +42,7 @@ std::string write_one(FrameOutput& output, std::vector<uint8_t>& frame, int inde
     // Each folder the frames go to is cleared of dead writers' temporaries
     // once, at its first frame, not at every frame of a folder of thousands.
     const std::string folder = folder_of(name);
-    const bool sweep = index == 0 || folder != output.swept_folder;
+    const bool sweep = index == output.first_frame || folder != output.swept_folder;
     output.swept_folder = folder;
     std::string why;
     if (write_png_frame(name, output.width, output.height, frame.data(), sweep, why)) return std::string();
@@ -55,7 +55,7 @@ void writer_loop(FrameOutput* output) {
         output->changed.wait(lock, [output] { return output->has_pending || output->stopping; });
         if (!output->has_pending) return;
         std::vector<uint8_t> frame = std::move(output->pending);
-        const int index = output->frames_written;
+        const int index = output->first_frame + output->frames_written;
         lock.unlock();
         const std::string failure = write_one(*output, frame, index);
         lock.lock();
@@ -77,10 +77,13 @@ void open_frame_output(const RenderOptions& options, FrameOutput& output) {
     output.path = options.output_path;
     output.width = options.width;
     output.height = options.height;
+    output.first_frame = options.first_frame;
     if (output.kind == OutputKind::movie) {
         const char* name = options.output_path.c_str();
         output.movie =
             std::make_unique<MovieWriter>(name, 0, options.fps, names_an_mp4_movie(name) ? mp4_encoder() : nullptr);
+        output.movie->set_first_frame(static_cast<uint32_t>(options.first_frame));
+        output.movie->set_checkpoint_seconds(0.0);
     } else {
         std::string why;
         parse_frame_name_pattern(options.output_path, output.pattern, why);

@@ -26,6 +26,7 @@ struct FrameOutput {
     int width = 0;                       // of every frame
     int height = 0;
     int frames_written = 0;              // frames on disk (or in the movie) so far
+    int first_frame = 0;                 // the run's number of the first frame written
     bool drawn = false;                  // a frame handed over so far had a pixel that is not black
     std::string swept_folder;            // frame files: the folder last cleared of dead writers' temporaries
 
@@ -42,7 +43,10 @@ struct FrameOutput {
 
 // Prepares the output that options name and starts its writer; creates
 // nothing on disk yet (a movie file appears with its first frame, as in the
-// window's recording).
+// window's recording).  Frame files are numbered by the frames' numbers in
+// the whole run; a movie states the first one as its start.  An AVI movie
+// is checkpointed after every frame, so that the same frames give the same
+// file, rendered in one run or joined from ranges.
 void open_frame_output(const RenderOptions& options, FrameOutput& output);
 
 // Reads the drawing area from the back buffer and hands it over as the next

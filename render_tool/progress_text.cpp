@@ -43,7 +43,7 @@ std::string closing_line(const RenderOptions& options, int frames_written) {
     std::string why;
     if (!parse_frame_name_pattern(options.output_path, pattern, why) || frames_written <= 0)
         return line + " to " + options.output_path;
-    line += " to " + frame_file_name(pattern, 0);
-    if (frames_written > 1) line += " ... " + frame_file_name(pattern, frames_written - 1);
+    line += " to " + frame_file_name(pattern, options.first_frame);
+    if (frames_written > 1) line += " ... " + frame_file_name(pattern, options.first_frame + frames_written - 1);
     return line;
 }

@@ -17,11 +17,8 @@
 
 namespace {
 
-// Beyond the panel: how many frames and how large a picture one run may ask
-// for.  The drawing area's bound keeps every image of a frame (a dozen
-// bytes per pixel) within a few gigabytes.
+// Beyond the panel: how many frames one run may ask for.
 constexpr int max_frame_count = 1000000;
-constexpr int max_frame_side = 8192;
 
 std::string format_float(float value) {
     char text[64];
@@ -91,6 +88,15 @@ struct Parser {
         return fail(std::string(name) + ": \"" + text + "\" " + refusal);
     }
 
+    // The text after option `name` into *out, and *given set.
+    bool take_text(const char* name, std::string* out, bool* given) {
+        const char* text;
+        if (!take(name, &text)) return false;
+        *out = text;
+        *given = true;
+        return true;
+    }
+
     bool take_float(const char* name, const std::string& range, float* out) {
         return take_number(name, "is not a number", [](const char* t, char** e) { return std::strtof(t, e); }, range,
                            out);
@@ -158,9 +164,11 @@ const StyleField* style_option_field(const char* arg, bool* negated) {
 bool take_style_value(Parser& p, const char* arg, const StyleField& field, bool negated, StyleSettings& values) {
     const char* text = nullptr;
     switch (field.kind) {
-    case StyleValueKind::whole:
-        return p.take_whole_limited(arg, static_cast<long>(field.low), static_cast<long>(field.high),
-                                    &(values.*field.whole));
+    case StyleValueKind::whole: {
+        // brushlume-render paints more strokes than the panel offers.
+        const long high = std::strcmp(field.key, "strokes") == 0 ? max_render_strokes : static_cast<long>(field.high);
+        return p.take_whole_limited(arg, static_cast<long>(field.low), high, &(values.*field.whole));
+    }
     case StyleValueKind::number: {
         const ControlLimits limits{static_cast<float>(field.low), static_cast<float>(field.high), 0.0f, 0.0f};
         return p.take_limited(arg, limits, &(values.*field.number));
@@ -237,7 +245,7 @@ bool takes_a_value(const char* arg) {
     static const char* const names[] = {"-o",        "--brush",      "--strokes", "--stroke-size", "--growth",
                                         "--jitter",  "--threshold",  "--translate", "--speed",     "--angles",
                                         "--pan",     "--fps",        "--seconds", "--frames",      "--frame-size",
-                                        "--painter"};
+                                        "--painter", "--first-frame", "--frame-count"};
     for (const char* name : names)
         if (is(arg, name)) return true;
     if (is(arg, "--style") || is(arg, "--style-file")) return true;
@@ -257,7 +265,26 @@ bool ends_with(const std::string& text, const char* suffix) {
     return true;
 }
 
+// Whether the frames rendered lie within the whole run: empty when they
+// do, else the line.
+std::string check_frame_range(const RenderOptions& o) {
+    const std::string run = " (the run has " + std::to_string(o.frame_count) + " frames, 0 to " +
+                            std::to_string(o.frame_count - 1) + ")";
+    if (o.first_frame >= o.frame_count)
+        return "--first-frame: " + std::to_string(o.first_frame) + " is past the last frame" + run;
+    const long last = static_cast<long>(o.first_frame) + frames_in_range(o) - 1;
+    if (last >= o.frame_count)
+        return "--first-frame " + std::to_string(o.first_frame) + " --frame-count " + std::to_string(o.range_count) +
+               ": frames " + std::to_string(o.first_frame) + " to " + std::to_string(last) +
+               " reach past the last frame" + run;
+    return std::string();
+}
+
 }  // namespace
+
+int frames_in_range(const RenderOptions& options) {
+    return options.range_count > 0 ? options.range_count : options.frame_count - options.first_frame;
+}
 
 RenderOptions default_render_options() {
     RenderOptions o;
@@ -289,10 +316,7 @@ ParsedOptions parse_render_options(int argc, const char* const* argv) {
             result.outcome = ParseOutcome::help;
             return result;
         } else if (is(arg, "-o")) {
-            if (p.take("-o", &text)) {
-                o.output_path = text;
-                has_output = true;
-            }
+            p.take_text("-o", &o.output_path, &has_output);
         } else if (is(arg, "--brush")) {
             if (p.take(arg, &text)) {
                 o.brush_path = text;
@@ -334,9 +358,13 @@ ParsedOptions parse_render_options(int argc, const char* const* argv) {
             if (p.take_whole_limited(arg, avi_length_limits, &seconds)) has_seconds = true;
         } else if (is(arg, "--frames")) {
             if (p.take_whole_limited(arg, 1, max_frame_count, &o.frame_count)) has_frames = true;
+        } else if (is(arg, "--first-frame")) {
+            p.take_whole_limited(arg, 0, max_frame_count - 1, &o.first_frame);
+        } else if (is(arg, "--frame-count")) {
+            p.take_whole_limited(arg, 1, max_frame_count, &o.range_count);
         } else if (is(arg, "--frame-size")) {
-            p.take_whole_limited("--frame-size W", 1, max_frame_side, &o.width) &&
-                p.take_whole_limited("--frame-size H", 1, max_frame_side, &o.height);
+            p.take_whole_limited("--frame-size W", 1, max_render_frame_side, &o.width) &&
+                p.take_whole_limited("--frame-size H", 1, max_render_frame_side, &o.height);
         } else if (arg[0] == '-' && arg[1] != '\0') {
             p.fail(std::string("unknown option ") + arg);
         } else if (!o.model_path.empty()) {
@@ -364,6 +392,7 @@ ParsedOptions parse_render_options(int argc, const char* const* argv) {
         }
     }
     if (p.error.empty() && has_seconds) o.frame_count = o.fps * seconds;
+    if (p.error.empty()) p.error = check_frame_range(o);
     if (p.error.empty()) {
         const std::string style_error = resolve_style(style, o);
         if (!style_error.empty()) p.fail(style_error);
@@ -390,6 +419,69 @@ std::string check_translate(const RenderOptions& options, float extent) {
 
 float translate_for(const RenderOptions& options, float extent) {
     return options.has_translate ? options.translate_z : translate_z_per_extent.initial * extent;
+}
+
+bool asks_for_join(int argc, const char* const* argv) {
+    for (int k = 1; k < argc; ++k)
+        if (is(argv[k], "--join")) return true;
+    return false;
+}
+
+ParsedJoin parse_join_options(int argc, const char* const* argv) {
+    ParsedJoin result;
+    JoinOptions o;
+    Parser p{argc, argv, 1, std::string()};
+    bool has_output = false;
+    std::set<std::string> given;
+    while (p.error.empty() && p.next < argc) {
+        const char* arg = argv[p.next++];
+        const bool takes_value = is(arg, "-o") || is(arg, "--fps") || is(arg, "--frames");
+        if (takes_value && !given.insert(arg).second) {
+            p.fail(std::string(arg) + ": given more than once");
+        } else if (is(arg, "--help") || is(arg, "-h")) {
+            result.outcome = ParseOutcome::help;
+            return result;
+        } else if (is(arg, "--join")) {
+        } else if (is(arg, "-o")) {
+            p.take_text("-o", &o.output_path, &has_output);
+        } else if (is(arg, "--fps")) {
+            p.take_whole_limited(arg, avi_framerate_limits, &o.fps);
+        } else if (is(arg, "--frames")) {
+            p.take_whole_limited(arg, 1, max_frame_count, &o.frame_count);
+        } else if (is(arg, "--quiet")) {
+            o.quiet = true;
+        } else if (arg[0] == '-' && arg[1] != '\0') {
+            p.fail(std::string("--join takes only its sources, -o, --fps, --frames and --quiet, not ") + arg);
+        } else {
+            o.sources.push_back(arg);
+        }
+    }
+    if (p.error.empty() && o.sources.empty())
+        p.fail("--join: no sources given (a frame-file pattern such as frames/f%05d.png, or range movies)");
+    if (p.error.empty() && !has_output) p.fail("--join: no output given (-o OUT.avi or -o OUT.mp4)");
+    if (p.error.empty() && !ends_with(o.output_path, ".avi") && !ends_with(o.output_path, ".mp4"))
+        p.fail("--join: -o " + o.output_path + ": the joined movie's name must end in .avi or .mp4");
+    for (const std::string& source : o.sources) {
+        if (!p.error.empty()) break;
+        FrameNamePattern pattern;
+        std::string why;
+        if (ends_with(source, ".png") && parse_frame_name_pattern(source, pattern, why)) {
+            if (o.sources.size() > 1) p.fail("--join: one frame-file pattern, " + source + ", and nothing else");
+            o.from_frame_files = true;
+        } else if (ends_with(source, ".mp4")) {
+            p.fail("--join: " + source + ": an MP4 range cannot be joined without coding its frames again; "
+                   "render the ranges as .avi movies or PNG frames");
+        } else if (!ends_with(source, ".avi")) {
+            p.fail("--join: " + source + " is neither a frame-file pattern (frames/f%05d.png) nor an .avi movie");
+        }
+    }
+    if (!p.error.empty()) {
+        result.error = p.error;
+        return result;
+    }
+    result.outcome = ParseOutcome::run;
+    result.options = o;
+    return result;
 }
 
 namespace {
@@ -480,7 +572,7 @@ const char* plain_usage() {
            "\n"
            "  --painterly         paint with strokes (default: the plain view)\n"
            "  --orient            turn the strokes along the picture's edges (--no-orient: not)\n"
-           "  --strokes N         number of strokes, 50 to 20000 (1250)\n"
+           "  --strokes N         number of strokes, 50 to 1000000 (1250)\n"
            "  --stroke-size S     base stroke size, a fraction of the model's extent, 0 to 1 (0.15)\n"
            "  --growth G          stroke growth with brightness, 0 to 2 (0.5)\n"
            "  --jitter J          XY jitter in model units, 0 to 10 (0.02)\n"
@@ -493,6 +585,8 @@ const char* plain_usage() {
            "  --fps F             movie frame rate, 1 to 30 (15)\n"
            "  --seconds S         length, 1 to 30 seconds: F x S frames (5)\n"
            "  --frames N          or exactly N frames, 1 to 1000000\n"
+           "  --first-frame K     render from frame K of the run on, as the whole run shows it (0)\n"
+           "  --frame-count N     render N frames from there (the rest of the run)\n"
            "  --frame-size W H    drawing area in pixels, 1 to 8192 each (500 600)\n"
            "  --painter cpu|gl    who paints the strokes: our CPU painter or the GL (cpu\n"
            "                      when the GL is a software rasteriser, else gl)\n"
@@ -502,17 +596,28 @@ const char* plain_usage() {
            "with the movie finished.\n";
 }
 
+const char* join_usage() {
+    return "\n"
+           "usage: brushlume-render --join SOURCE... -o OUT [--fps F] [--frames N] [--quiet]\n"
+           "Joins the ranges of one run into one movie, OUT ending in .avi or .mp4: SOURCE is\n"
+           "one frame-file pattern (frames/f%05d.png, numbered by the run) or the range's\n"
+           "AVI movies in order.  Refused, with nothing written, when a frame is missing or\n"
+           "extra or the sources differ in size or rate.\n"
+           "  --fps F             the frame files' rate, 1 to 30 (15); movies must play at it\n"
+           "  --frames N          the run's frames, every one of them required\n";
+}
+
 const char* usage_end() {
     return "\n"
            "Exit status: 0 done (or stopped by SIGTERM or SIGHUP), 2 bad usage, value or\n"
            "style, 3 no offscreen GL, 4 output not created or written, 5 brush not loaded,\n"
-           "6 nothing to paint (no faces, or every frame black), 10 model not opened,\n"
-           "130 stopped by SIGINT.\n";
+           "6 nothing to paint (no faces, or every frame black), 7 sources not joined,\n"
+           "10 model not opened, 130 stopped by SIGINT.\n";
 }
 
 }  // namespace
 
 const char* render_usage() {
-    static const std::string usage = std::string(plain_usage()) + style_usage() + usage_end();
+    static const std::string usage = std::string(plain_usage()) + style_usage() + join_usage() + usage_end();
     return usage.c_str();
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "style/style_settings.h"
 
@@ -16,6 +17,7 @@ constexpr int exit_no_gl = 3;          // no offscreen GL context could be made
 constexpr int exit_output_failed = 4;  // the movie or a frame file could not be created or written
 constexpr int exit_brush_failed = 5;   // the brush image could not be loaded
 constexpr int exit_empty_picture = 6;  // nothing to paint: a model with no faces, or every frame black
+constexpr int exit_join_refused = 7;   // the sources of --join do not make one whole movie
 constexpr int exit_model_failed = 10;  // the model could not be opened (the window program's status too)
 
 enum class OutputKind {
@@ -54,7 +56,12 @@ struct RenderOptions {
     float pan[2] = {0.0f, 0.0f};           // --pan X Y, the view shifted in eye units (the window's middle button)
     bool z_up = false;                     // --z-up, "Z Up": a model made with Z up stood upright
     int fps = 0;                           // --fps, "AVI Framerate: "
-    int frame_count = 0;                   // --frames N, or --fps x --seconds
+    int frame_count = 0;                   // --frames N, or --fps x --seconds: the whole run
+    // The frames rendered, first_frame to first_frame + range_count - 1 of
+    // the whole run (--first-frame K, --frame-count N); range_count 0: to
+    // the run's last frame.
+    int first_frame = 0;
+    int range_count = 0;
     int width = 0;                         // --frame-size W H, the drawing area in pixels
     int height = 0;
     bool quiet = false;  // --quiet
@@ -73,6 +80,16 @@ struct ParsedOptions {
     std::string error;      // one line, no line feed, when outcome is error
 };
 
+// The largest --strokes and --frame-size brushlume-render takes (the panel
+// keeps its own limits): memory and the GL's largest drawing area allow
+// these on a machine of a few gigabytes (README, "Rendering on a cluster").
+constexpr int max_render_strokes = 1000000;
+constexpr int max_render_frame_side = 8192;
+
+// How many frames a run of `options` renders: range_count, or the frames
+// from first_frame to the last.
+int frames_in_range(const RenderOptions& options);
+
 // Parses argv[1..argc-1].  Every value must lie in its control's limits;
 // whole-number options take whole numbers only; an option that takes a
 // value may be given once.  An unknown style name, or a style file that
@@ -88,3 +105,29 @@ float translate_for(const RenderOptions& options, float extent);
 
 // The --help text, several lines ending in a line feed.
 const char* render_usage();
+
+// brushlume-render --join SOURCE... -o OUT: one movie of a run from the
+// frames its ranges wrote.
+struct JoinOptions {
+    // One frame-file pattern ("frames/f%05d.png"), or AVI movies in the
+    // order of their frames.
+    std::vector<std::string> sources;
+    bool from_frame_files = false;  // sources holds the one pattern
+    std::string output_path;        // -o OUT.avi or OUT.mp4
+    int fps = 0;          // --fps; 0: the movies' own rate, or 15 for frame files
+    int frame_count = 0;  // --frames N: the run's frames, all required; 0: those the sources hold
+    bool quiet = false;   // --quiet
+};
+
+struct ParsedJoin {
+    ParseOutcome outcome = ParseOutcome::error;
+    JoinOptions options;  // filled when outcome is run
+    std::string error;    // one line, no line feed, when outcome is error
+};
+
+// True when argv[1..argc-1] holds --join: the command line is a join's.
+bool asks_for_join(int argc, const char* const* argv);
+
+// Parses a join's argv[1..argc-1]: --join, the sources, -o, --fps, --frames
+// and --quiet, nothing else.
+ParsedJoin parse_join_options(int argc, const char* const* argv);

@@ -15,6 +15,8 @@
 #include "base/report.h"
 #include "base/signals.h"
 #include "render_tool/frame_output.h"
+#include "render_tool/frame_range.h"
+#include "render_tool/job_memory.h"
 #include "render_tool/offscreen_context.h"
 #include "model/image_texture.h"
 #include "model/mesh_model.h"
@@ -73,14 +75,6 @@ std::string load_model(const std::string& path, MeshModel& model) {
     return std::string();
 }
 
-// The end signals are caught for as long as frames are written.
-struct EndSignalsCaught {
-    EndSignalsCaught() { catch_end_signals(true); }
-    ~EndSignalsCaught() { catch_end_signals(false); }
-    EndSignalsCaught(const EndSignalsCaught&) = delete;
-    EndSignalsCaught& operator=(const EndSignalsCaught&) = delete;
-};
-
 StrokeControls stroke_controls(const RenderOptions& options) {
     StrokeControls controls;
     controls.orient = options.style.orient;
@@ -98,13 +92,25 @@ DrawingArea drawing_area(const RenderOptions& options) {
     return area;
 }
 
+// The view and the model's pose of a frame, left pushed.
+void set_frame_view(const MeshModel& model, const RenderOptions& options, float translate_z, const float angles[3]) {
+    set_view_projection(options.width, options.height, translate_z, model.box.radius);
+    push_model_transform(translate_z, angles[0], angles[1], angles[2], model.box.centre, options.pan[0],
+                         options.pan[1]);
+}
+
 // The start of a frame as on_display draws it once the angles are advanced:
 // the clear, the view and the model's pose, left pushed.
 void begin_frame(const MeshModel& model, const RenderOptions& options, float translate_z, const float angles[3]) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    set_view_projection(options.width, options.height, translate_z, model.box.radius);
-    push_model_transform(translate_z, angles[0], angles[1], angles[2], model.box.centre, options.pan[0],
-                         options.pan[1]);
+    set_frame_view(model, options, translate_z, angles);
+}
+
+// The frames before the range, replayed: the pose and the generator as the
+// whole run leaves them at the range's first frame.
+void skip_to_first_frame(const MeshModel& model, const RenderOptions& options, float translate_z, float angles[3]) {
+    replay_frames_before(model, options,
+                         [&](const float pose[3]) { set_frame_view(model, options, translate_z, pose); }, angles);
 }
 
 void draw_plain_frame(MeshModel& model, const RenderOptions& options, float translate_z, const float angles[3]) {
@@ -178,6 +184,7 @@ TurntableResult render_frames(const OffscreenContext& context, const RenderOptio
     set_z_up(*model, options.z_up);
 
     let_file_size_limit_fail_writes();
+    // The end signals are caught for as long as frames are written.
     const EndSignalsCaught caught;
     StrokePainter painter;
     painter.painter = options.painter == PainterOption::cpu ? Painter::cpu
@@ -189,6 +196,7 @@ TurntableResult render_frames(const OffscreenContext& context, const RenderOptio
     TurntableResult result;
     const StrokeControls controls = stroke_controls(options);
     float angles[3] = {options.angles[0], options.angles[1], options.angles[2]};
+    skip_to_first_frame(*model, options, translate_z, angles);
     // With the frames overlapped, a painterly frame k + 1 is planned (on the
     // CPU) while the GL draws the strokes of frame k; its reference pictures
     // are drawn before those strokes, into the second surface.  The GL sees
@@ -212,15 +220,16 @@ TurntableResult render_frames(const OffscreenContext& context, const RenderOptio
         if (!capture_into(context.reference_surface, angles)) return surface_lost();
         plan_frame_strokes(*model, angles[0], angles[1], angles[2], controls, capture, batch);
     }
+    const int range_frames = frames_in_range(options);
     const Clock::time_point start = Clock::now();
-    for (int k = 0; k < options.frame_count; ++k) {
+    for (int k = 0; k < range_frames; ++k) {
         // Between two frames: the one before is with the writer, which
         // finishes it.
         if ((result.stopped_by = take_end_signal()) != 0) break;
         // As the frame loop advances them, one 32-bit sum per frame.
-        float next_angles[3];
-        for (int axis = 0; axis < 3; ++axis) next_angles[axis] = angles[axis] + options.speed[axis];
-        const bool has_next = k + 1 < options.frame_count;
+        float next_angles[3] = {angles[0], angles[1], angles[2]};
+        advance_pose(next_angles, options.speed);
+        const bool has_next = k + 1 < range_frames;
         if (overlap) {
             if ((has_next && !capture_into(context.reference_surface, next_angles)) ||
                 !use_offscreen_surface(context, context.surface))
@@ -243,7 +252,7 @@ TurntableResult render_frames(const OffscreenContext& context, const RenderOptio
             return failure(exit_output_failed, error);
         }
         if (progress)
-            progress(k + 1, options.frame_count, std::chrono::duration<double>(Clock::now() - start).count());
+            progress(k + 1, range_frames, std::chrono::duration<double>(Clock::now() - start).count());
         for (int axis = 0; axis < 3; ++axis) angles[axis] = next_angles[axis];
     }
     std::string error;
@@ -261,6 +270,8 @@ TurntableResult render_frames(const OffscreenContext& context, const RenderOptio
 }  // namespace
 
 TurntableResult render_turntable(const RenderOptions& options, const TurntableProgress& progress) {
+    const std::string too_large = check_job_memory(options, available_memory_bytes());
+    if (!too_large.empty()) return failure(exit_usage, too_large);
     OffscreenContext context;
     std::string error;
     if (!open_offscreen_context(options.width, options.height, context, error))

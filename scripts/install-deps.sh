@@ -13,6 +13,7 @@ packages=(
   libx11-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-base-apps gstreamer1.0-plugins-good
   gstreamer1.0-libav
+  slurm-wlm munge parallel
 )
 
 # One dpkg-query for the whole list: a line "STATUS PACKAGE" for each

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <ostream>
 #include <vector>
 
@@ -147,6 +148,40 @@ TEST(StrokeBatch, StrokeFacesTheViewerAtTheAnchorsDepth) {
     EXPECT_NEAR(batch[1].x - batch[0].x, 0.5, 1e-6);
     EXPECT_NEAR(batch[1].y - batch[0].y, 0.0, 1e-6);
     EXPECT_NEAR(batch[3].y - batch[0].y, 0.5, 1e-6);
+}
+
+// The draws a skipped frame is replayed with are the draws its strokes make:
+// two for each anchor inside the picture, none for one on or past its edge
+// (W - 1 and H - 1 are outside, as 0 is) or one that could not be projected.
+TEST(FrameRandDraws, AreTheDrawsPlanStrokesMakes) {
+    const int width = 9, height = 5;
+    StrokeOrder order;
+    // Window positions by anchor; the order lists them farthest first.
+    const double wx[] = {0.5, 0.0, 8.0, 7.99, 4.0, 3.0, NAN, 1.0};
+    const double wy[] = {0.5, 2.0, 2.0, 3.99, 4.0, 0.0, 1.0, 1.0};
+    const bool inside[] = {true, false, false, true, false, false, false, true};
+    for (int a = 0; a < 8; ++a) {
+        order.window_x.push_back(wx[a]);
+        order.window_y.push_back(wy[a]);
+        if (a != 6) order.stroke_order.push_back(7 - a);  // anchor 6's projection failed
+    }
+    const std::vector<PlannedStroke> strokes = in_view_strokes(order, width, height);
+    std::vector<int32_t> expected;
+    for (const int32_t a : order.stroke_order)
+        if (inside[a]) expected.push_back(a);
+    ASSERT_EQ(strokes.size(), expected.size());
+    for (size_t k = 0; k < strokes.size(); ++k) EXPECT_EQ(strokes[k].anchor, expected[k]) << k;
+    EXPECT_EQ(frame_rand_draws(order, width, height), 6);
+
+    FrameImages images;
+    images.width = width;
+    images.height = height;
+    std::srand(7);
+    plan_strokes(order, images);
+    const int after_planning = std::rand();
+    std::srand(7);
+    for (int64_t k = 0; k < frame_rand_draws(order, width, height); ++k) std::rand();
+    EXPECT_EQ(std::rand(), after_planning);
 }
 
 }  // namespace

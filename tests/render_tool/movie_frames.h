@@ -1,8 +1,8 @@
 // The frames of a movie brushlume-render wrote, as our own reader finds them:
-// what two runs that paint the same pictures must share.  The files
-// themselves need not be equal, since the writer makes its movie playable
-// once a second of wall time, and where that falls depends on how fast the
-// frames come.
+// what two runs that paint the same pictures must share.  (Their files are
+// equal too, since brushlume-render indexes its movie after every frame;
+// the frames alone leave out what differs in how the run was told to
+// write it, such as a range's first frame.)
 #pragma once
 
 #include <cstdint>

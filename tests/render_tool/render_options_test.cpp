@@ -139,11 +139,11 @@ TEST(RenderOptions, BadLinesGiveOneClearError) {
         {{"m.obj"}, "no output given (-o OUT.avi, -o OUT.mp4 or -o PATTERN%04d.png)"},
         {{"m.obj", "-o"}, "-o: a value is missing"},
         {{"a.obj", "b.obj", "-o", "o.avi"}, "one model only: \"b.obj\" follows \"a.obj\""},
-        {{"m.obj", "-o", "o.avi", "--strokes", "49"}, "--strokes: 49 is outside 50 to 20000"},
-        {{"m.obj", "-o", "o.avi", "--strokes", "20001"}, "--strokes: 20001 is outside 50 to 20000"},
+        {{"m.obj", "-o", "o.avi", "--strokes", "49"}, "--strokes: 49 is outside 50 to 1000000"},
+        {{"m.obj", "-o", "o.avi", "--strokes", "1000001"}, "--strokes: 1000001 is outside 50 to 1000000"},
         {{"m.obj", "-o", "o.avi", "--strokes", "100.5"}, "--strokes: \"100.5\" is not a whole number"},
         {{"m.obj", "-o", "o.avi", "--strokes", "99999999999999999999"},
-         "--strokes: 99999999999999999999 is outside 50 to 20000"},
+         "--strokes: 99999999999999999999 is outside 50 to 1000000"},
         {{"m.obj", "-o", "o.avi", "--stroke-size", "1.01"}, "--stroke-size: 1.01 is outside 0 to 1"},
         {{"m.obj", "-o", "o.avi", "--growth", "-0.1"}, "--growth: -0.1 is outside 0 to 2"},
         {{"m.obj", "-o", "o.avi", "--jitter", "nan"}, "--jitter: \"nan\" is not a number"},
@@ -166,6 +166,16 @@ TEST(RenderOptions, BadLinesGiveOneClearError) {
         {{"m.obj", "-o", "f%04d.jpg"}, "-o f%04d.jpg: frame files are PNG images and their name must end in .png"},
         {{"m.obj", "-o", "f%s.png"}, "-o f%s.png: only %d, %Nd or %0Nd may follow a '%' (or write %% for '%')"},
         {{"m.obj", "-o", "f%d_%d.png"}, "-o f%d_%d.png: more than one frame number (%d) in the name"},
+        {{"m.obj", "-o", "o.avi", "--first-frame", "-1"}, "--first-frame: -1 is outside 0 to 999999"},
+        {{"m.obj", "-o", "o.avi", "--frame-count", "0"}, "--frame-count: 0 is outside 1 to 1000000"},
+        {{"m.obj", "-o", "o.avi", "--first-frame", "75"},
+         "--first-frame: 75 is past the last frame (the run has 75 frames, 0 to 74)"},
+        {{"m.obj", "-o", "o.avi", "--frames", "20", "--first-frame", "15", "--frame-count", "6"},
+         "--first-frame 15 --frame-count 6: frames 15 to 20 reach past the last frame (the run has 20 frames, 0 to "
+         "19)"},
+        {{"m.obj", "-o", "o.avi", "--frame-count", "76"},
+         "--first-frame 0 --frame-count 76: frames 0 to 75 reach past the last frame (the run has 75 frames, 0 to 74)"},
+        {{"m.obj", "-o", "o.avi", "--first-frame", "1", "--first-frame", "2"}, "--first-frame: given more than once"},
     });
 }
 
@@ -211,6 +221,94 @@ TEST(RenderOptions, LimitsAreInclusive) {
                                    "--seconds", "1", "--frame-size", "1", "1"});
     ASSERT_EQ(p.outcome, ParseOutcome::run) << p.error;
     EXPECT_EQ(p.options.frame_count, 1);
+}
+
+// A range is frames of the whole run: the run's length is still the
+// --frames or --seconds given, and the count defaults to the frames left.
+TEST(RenderOptions, ARangeIsFramesOfTheWholeRun) {
+    struct Range {
+        std::vector<std::string> args;
+        int first, rendered;
+    };
+    const Range cases[] = {
+        {{}, 0, 75},
+        {{"--first-frame", "17"}, 17, 58},
+        {{"--first-frame", "74"}, 74, 1},
+        {{"--first-frame", "17", "--frame-count", "1"}, 17, 1},
+        {{"--frame-count", "75"}, 0, 75},
+        {{"--seconds", "2", "--first-frame", "20", "--frame-count", "10"}, 20, 10},
+    };
+    for (const Range& c : cases) {
+        std::vector<std::string> args = {"m.obj", "-o", "f%05d.png"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ParsedOptions p = parse(args);
+        ASSERT_EQ(p.outcome, ParseOutcome::run) << p.error;
+        EXPECT_EQ(p.options.first_frame, c.first);
+        EXPECT_EQ(frames_in_range(p.options), c.rendered) << c.first;
+    }
+    RenderOptions o = default_render_options();
+    o.frame_count = 12;  // as a caller sets the run's length without a range
+    EXPECT_EQ(frames_in_range(o), 12);
+}
+
+TEST(RenderOptions, StrokesAndSizeReachTheLargeJobsLimits) {
+    const ParsedOptions p = parse({"m.obj", "-o", "o.avi", "--strokes", "1000000", "--frame-size", "7680", "4320"});
+    ASSERT_EQ(p.outcome, ParseOutcome::run) << p.error;
+    EXPECT_EQ(p.options.style.strokes, max_render_strokes);
+    EXPECT_EQ(p.options.width, 7680);
+    EXPECT_EQ(p.options.height, 4320);
+}
+
+ParsedJoin parse_join(std::vector<std::string> args) {
+    args.insert(args.begin(), "brushlume-render");
+    std::vector<const char*> argv;
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    EXPECT_TRUE(asks_for_join(static_cast<int>(argv.size()), argv.data()));
+    return parse_join_options(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(JoinOptions, SourcesAreOnePatternOrMoviesInOrder) {
+    ParsedJoin p = parse_join({"--join", "frames/f%05d.png", "-o", "m.mp4", "--fps", "25", "--frames", "100"});
+    ASSERT_EQ(p.outcome, ParseOutcome::run) << p.error;
+    EXPECT_TRUE(p.options.from_frame_files);
+    EXPECT_EQ(p.options.sources, std::vector<std::string>{"frames/f%05d.png"});
+    EXPECT_EQ(p.options.output_path, "m.mp4");
+    EXPECT_EQ(p.options.fps, 25);
+    EXPECT_EQ(p.options.frame_count, 100);
+    p = parse_join({"--join", "r2.avi", "r1.AVI", "--quiet", "-o", "m.avi"});
+    ASSERT_EQ(p.outcome, ParseOutcome::run) << p.error;
+    EXPECT_FALSE(p.options.from_frame_files);
+    EXPECT_EQ(p.options.sources, (std::vector<std::string>{"r2.avi", "r1.AVI"}));
+    EXPECT_TRUE(p.options.quiet);
+    EXPECT_EQ(p.options.fps, 0);
+    EXPECT_EQ(p.options.frame_count, 0);
+    const char* const plain[] = {"brushlume-render", "m.obj", "-o", "m.avi"};
+    EXPECT_FALSE(asks_for_join(4, plain));
+}
+
+TEST(JoinOptions, BadLinesGiveOneClearError) {
+    const BadLine cases[] = {
+        {{"--join", "-o", "m.avi"},
+         "--join: no sources given (a frame-file pattern such as frames/f%05d.png, or range movies)"},
+        {{"--join", "a.avi"}, "--join: no output given (-o OUT.avi or -o OUT.mp4)"},
+        {{"--join", "a.avi", "-o", "m.png"}, "--join: -o m.png: the joined movie's name must end in .avi or .mp4"},
+        {{"--join", "a.avi", "-o", "m.avi", "--painterly"},
+         "--join takes only its sources, -o, --fps, --frames and --quiet, not --painterly"},
+        {{"--join", "f%d.png", "a.avi", "-o", "m.avi"}, "--join: one frame-file pattern, f%d.png, and nothing else"},
+        {{"--join", "a.mp4", "-o", "m.avi"},
+         "--join: a.mp4: an MP4 range cannot be joined without coding its frames again; render the ranges as .avi "
+         "movies or PNG frames"},
+        {{"--join", "frames.png", "-o", "m.avi"},
+         "--join: frames.png is neither a frame-file pattern (frames/f%05d.png) nor an .avi movie"},
+        {{"--join", "a.avi", "-o", "m.avi", "--fps", "31"}, "--fps: 31 is outside 1 to 30"},
+        {{"--join", "a.avi", "-o", "m.avi", "--frames", "0"}, "--frames: 0 is outside 1 to 1000000"},
+        {{"--join", "a.avi", "-o", "m.avi", "-o", "n.avi"}, "-o: given more than once"},
+    };
+    for (const BadLine& c : cases) {
+        const ParsedJoin p = parse_join(c.args);
+        EXPECT_EQ(p.outcome, ParseOutcome::error) << c.error;
+        EXPECT_EQ(p.error, c.error);
+    }
 }
 
 TEST(RenderOptions, TranslateIsHeldToTwiceTheExtent) {

@@ -313,8 +313,8 @@ class Render(InScratchFolder):
              f"brushlume-render: writing frame 0 to {self.path('gone/f0.png')} failed: No such file or directory"),
             ((BALL, "--frames", "1", "-o", self.path("file/f%d.png")), 4,
              f"brushlume-render: writing frame 0 to {self.path('file/f0.png')} failed: Not a directory"),
-            ((BALL, "--strokes", "20001", "-o", self.path("o.avi")), 2,
-             "brushlume-render: --strokes: 20001 is outside 50 to 20000"),
+            ((BALL, "--strokes", "1000001", "-o", self.path("o.avi")), 2,
+             "brushlume-render: --strokes: 1000001 is outside 50 to 1000000"),
             ((BALL, "--speed", "0", "-11", "0", "-o", self.path("o.avi")), 2,
              "brushlume-render: --speed Y: -11 is outside -10 to 10"),
             ((BALL, "--translate", "100", "-o", self.path("o.avi")), 2,
@@ -360,6 +360,54 @@ class Render(InScratchFolder):
         # Nothing was created by a run that failed.
         self.assertEqual(sorted(os.listdir(self.dir)), ["bad.toml", "file", "frames"])
         self.assertEqual(os.listdir(self.path("frames")), [])
+
+    def test_ranges_rendered_apart_join_to_the_whole_runs_movie(self):
+        # 20 frames: 0 to 9 as PNG frames on one machine, 10 to 19 as a range
+        # movie on another, and the whole run on a third.
+        run = [BALL, *PAINTED, "--jitter", "0.2", "--frames", "20", "--frame-size", "161", "120"]
+        whole = self.path("whole.avi")
+        self.assertEqual(render(*run, "--quiet", "-o", whole).returncode, 0)
+        os.mkdir(self.path("frames"))
+        pattern = self.path("frames/f%05d.png")
+        for first in ("0", "5"):
+            result = render(*run, "--first-frame", first, "--frame-count", "5", "-o", pattern)
+            self.assert_done(result, f"wrote 5 frames of 161 x 120 to {self.path(f'frames/f{int(first):05d}.png')} "
+                                     f"... {self.path(f'frames/f{int(first) + 4:05d}.png')}")
+        rest = self.path("range-10.avi")
+        self.assert_done(render(*run, "--first-frame", "10", "-o", rest),
+                         f"wrote 10 frames of 161 x 120 at 15 fps to {rest}")
+        # The range movie plays alone, in both readers, as the whole run's last ten frames.
+        count, frames = check_readers(self, rest, 161, 120, 15)
+        self.assertEqual(count, 10)
+        self.assertEqual(frames, ffmpeg_frames(whole)[10 * 3 * 161 * 120:])
+        # The frame files made one movie of the first ten, then with the rest
+        # all twenty: the whole run's file.
+        first_ten = self.path("first-ten.avi")
+        self.assert_done(render("--join", pattern, "-o", first_ten, "--frames", "10"),
+                         f"joined 10 frames of 161 x 120 at 15 fps into {first_ten}")
+        joined = self.path("joined.avi")
+        self.assert_done(render("--join", first_ten, rest, "-o", joined, "--frames", "20"),
+                         f"joined 20 frames of 161 x 120 at 15 fps into {joined}")
+        self.assertEqual(digest(joined), digest(whole))
+        self.assertEqual(os.stat(joined).st_mode, os.stat(whole).st_mode)  # not left private
+        check_readers(self, joined, 161, 120, 15)
+        # Joined into H.264 (padded to an even 162 columns): every frame
+        # there, for both readers, and on the same machine the whole run's
+        # MP4 byte for byte.
+        joined_mp4 = self.path("joined.mp4")
+        self.assert_done(render("--join", first_ten, rest, "-o", joined_mp4),
+                         f"joined 20 frames of 161 x 120 at 15 fps into {joined_mp4}")
+        self.assertEqual(ffprobe_stream(joined_mp4), ("h264", 162, 120, "yuv420p", "15/1", 20))
+        self.assertEqual(len(gstreamer_frames(joined_mp4, 162)), 20 * 3 * 162 * 120)
+        whole_mp4 = self.path("whole.mp4")
+        self.assertEqual(render(*run, "--quiet", "-o", whole_mp4).returncode, 0)
+        self.assertEqual(digest(joined_mp4), digest(whole_mp4))
+        # A range left out is named, and nothing is written.
+        result = render("--join", rest, "-o", self.path("broken.avi"))
+        self.assertEqual((result.returncode, result.stdout), (7, ""))
+        self.assertEqual(result.stderr,
+                         f"brushlume-render: cannot join: frames 0 to 9 are missing: {rest} starts at frame 10\n")
+        self.assertFalse(os.path.exists(self.path("broken.avi")))
 
     def test_every_named_style_paints_and_specification_is_the_default(self):
         args = [BALL, "--painterly", "--frames", "2", "--frame-size", "161", "120", "--quiet"]

@@ -73,6 +73,8 @@ int main(int argc, char** argv) {
         std::printf("# wrote %s, a sphere of about %ld faces\n", options.mesh_path.c_str(), options.mesh_faces);
         if (options.model_path.empty()) return 0;
     }
+    // Forked before any window or thread exists.
+    if (options.large_jobs) return run_large_jobs(options);
     // Offscreen, as brushlume-render draws: no window or display.
     if (!options.painter_memory.empty()) return run_painter_memory(options);
     if (options.painters) return time_painters(options) ? 0 : 1;

@@ -105,6 +105,11 @@ const char* bench_usage() {
            "                       the names alone (\"load_usemtl_names\"), with a library defining\n"
            "                       every name (\"load_usemtl_with_library\"), and the same bytes\n"
            "                       with those lines made comments (\"load_without_materials\")\n"
+           "  --large-jobs         brushlume-render's large jobs instead of the timings, each in\n"
+           "                       a process of its own: 100000 strokes at 1920 x 1080 and\n"
+           "                       1000000 at 500 x 600, K frames after the first, by each painter:\n"
+           "                       stages \"large_cpu_*_frame\" and \"large_gl_*_frame\", the time to\n"
+           "                       the first frame and the peak memory\n"
            "  --help               this text\n";
 }
 
@@ -162,6 +167,8 @@ bool parse_bench_options(int argc, char** argv, BenchOptions& options, std::stri
             options.check = true;
         } else if (std::strcmp(arg, "--render") == 0) {
             options.render = true;
+        } else if (std::strcmp(arg, "--large-jobs") == 0) {
+            options.large_jobs = true;
         } else if (std::strcmp(arg, "--status") == 0) {
             options.status = true;
         } else if (std::strcmp(arg, "--jitter") == 0) {

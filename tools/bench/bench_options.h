@@ -30,6 +30,7 @@ struct BenchOptions {
     bool painters = false;      // --painters: GL's stroke painter against the CPU painter, offscreen
     std::string painter_memory; // --painter-memory gl|cpu: resident memory painting with one painter
     long material_names = 0;    // --materials N: the material look-up run instead of the timings
+    bool large_jobs = false;    // --large-jobs: brushlume-render's large jobs instead of the timings
     bool help = false;          // --help
 };
 

@@ -97,3 +97,13 @@ bool time_painters(const BenchOptions& options);
 // prints the resident memory after each and at its peak.  Returns the exit
 // status.
 int run_painter_memory(const BenchOptions& options);
+
+// The large-jobs run: brushlume-render's painterly turntables of the model at
+// 100000 strokes and 1920 x 1080, and at 1000000 strokes and 500 x 600,
+// options.frames frames each after an untimed first one, by the CPU and by
+// the GL painter, each job in a child process of its own; prints
+// large_cpu_* and large_gl_*: *_frame (median ms),
+// large_*_load_seed_first_frame (ms to the first frame, load and seeding
+// included) and large_*_rss_peak_kb.  Needs no window.  Returns 0, or 1
+// when a job fails.
+int run_large_jobs(const BenchOptions& options);
