@@ -14,9 +14,21 @@ StrokeControls read_stroke_controls() {
     return c;
 }
 
+StyleSettings read_style_settings() {
+    StyleSettings style;
+    const StrokeControls c = read_stroke_controls();
+    style.strokes = get_int_val(app.controls.num_strokes_spinner);
+    style.stroke_size = c.base_size;
+    style.growth = c.growth;
+    style.jitter = c.jitter;
+    style.orient = c.orient;
+    style.threshold = c.gradient_threshold;
+    return style;
+}
+
 int render_painterly(MeshModel& model, unsigned brush_texture, float angle_x, float angle_y, float angle_z) {
     DrawingArea area;
     get_viewport_area(&area.x, &area.y, &area.width, &area.height);
-    return paint_frame(model, brush_texture, angle_x, angle_y, angle_z, read_stroke_controls(), area,
+    return paint_frame(model, brush_texture, angle_x, angle_y, angle_z, read_style_settings(), area,
                        [](MeshModel& m) { draw_after_clear(m); });
 }

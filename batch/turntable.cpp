@@ -77,14 +77,15 @@ std::string load_model(const std::string& path, MeshModel& model) {
     return std::string();
 }
 
-StrokeControls stroke_controls(const RenderOptions& options) {
-    StrokeControls controls;
-    controls.orient = options.orient;
-    controls.gradient_threshold = options.threshold;
-    controls.jitter = options.jitter;
-    controls.base_size = options.stroke_size;
-    controls.growth = options.growth;
-    return controls;
+StyleSettings painting_style(const RenderOptions& options) {
+    StyleSettings style;
+    style.strokes = options.strokes;
+    style.orient = options.orient;
+    style.threshold = options.threshold;
+    style.jitter = options.jitter;
+    style.stroke_size = options.stroke_size;
+    style.growth = options.growth;
+    return style;
 }
 
 DrawingArea drawing_area(const RenderOptions& options) {
@@ -112,27 +113,27 @@ void draw_plain_frame(MeshModel& model, const RenderOptions& options, float tran
 
 // A painterly frame, all of it in the current surface as on_display draws it.
 void draw_painterly_frame(MeshModel& model, unsigned brush, const RenderOptions& options, float translate_z,
-                          const StrokeControls& controls, const float angles[3]) {
+                          const StyleSettings& style, const float angles[3]) {
     begin_frame(model, options, translate_z, angles);
-    paint_frame(model, brush, angles[0], angles[1], angles[2], controls, drawing_area(options),
+    paint_frame(model, brush, angles[0], angles[1], angles[2], style, drawing_area(options),
                 [](MeshModel& m) { draw_after_clear(m); });
     glPopMatrix();
 }
 
 // A painterly frame's reference pictures, drawn into the current surface.
-void capture_painterly(MeshModel& model, const RenderOptions& options, float translate_z, const float angles[3],
-                       FrameCapture& capture) {
+void capture_painterly(MeshModel& model, const RenderOptions& options, float translate_z, const StyleSettings& style,
+                       const float angles[3], FrameCapture& capture) {
     begin_frame(model, options, translate_z, angles);
-    capture_frame(model, drawing_area(options), [](MeshModel& m) { draw_after_clear(m); }, capture);
+    capture_frame(model, drawing_area(options), [](MeshModel& m) { draw_after_clear(m); }, style, capture);
     glPopMatrix();
 }
 
 // The strokes of a planned frame, drawn onto a cleared canvas and started
 // on their way.  The viewport and projection are the context's, which every
 // capture sets alike.
-void draw_painterly(unsigned brush, const std::vector<StrokeVertex>& batch) {
+void draw_painterly(unsigned brush, const PaintPlan& plan) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    draw_frame_strokes(brush, batch);
+    draw_frame_strokes(brush, plan);
     glFlush();
 }
 
@@ -168,7 +169,7 @@ TurntableResult render_frames(const OffscreenContext& context, const RenderOptio
     FrameOutput output;
     open_frame_output(options, output);
     TurntableResult result;
-    const StrokeControls controls = stroke_controls(options);
+    const StyleSettings style = painting_style(options);
     float angles[3] = {options.angles[0], options.angles[1], options.angles[2]};
     // With the frames overlapped, a painterly frame k + 1 is planned (on the
     // CPU) while the GL draws the strokes of frame k; its reference pictures
@@ -177,10 +178,10 @@ TurntableResult render_frames(const OffscreenContext& context, const RenderOptio
     // between them differs, and it is cleared before each frame's strokes.
     const bool overlap = options.painterly && overlaps_frames(options.overlap);
     FrameCapture capture;
-    std::vector<StrokeVertex> batch, next_batch;
+    PaintPlan batch, next_batch;
     const auto capture_into = [&](void* surface, const float pose[3]) {
         if (!use_offscreen_surface(context, surface)) return false;
-        capture_painterly(*model, options, translate_z, pose, capture);
+        capture_painterly(*model, options, translate_z, style, pose, capture);
         return true;
     };
     // The movie keeps every frame written before.
@@ -191,7 +192,7 @@ TurntableResult render_frames(const OffscreenContext& context, const RenderOptio
     };
     if (overlap) {
         if (!capture_into(context.reference_surface, angles)) return surface_lost();
-        plan_frame_strokes(*model, angles[0], angles[1], angles[2], controls, capture, batch);
+        plan_frame_strokes(*model, angles[0], angles[1], angles[2], style, capture, batch);
     }
     const Clock::time_point start = Clock::now();
     for (int k = 0; k < options.frame_count; ++k) {
@@ -205,12 +206,12 @@ TurntableResult render_frames(const OffscreenContext& context, const RenderOptio
                 return surface_lost();
             draw_painterly(brush, batch);
             if (has_next) {
-                plan_frame_strokes(*model, next_angles[0], next_angles[1], next_angles[2], controls, capture,
+                plan_frame_strokes(*model, next_angles[0], next_angles[1], next_angles[2], style, capture,
                                    next_batch);
                 std::swap(batch, next_batch);
             }
         } else if (options.painterly) {
-            draw_painterly_frame(*model, brush, options, translate_z, controls, angles);
+            draw_painterly_frame(*model, brush, options, translate_z, style, angles);
         } else {
             draw_plain_frame(*model, options, translate_z, angles);
         }

@@ -68,6 +68,12 @@ public:
     std::vector<float> face_weights;  // face_count seeding weights; empty before seeding
     std::vector<Vector3> anchors;     // anchor_count stroke anchors, model coordinates
     int32_t anchor_count = 0;
+    // A painting style's anchors, layer by layer from the coarsest, placed
+    // from the style's seed (painterly_gl/model_seeding.cpp), and the mesh
+    // generation and seeding values they were placed for; both empty until a
+    // style asks for them.
+    std::vector<std::vector<Vector3>> layer_anchors;
+    std::vector<uint64_t> layer_anchor_key;
 
     std::unique_ptr<MovieWriter> movie;  // writer of the running recording, or null
     bool is_recording = false;
@@ -118,7 +124,7 @@ public:
     // Sends the mesh to GL with the caller's transform, lighting and colour.
     void draw();
 
-    // Stroke seeding (painterly/stroke_seeding.cpp).
+    // Stroke seeding (painterly_gl/model_seeding.cpp).
     void seed_strokes(int count);
     static float triangle_weight(Vector3 p0, Vector3 p1, Vector3 p2);
 

@@ -5,6 +5,9 @@
 // tightly packed instead of padded, shearing every row after the first.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 // Saves the client pixel-store state, then sets packing (glReadPixels,
 // glGetTexImage) and unpacking (glTexImage2D, glDrawPixels) alike: rows start
 // on multiples of `row_alignment` bytes (1, 2, 4 or 8), rows as long as the
@@ -14,3 +17,14 @@ void begin_pixel_transfer(int row_alignment);
 
 // Restores the pixel-store state that the matching begin_pixel_transfer saved.
 void end_pixel_transfer();
+
+// Reads the width x height RGBA pixels whose lower left corner is window
+// (x, y) from the back buffer into `out` (4 bytes a pixel, bottom row first,
+// resized to fit); nothing for an empty area.
+void read_back_rgba(int x, int y, int width, int height, std::vector<uint8_t>& out);
+
+// Writes width x height RGBA pixels (bottom row first) into the current draw
+// buffer with their lower left corner at window (x, y), replacing what is
+// there -- no depth test, blending, lighting or texturing, pixel zoom 1, no
+// unpack buffer -- and leaves the GL state as it found it.
+void write_rgba_pixels(int x, int y, int width, int height, const uint8_t* rgba);

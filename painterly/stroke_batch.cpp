@@ -100,7 +100,7 @@ void build_stroke_batch(const FrameImages& images, const StrokeControls& control
     });
 }
 
-std::vector<PlannedStroke> plan_strokes(const StrokeOrder& order, const FrameImages& images) {
+std::vector<PlannedStroke> plan_strokes(const StrokeOrder& order, const FrameImages& images, bool draw_random) {
     std::vector<PlannedStroke> planned;
     planned.reserve(order.stroke_order.size());
     assert(order.window_x.size() == order.window_y.size());
@@ -112,8 +112,10 @@ std::vector<PlannedStroke> plan_strokes(const StrokeOrder& order, const FrameIma
             continue;
         p.anchor = anchor;
         // Two statements: the order of the two rand calls is part of the result.
-        p.random_x = std::rand();
-        p.random_y = std::rand();
+        if (draw_random) {
+            p.random_x = std::rand();
+            p.random_y = std::rand();
+        }
         planned.push_back(p);
     }
     return planned;

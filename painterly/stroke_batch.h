@@ -43,8 +43,9 @@ struct PlannedStroke {
 // The anchors of `order` whose window position lands on a pixel of `images`
 // (as stroke_pixel decides), in drawing order, each with the two values of
 // the process-wide rand drawn for it here, x first: two per drawn stroke, in
-// drawing order, none for a skipped anchor.
-std::vector<PlannedStroke> plan_strokes(const StrokeOrder& order, const FrameImages& images);
+// drawing order, none for a skipped anchor.  Without draw_random, no value
+// is drawn and both stay 0.
+std::vector<PlannedStroke> plan_strokes(const StrokeOrder& order, const FrameImages& images, bool draw_random = true);
 
 // The angle of every planned stroke from `field` (degrees), or 0 for all
 // when `field` is null (strokes not oriented).

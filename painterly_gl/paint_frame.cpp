@@ -1,19 +1,25 @@
 // The painterly frame: reference pictures, the order of the anchors by
-// window depth, and the strokes, computed on the CPU and submitted as one
-// vertex array in drawing order.
+// window depth, and the strokes, computed on the CPU and submitted as vertex
+// arrays in drawing order.
 #include "painterly_gl/paint_frame.h"
 
 #include "model/mesh_model.h"
+#include "painterly/canvas_picture.h"
+#include "painterly/edge_field.h"
+#include "painterly/smoothing.h"
 #include "painterly/stroke_orientation.h"
+#include "painterly/style_strokes.h"
+#include "painterly_gl/model_seeding.h"
+#include "painterly_gl/paint_layers.h"
 #include "painterly_gl/stroke_submission.h"
 
-void capture_frame(MeshModel& model, const DrawingArea& area, MeshDrawer draw_mesh, FrameCapture& capture) {
-    capture_frame_images(model, area, draw_mesh, capture.images);
-    capture.projection = read_projection_state();
-}
+namespace {
 
-int plan_frame_strokes(const MeshModel& model, float angle_x, float angle_y, float angle_z,
-                       const StrokeControls& controls, FrameCapture& capture, std::vector<StrokeVertex>& batch) {
+// The program's own look: one batch of the anchors that land on the
+// picture, with the spec's random values, colours, sizes and angles.
+int plan_own_look(const MeshModel& model, float angle_x, float angle_y, float angle_z, const StyleSettings& style,
+                  FrameCapture& capture, PaintPlan& plan) {
+    const StrokeControls controls = own_stroke_controls(style);
     FrameImages& images = capture.images;
     finish_frame_images(controls, images);
     OrientationField field;
@@ -29,23 +35,97 @@ int plan_frame_strokes(const MeshModel& model, float angle_x, float angle_y, flo
     const std::vector<float> angles = planned_stroke_angles(controls.orient ? &field : nullptr, planned);
     StrokeFrameTransform transform;
     make_stroke_frame_transform(capture.projection.modelview, angle_x, angle_y, angle_z, transform);
-    build_stroke_batch(images, controls, model.extent(), model.anchors, transform, planned, angles.data(), batch);
-
-    release_frame_images(images);
+    plan = PaintPlan();
+    plan.width = images.width;
+    plan.height = images.height;
+    plan.layers.resize(1);
+    build_stroke_batch(images, controls, model.extent(), model.anchors, transform, planned, angles.data(),
+                       plan.layers[0].vertices);
     return static_cast<int>(planned.size());
 }
 
-void draw_frame_strokes(unsigned brush_texture, const std::vector<StrokeVertex>& batch) {
+double eye_z_of_centre(const ProjectionState& projection, const Vector3& centre) {
+    const double* m = projection.modelview;
+    return m[2] * centre.x + m[6] * centre.y + m[10] * centre.z + m[14];
+}
+
+}  // namespace
+
+void capture_frame(MeshModel& model, const DrawingArea& area, MeshDrawer draw_mesh, const StyleSettings& style,
+                   FrameCapture& capture) {
+    const bool own_look = paints_own_look(style);
+    if (!own_look) place_layer_anchors(model, style);
+    capture_frame_images(model, area, draw_mesh, capture.images, !own_look);
+    capture.projection = read_projection_state();
+    capture.area = area;
+}
+
+int plan_frame_strokes(const MeshModel& model, float angle_x, float angle_y, float angle_z,
+                       const StyleSettings& style, FrameCapture& capture, PaintPlan& plan) {
+    if (paints_own_look(style)) {
+        const int planned = plan_own_look(model, angle_x, angle_y, angle_z, style, capture, plan);
+        plan.x = capture.area.x;
+        plan.y = capture.area.y;
+        release_frame_images(capture.images);
+        return planned;
+    }
+    FrameImages& images = capture.images;
+    OrientationField field;
+    if (!style.steady) {
+        smooth_color_image(images);
+        if (style.orient) {
+            build_edge_field(images, style.threshold);
+            build_orientation_field(images, field);
+        }
+    }
+
+    const int layer_count = style.layers < 1 ? 1 : style.layers;
+    std::vector<StrokeOrder> orders(static_cast<size_t>(layer_count));
+    std::vector<StyleLayer> layers(static_cast<size_t>(layer_count));
+    const bool any_pixel = images.width > 0 && images.height > 0;
+    for (int k = 0; k < layer_count; ++k) {
+        StyleLayer& layer = layers[static_cast<size_t>(k)];
+        layer.order = &orders[static_cast<size_t>(k)];
+        if (k == 0 && coarse_layer_is_seeded(style)) {
+            layer.anchors = &model.anchors;
+            if (any_pixel) order_strokes(model, capture.projection, orders[0]);
+        } else {
+            static const std::vector<Vector3> none;
+            const bool placed = static_cast<size_t>(k) < model.layer_anchors.size();
+            layer.anchors = placed ? &model.layer_anchors[static_cast<size_t>(k)] : &none;
+            if (any_pixel) order_points(*layer.anchors, capture.projection, orders[static_cast<size_t>(k)]);
+        }
+    }
+
+    StyleFrame frame;
+    frame.style = &style;
+    frame.images = &images;
+    frame.field = style.orient && !style.steady ? &field : nullptr;
+    frame.projection = capture.projection;
+    frame.extent = model.extent();
+    frame.model_eye_z = eye_z_of_centre(capture.projection, model.box.centre);
+    plan_style_layers(frame, layers, plan);
+    plan.x = capture.area.x;
+    plan.y = capture.area.y;
+    plan.canvas.clear();
+    if (style.canvas != CanvasKind::none)
+        make_canvas_picture(style.background, nullptr, 0, 0, plan.width, plan.height, plan.canvas);
+    release_frame_images(images);
+    return planned_stroke_count(plan);
+}
+
+int draw_frame_strokes(unsigned brush_texture, const PaintPlan& plan) {
+    if (!plan.own_look) return draw_style_plan(brush_texture, plan);
     bind_brush(brush_texture);
-    submit_stroke_batch(batch);
+    if (!plan.layers.empty()) submit_stroke_batch(plan.layers[0].vertices);
+    return plan.layers.empty() ? 0 : static_cast<int>(plan.layers[0].vertices.size() / 4);
 }
 
 int paint_frame(MeshModel& model, unsigned brush_texture, float angle_x, float angle_y, float angle_z,
-                const StrokeControls& controls, const DrawingArea& area, MeshDrawer draw_mesh) {
+                const StyleSettings& style, const DrawingArea& area, MeshDrawer draw_mesh) {
     FrameCapture capture;
-    capture_frame(model, area, draw_mesh, capture);
-    std::vector<StrokeVertex> batch;
-    const int drawn = plan_frame_strokes(model, angle_x, angle_y, angle_z, controls, capture, batch);
-    draw_frame_strokes(brush_texture, batch);
-    return drawn;
+    capture_frame(model, area, draw_mesh, style, capture);
+    PaintPlan plan;
+    plan_frame_strokes(model, angle_x, angle_y, angle_z, style, capture, plan);
+    return draw_frame_strokes(brush_texture, plan);
 }

@@ -45,7 +45,7 @@ void seed(MeshModel& m, int count) {
 // One frame under the current modelview; the strokes drawn.
 int paint_once(MeshModel& m, unsigned brush, float ax, float ay, float az) {
     if (by_reference) return paint_frame_reference(m, brush, ax, ay, az, controls, area);
-    return paint_frame(m, brush, ax, ay, az, controls, area);
+    return paint_frame(m, brush, ax, ay, az, own_style(controls), area);
 }
 
 // One frame as the frame loop makes it, read back.

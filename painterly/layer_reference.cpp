@@ -1,0 +1,191 @@
+#include "painterly/layer_reference.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstddef>
+
+#include "base/parallel_for.h"
+#include "painterly/frame_images.h"
+#include "painterly/gaussian_blur.h"
+
+int reference_scale(float sigma) {
+    const float s = std::floor(sigma / 1.5f);
+    if (!(s >= 1.0f)) return 1;
+    return static_cast<int>(std::min(s, 16.0f));
+}
+
+void downsample_blocks(const float* values, int width, int height, int channels, int scale, std::vector<float>& out) {
+    const int rw = (width + scale - 1) / scale, rh = (height + scale - 1) / scale;
+    const size_t c = static_cast<size_t>(channels);
+    out.assign(static_cast<size_t>(rw) * rh * c, 0.0f);
+    parallel_for(static_cast<size_t>(rh), 8, [&](size_t begin, size_t end) {
+        for (size_t ry = begin; ry < end; ++ry) {
+            const int y0 = static_cast<int>(ry) * scale, y1 = std::min(height, y0 + scale);
+            for (int rx = 0; rx < rw; ++rx) {
+                const int x0 = rx * scale, x1 = std::min(width, x0 + scale);
+                float* o = out.data() + (ry * rw + rx) * c;
+                for (int y = y0; y < y1; ++y)
+                    for (int x = x0; x < x1; ++x) {
+                        const float* v = values + (static_cast<size_t>(y) * width + x) * c;
+                        for (size_t k = 0; k < c; ++k) o[k] += v[k];
+                    }
+                const float n = static_cast<float>((x1 - x0) * (y1 - y0));
+                for (size_t k = 0; k < c; ++k) o[k] /= n;
+            }
+        }
+    });
+}
+
+void make_layer_reference(const FrameImages& images, const std::vector<uint8_t>& coverage, float sigma,
+                          LayerReference& reference) {
+    const int w = images.width, h = images.height;
+    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+    assert(images.color_image.size() == 4 * n && coverage.size() == n);
+    // Colours premultiplied by coverage beside the coverage itself, so that
+    // after averaging and blurring, colour / coverage is the mean colour of
+    // covered pixels only.
+    std::vector<float> full(4 * n);
+    parallel_for(n, 16384, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            const float a = coverage[i] != 0 ? 1.0f : 0.0f;
+            for (int k = 0; k < 3; ++k) full[4 * i + k] = a * images.color_image[4 * i + k];
+            full[4 * i + 3] = a;
+        }
+    });
+    const int scale = reference_scale(sigma);
+    std::vector<float> reduced;
+    if (scale > 1)
+        downsample_blocks(full.data(), w, h, 4, scale, reduced);
+    else
+        reduced.swap(full);
+    const int rw = (w + scale - 1) / scale, rh = (h + scale - 1) / scale;
+    gaussian_blur(reduced, rw, rh, 4, sigma / scale);
+
+    reference.scale = scale;
+    reference.width = rw;
+    reference.height = rh;
+    reference.sigma = sigma;
+    const size_t rn = static_cast<size_t>(rw) * static_cast<size_t>(rh);
+    reference.colour.resize(3 * rn);
+    reference.coverage.resize(rn);
+    reference.luminance.resize(rn);
+    parallel_for(rn, 16384, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            const float a = reduced[4 * i + 3];
+            reference.coverage[i] = a;
+            float* c = reference.colour.data() + 3 * i;
+            for (int k = 0; k < 3; ++k) c[k] = a > 1e-4f ? std::min(255.0f, reduced[4 * i + k] / a) : 0.0f;
+            reference.luminance[i] = 0.30f * c[0] + 0.59f * c[1] + 0.11f * c[2];
+        }
+    });
+}
+
+namespace {
+
+struct Bilinear {
+    int x0, y0, x1, y1;
+    float fx, fy;
+};
+
+Bilinear bilinear_at(const LayerReference& r, double wx, double wy) {
+    const double x = std::min(std::max(wx / r.scale - 0.5, 0.0), r.width - 1.0);
+    const double y = std::min(std::max(wy / r.scale - 0.5, 0.0), r.height - 1.0);
+    Bilinear b;
+    b.x0 = static_cast<int>(x);
+    b.y0 = static_cast<int>(y);
+    b.x1 = std::min(b.x0 + 1, r.width - 1);
+    b.y1 = std::min(b.y0 + 1, r.height - 1);
+    b.fx = static_cast<float>(x - b.x0);
+    b.fy = static_cast<float>(y - b.y0);
+    return b;
+}
+
+// The reference pixel under (wx, wy), clamped into the picture.
+void pixel_under(const LayerReference& r, double wx, double wy, int* x, int* y) {
+    *x = std::min(std::max(static_cast<int>(std::floor(wx / r.scale)), 0), r.width - 1);
+    *y = std::min(std::max(static_cast<int>(std::floor(wy / r.scale)), 0), r.height - 1);
+}
+
+}  // namespace
+
+void reference_colour(const LayerReference& r, double wx, double wy, float rgb[3]) {
+    if (r.width <= 0 || r.height <= 0) {
+        rgb[0] = rgb[1] = rgb[2] = 0.0f;
+        return;
+    }
+    const Bilinear b = bilinear_at(r, wx, wy);
+    const float* c00 = r.colour.data() + 3 * (static_cast<size_t>(b.y0) * r.width + b.x0);
+    const float* c10 = r.colour.data() + 3 * (static_cast<size_t>(b.y0) * r.width + b.x1);
+    const float* c01 = r.colour.data() + 3 * (static_cast<size_t>(b.y1) * r.width + b.x0);
+    const float* c11 = r.colour.data() + 3 * (static_cast<size_t>(b.y1) * r.width + b.x1);
+    // Weighted by coverage too, so that an uncovered neighbour adds no black.
+    const float a00 = r.coverage[static_cast<size_t>(b.y0) * r.width + b.x0] * (1 - b.fx) * (1 - b.fy);
+    const float a10 = r.coverage[static_cast<size_t>(b.y0) * r.width + b.x1] * b.fx * (1 - b.fy);
+    const float a01 = r.coverage[static_cast<size_t>(b.y1) * r.width + b.x0] * (1 - b.fx) * b.fy;
+    const float a11 = r.coverage[static_cast<size_t>(b.y1) * r.width + b.x1] * b.fx * b.fy;
+    const float sum = a00 + a10 + a01 + a11;
+    for (int k = 0; k < 3; ++k)
+        rgb[k] = sum > 1e-6f ? (a00 * c00[k] + a10 * c10[k] + a01 * c01[k] + a11 * c11[k]) / sum : 0.0f;
+}
+
+void reference_gradient(const LayerReference& r, double wx, double wy, float* gx, float* gy) {
+    *gx = *gy = 0.0f;
+    if (r.width <= 0 || r.height <= 0) return;
+    int x, y;
+    pixel_under(r, wx, wy, &x, &y);
+    const auto l = [&r](int u, int v) {
+        u = std::min(std::max(u, 0), r.width - 1);
+        v = std::min(std::max(v, 0), r.height - 1);
+        return r.luminance[static_cast<size_t>(v) * r.width + u];
+    };
+    const float sx = (l(x + 1, y - 1) + 2 * l(x + 1, y) + l(x + 1, y + 1)) - (l(x - 1, y - 1) + 2 * l(x - 1, y) + l(x - 1, y + 1));
+    const float sy = (l(x - 1, y + 1) + 2 * l(x, y + 1) + l(x + 1, y + 1)) - (l(x - 1, y - 1) + 2 * l(x, y - 1) + l(x + 1, y - 1));
+    *gx = sx / (8.0f * r.scale);
+    *gy = sy / (8.0f * r.scale);
+}
+
+float reference_coverage(const LayerReference& r, double wx, double wy) {
+    if (r.width <= 0 || r.height <= 0 || wx < 0 || wy < 0) return 0.0f;
+    const int x = static_cast<int>(wx / r.scale), y = static_cast<int>(wy / r.scale);
+    if (x >= r.width || y >= r.height) return 0.0f;
+    return r.coverage[static_cast<size_t>(y) * r.width + x];
+}
+
+void add_reference_tensor(LayerReference& r, float sigma) {
+    const size_t n = static_cast<size_t>(r.width) * static_cast<size_t>(r.height);
+    r.tensor.assign(3 * n, 0.0f);
+    parallel_for(static_cast<size_t>(r.height), 8, [&](size_t begin, size_t end) {
+        for (size_t y = begin; y < end; ++y)
+            for (int x = 0; x < r.width; ++x) {
+                float gx, gy;
+                reference_gradient(r, (x + 0.5) * r.scale, (y + 0.5) * r.scale, &gx, &gy);
+                float* t = r.tensor.data() + 3 * (y * r.width + x);
+                t[0] = gx * gx;
+                t[1] = gx * gy;
+                t[2] = gy * gy;
+            }
+    });
+    gaussian_blur(r.tensor, r.width, r.height, 3, sigma / r.scale);
+}
+
+float reference_edge_angle(const LayerReference& r, double wx, double wy, float threshold) {
+    if (r.tensor.empty() || r.width <= 0 || r.height <= 0) return 0.0f;
+    const Bilinear b = bilinear_at(r, wx, wy);
+    float t[3];
+    for (int k = 0; k < 3; ++k) {
+        const auto at = [&](int x, int y) { return r.tensor[3 * (static_cast<size_t>(y) * r.width + x) + k]; };
+        t[k] = (1 - b.fy) * ((1 - b.fx) * at(b.x0, b.y0) + b.fx * at(b.x1, b.y0)) +
+               b.fy * ((1 - b.fx) * at(b.x0, b.y1) + b.fx * at(b.x1, b.y1));
+    }
+    // The doubled angle of the main gradient direction, (gxx - gyy, 2 gxy),
+    // plus a weak vertical gradient of magnitude `threshold` (doubled: 180
+    // degrees), so that without gradients the edge lies horizontal.
+    const double t2 = static_cast<double>(threshold) * threshold;
+    const double dx = (t[0] - t[2]) - t2, dy = 2.0 * t[1];
+    double gradient = 0.5 * std::atan2(dy, dx) * 180.0 / 3.14159265358979323846;
+    double edge = gradient + 90.0;
+    if (edge >= 180.0) edge -= 180.0;
+    if (edge < 0.0) edge += 180.0;
+    return static_cast<float>(edge);
+}

@@ -1,0 +1,137 @@
+#include "painterly/long_stroke.h"
+
+#include <cmath>
+
+#include "painterly/layer_reference.h"
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+
+double colour_distance(const float a[3], const float b[3]) {
+    const double dr = a[0] - b[0], dg = a[1] - b[1], db = a[2] - b[2];
+    return std::sqrt(dr * dr + dg * dg + db * db);
+}
+
+// The unit direction d turned toward `want` by at most max_turn_degrees.
+void turn_toward(double* dx, double* dy, double wx, double wy) {
+    const double limit = max_turn_degrees * pi / 180.0;
+    double turn = std::atan2(*dx * wy - *dy * wx, *dx * wx + *dy * wy);
+    if (turn > limit) turn = limit;
+    if (turn < -limit) turn = -limit;
+    const double c = std::cos(turn), s = std::sin(turn);
+    const double x = c * *dx - s * *dy, y = s * *dx + c * *dy;
+    *dx = x;
+    *dy = y;
+}
+
+}  // namespace
+
+std::vector<WindowPoint> trace_stroke_path(const LayerReference& reference, WindowPoint start, const float rgb[3],
+                                           const StrokePathLimits& limits) {
+    std::vector<WindowPoint> path{start};
+    if (!(limits.step > 0.0)) return path;
+    const int steps = static_cast<int>(limits.max_length / limits.step);
+    WindowPoint p = start;
+    double last_x = 0.0, last_y = 0.0;  // the last step's direction; none at first
+    for (int k = 0; k < steps; ++k) {
+        float gx, gy;
+        reference_gradient(reference, p.x, p.y, &gx, &gy);
+        const double magnitude = std::sqrt(static_cast<double>(gx) * gx + static_cast<double>(gy) * gy);
+        if (!(magnitude >= limits.gradient_threshold) || magnitude == 0.0) break;
+        // Along the edge: normal to the gradient, and on the side that does
+        // not turn back.
+        double dx = -gy / magnitude, dy = gx / magnitude;
+        if (k > 0) {
+            if (dx * last_x + dy * last_y < 0) {
+                dx = -dx;
+                dy = -dy;
+            }
+            const double c = limits.curvature;
+            double bx = c * dx + (1.0 - c) * last_x, by = c * dy + (1.0 - c) * last_y;
+            const double b = std::sqrt(bx * bx + by * by);
+            if (b > 0) {
+                bx /= b;
+                by /= b;
+            } else {
+                bx = last_x;
+                by = last_y;
+            }
+            dx = last_x;
+            dy = last_y;
+            turn_toward(&dx, &dy, bx, by);
+        }
+        const WindowPoint next{p.x + limits.step * dx, p.y + limits.step * dy};
+        if (reference_coverage(reference, next.x, next.y) < 0.5f) break;
+        float here[3];
+        reference_colour(reference, next.x, next.y, here);
+        if (colour_distance(here, rgb) > limits.colour_threshold) break;
+        path.push_back(next);
+        p = next;
+        last_x = dx;
+        last_y = dy;
+    }
+    return path;
+}
+
+void stroke_strip(const std::vector<WindowPoint>& path, double width, std::vector<StripCorner>& corners) {
+    corners.clear();
+    const size_t n = path.size();
+    if (n < 2) return;
+    const double half = 0.5 * width;
+    // The path with its ends carried on by half the width.
+    std::vector<WindowPoint> q;
+    q.reserve(n + 2);
+    const auto unit = [](const WindowPoint& a, const WindowPoint& b, double* ux, double* uy) {
+        const double dx = b.x - a.x, dy = b.y - a.y, l = std::sqrt(dx * dx + dy * dy);
+        *ux = l > 0 ? dx / l : 1.0;
+        *uy = l > 0 ? dy / l : 0.0;
+    };
+    double ux, uy;
+    unit(path[0], path[1], &ux, &uy);
+    q.push_back({path[0].x - half * ux, path[0].y - half * uy});
+    for (const WindowPoint& p : path) q.push_back(p);
+    unit(path[n - 2], path[n - 1], &ux, &uy);
+    q.push_back({path[n - 1].x + half * ux, path[n - 1].y + half * uy});
+
+    const size_t m = q.size();
+    std::vector<double> along(m, 0.0);
+    for (size_t j = 1; j < m; ++j) along[j] = along[j - 1] + std::hypot(q[j].x - q[j - 1].x, q[j].y - q[j - 1].y);
+    const double total = along[m - 1] > 0 ? along[m - 1] : 1.0;
+    // Each point's left normal, from the mean of the directions in and out.
+    std::vector<double> nx(m), ny(m);
+    for (size_t j = 0; j < m; ++j) {
+        double ax = 0, ay = 0, bx = 0, by = 0;
+        if (j > 0) unit(q[j - 1], q[j], &ax, &ay);
+        if (j + 1 < m) unit(q[j], q[j + 1], &bx, &by);
+        double tx = ax + bx, ty = ay + by;
+        const double l = std::sqrt(tx * tx + ty * ty);
+        if (l > 0) {
+            tx /= l;
+            ty /= l;
+        } else {
+            tx = bx;
+            ty = by;
+        }
+        nx[j] = -ty;
+        ny[j] = tx;
+    }
+    for (size_t j = 0; j + 1 < m; ++j) {
+        const float s0 = static_cast<float>(along[j] / total), s1 = static_cast<float>(along[j + 1] / total);
+        corners.push_back({q[j].x - half * nx[j], q[j].y - half * ny[j], s0, 0.0f});
+        corners.push_back({q[j + 1].x - half * nx[j + 1], q[j + 1].y - half * ny[j + 1], s1, 0.0f});
+        corners.push_back({q[j + 1].x + half * nx[j + 1], q[j + 1].y + half * ny[j + 1], s1, 1.0f});
+        corners.push_back({q[j].x + half * nx[j], q[j].y + half * ny[j], s0, 1.0f});
+    }
+}
+
+bool convex_quad(const StripCorner q[4]) {
+    for (int k = 0; k < 4; ++k) {
+        const StripCorner& a = q[k];
+        const StripCorner& b = q[(k + 1) % 4];
+        const StripCorner& c = q[(k + 2) % 4];
+        const double cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+        if (!(cross > 0.0)) return false;
+    }
+    return true;
+}

@@ -1,0 +1,336 @@
+// A style's strokes are worked out in window pixels -- where the picture
+// decides their colour, direction and path -- and each corner is then put
+// back on the plane through its anchor that faces the viewer, at the
+// anchor's eye depth, so that GL draws them in depth as the program's own
+// strokes are drawn.
+#include "painterly/style_strokes.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstddef>
+
+#include "base/parallel_for.h"
+#include "painterly/layer_reference.h"
+#include "painterly/long_stroke.h"
+#include "painterly/steady_random.h"
+#include "painterly/stroke_attributes.h"
+#include "painterly/stroke_colour.h"
+#include "painterly/stroke_orientation.h"
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+
+// A stroke's reference blur: a quarter of its side (half its radius, as the
+// paper blurs).
+constexpr double blur_per_side = 0.25;
+// The blur of the direction field: twice the stroke's side, so directions
+// reach across flat parts between edges.
+constexpr double direction_blur_per_side = 1.0;
+// Strokes come in blocks this long, each worked out on one thread.
+constexpr size_t block_strokes = 256;
+
+bool same_colour(const std::array<float, 3>& a, const std::array<float, 3>& b) {
+    return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+}
+
+struct LayerContext {
+    int layer = 0;
+    const StyleFrame* frame = nullptr;
+    const StyleLayer* input = nullptr;
+    const LayerReference* reference = nullptr;
+    double side_scale = 1.0;  // layer_size^layer
+    bool hides = false;       // strokes whose anchor lies behind the model's surface are left out
+};
+
+// What one block of strokes adds to its layer.
+struct StrokeBlock {
+    std::vector<StrokeVertex> vertices;
+    std::vector<LayerStroke> strokes;
+};
+
+void eye_of(const double m[16], const Vector3& a, double eye[3]) {
+    const double x = a.x, y = a.y, z = a.z;
+    eye[0] = m[0] * x + m[4] * y + m[8] * z + m[12];
+    eye[1] = m[1] * x + m[5] * y + m[9] * z + m[13];
+    eye[2] = m[2] * x + m[6] * y + m[10] * z + m[14];
+}
+
+float lit_brightness(const FrameImages& images, int px, int py) {
+    const uint8_t* lit = images.lit_image.data() + 4 * (static_cast<size_t>(py) * images.width + px);
+    return static_cast<float>((lit[0] + lit[1] + lit[2]) / 765.0);
+}
+
+// The lit picture's brightness between pixels, for strokes that change
+// smoothly as they move.
+float lit_brightness_between(const FrameImages& images, double wx, double wy) {
+    const double x = std::min(std::max(wx - 0.5, 0.0), images.width - 1.0);
+    const double y = std::min(std::max(wy - 0.5, 0.0), images.height - 1.0);
+    const int x0 = static_cast<int>(x), y0 = static_cast<int>(y);
+    const int x1 = std::min(x0 + 1, images.width - 1), y1 = std::min(y0 + 1, images.height - 1);
+    const double fx = x - x0, fy = y - y0;
+    return static_cast<float>((1 - fy) * ((1 - fx) * lit_brightness(images, x0, y0) + fx * lit_brightness(images, x1, y0)) +
+                              fy * ((1 - fx) * lit_brightness(images, x0, y1) + fx * lit_brightness(images, x1, y1)));
+}
+
+// How much of a stroke shows by the depth of the model's surface at its
+// pixel: all of it within `tolerance` eye units behind that surface, none
+// from twice that, and in between a fade, so that strokes coming round the
+// silhouette appear gradually.
+float depth_visibility(const StyleFrame& frame, int px, int py, double eye_z, double tolerance) {
+    const FrameImages& images = *frame.images;
+    if (images.depth.empty()) return 1.0f;
+    const float d = images.depth[static_cast<size_t>(py) * images.width + px];
+    if (!(d < 1.0f)) return 1.0f;
+    const double surface = eye_z_of_window(frame.projection, d);
+    const double behind = surface - eye_z;
+    if (!(tolerance > 0.0)) return behind > 0.0 ? 0.0f : 1.0f;
+    return static_cast<float>(std::min(1.0, std::max(0.0, 2.0 - behind / tolerance)));
+}
+
+// The values of one stroke that are random: steady ones from its index, or
+// derived from the two rand values drawn for it.
+struct StrokeRandom {
+    const StyleSettings* style;
+    int layer;
+    const PlannedStroke* stroke;
+    float unit(SteadyValue which) const {
+        if (style->steady)
+            return steady_unit(static_cast<uint32_t>(style->seed), static_cast<uint32_t>(layer),
+                               static_cast<uint32_t>(stroke->anchor), which);
+        return drawn_unit(stroke->random_x, stroke->random_y, which);
+    }
+};
+
+void add_stroke(const LayerContext& c, const PlannedStroke& p, StrokeBlock& out) {
+    const StyleFrame& frame = *c.frame;
+    const StyleSettings& style = *frame.style;
+    const FrameImages& images = *frame.images;
+    const StrokeOrder& order = *c.input->order;
+    const double wx = order.window_x[static_cast<size_t>(p.anchor)];
+    const double wy = order.window_y[static_cast<size_t>(p.anchor)];
+    double eye[3];
+    eye_of(frame.projection.modelview, (*c.input->anchors)[static_cast<size_t>(p.anchor)], eye);
+    double per_x, per_y;
+    eye_units_per_pixel(frame.projection, eye[2], &per_x, &per_y);
+    const double per_pixel = 0.5 * (std::fabs(per_x) + std::fabs(per_y));
+    if (!(per_pixel > 0.0) || !std::isfinite(per_pixel)) return;
+
+    // Side before growth, in pixels, and the offset's unit in pixels.
+    const bool in_pixels = style.size_unit == SizeUnit::pixels;
+    const double side = in_pixels ? style.stroke_pixels * c.side_scale
+                                  : style.stroke_size * static_cast<double>(frame.extent) * c.side_scale / per_pixel;
+    float visible = 1.0f;
+    if (c.hides) visible = depth_visibility(frame, p.px, p.py, eye[2], 0.5 * side * per_pixel);
+    if (!(visible > 0.0f)) return;
+
+    const StrokeRandom random{&style, c.layer, &p};
+    const float brightness = style.steady ? lit_brightness_between(images, wx, wy) : lit_brightness(images, p.px, p.py);
+    const double grow = 1.0 + static_cast<double>(style.growth) * brightness;
+
+    float rgb[3];
+    if (!style.steady && c.layer == 0 && !images.smoothed_image.empty()) {
+        const uint8_t* s = images.smoothed_image.data() + 4 * (static_cast<size_t>(p.py) * images.width + p.px);
+        for (int k = 0; k < 3; ++k) rgb[k] = s[k];
+    } else if (!style.steady) {
+        reference_colour(*c.reference, p.px + 0.5, p.py + 0.5, rgb);
+    } else {
+        reference_colour(*c.reference, wx, wy, rgb);
+    }
+    const StrokeColour jittered =
+        jitter_colour({rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f}, style.hue_jitter, style.saturation_jitter,
+                      style.value_jitter, random.unit(SteadyValue::hue), random.unit(SteadyValue::saturation),
+                      random.unit(SteadyValue::value));
+    const float alpha =
+        stroke_opacity(style.opacity_min, style.opacity_max, random.unit(SteadyValue::opacity)) * visible;
+
+    // The offset from the anchor before growth and turning, in pixels.
+    double jx, jy;
+    if (style.steady) {
+        jx = style.jitter * (random.unit(SteadyValue::jitter_x) - 0.5);
+        jy = style.jitter * (random.unit(SteadyValue::jitter_y) - 0.5);
+    } else {
+        jx = jitter_offset(style.jitter, p.random_x);
+        jy = jitter_offset(style.jitter, p.random_y);
+    }
+    if (in_pixels) {
+        jx *= side;
+        jy *= side;
+    } else {
+        jx /= per_pixel;
+        jy /= per_pixel;
+    }
+
+    double angle = 0.0;
+    if (style.orient) {
+        if (style.steady)
+            angle = reference_edge_angle(*c.reference, wx, wy, style.threshold);
+        else if (frame.field)
+            angle = stroke_angle_fast(*frame.field, p.px, p.py);
+    }
+    const double ca = std::cos(angle * pi / 180.0), sa = std::sin(angle * pi / 180.0);
+    const double length = side * grow;
+    const double width = length * frame.brush_aspect;
+    const WindowPoint centre{wx + grow * (ca * jx - sa * jy), wy + grow * (sa * jx + ca * jy)};
+
+    std::vector<StripCorner> corners;
+    if (style.stroke_length > 0.0f) {
+        StrokePathLimits limits;
+        limits.step = 0.5 * width;
+        limits.max_length = style.stroke_length * c.side_scale;
+        limits.curvature = style.curvature;
+        limits.gradient_threshold = style.threshold;
+        limits.colour_threshold = style.layer_threshold;
+        const std::vector<WindowPoint> path = trace_stroke_path(*c.reference, centre, rgb, limits);
+        stroke_strip(path, width, corners);
+    }
+    if (corners.empty()) {
+        const double hl = 0.5 * length, hw = 0.5 * width;
+        const double cs[4][2] = {{-hl, -hw}, {hl, -hw}, {hl, hw}, {-hl, hw}};
+        for (int k = 0; k < 4; ++k)
+            corners.push_back({centre.x + ca * cs[k][0] - sa * cs[k][1], centre.y + sa * cs[k][0] + ca * cs[k][1],
+                               stroke_tex_s[k], stroke_tex_t[k]});
+    }
+
+    LayerStroke stroke;
+    stroke.first_vertex = static_cast<uint32_t>(out.vertices.size());
+    stroke.vertex_count = static_cast<uint32_t>(corners.size());
+    stroke.x = static_cast<float>(centre.x);
+    stroke.y = static_cast<float>(centre.y);
+    stroke.radius = static_cast<float>(0.5 * length);
+    for (const StripCorner& corner : corners) {
+        double ex, ey;
+        eye_of_window(frame.projection, corner.x, corner.y, eye[2], &ex, &ey);
+        StrokeVertex v;
+        v.s = corner.s;
+        v.t = corner.t;
+        v.r = jittered.red;
+        v.g = jittered.green;
+        v.b = jittered.blue;
+        v.a = alpha;
+        v.x = static_cast<float>(ex);
+        v.y = static_cast<float>(ey);
+        v.z = static_cast<float>(eye[2]);
+        out.vertices.push_back(v);
+    }
+    out.strokes.push_back(stroke);
+}
+
+void plan_layer(const LayerContext& c, const std::vector<PlannedStroke>& candidates, PlannedLayer& layer) {
+    const size_t blocks = (candidates.size() + block_strokes - 1) / block_strokes;
+    std::vector<StrokeBlock> out(blocks);
+    parallel_for(blocks, 1, [&](size_t begin, size_t end) {
+        for (size_t b = begin; b < end; ++b) {
+            const size_t last = std::min(candidates.size(), (b + 1) * block_strokes);
+            for (size_t k = b * block_strokes; k < last; ++k) add_stroke(c, candidates[k], out[b]);
+        }
+    });
+    layer.vertices.clear();
+    layer.strokes.clear();
+    for (StrokeBlock& block : out) {
+        const uint32_t base = static_cast<uint32_t>(layer.vertices.size());
+        for (LayerStroke s : block.strokes) {
+            s.first_vertex += base;
+            layer.strokes.push_back(s);
+        }
+        layer.vertices.insert(layer.vertices.end(), block.vertices.begin(), block.vertices.end());
+    }
+}
+
+std::vector<uint8_t> coverage_of(const FrameImages& images) {
+    const size_t n = static_cast<size_t>(images.width) * static_cast<size_t>(images.height);
+    std::vector<uint8_t> coverage(n, 0);
+    if (images.depth.size() == n) {
+        for (size_t i = 0; i < n; ++i) coverage[i] = images.depth[i] < 1.0f ? 1 : 0;
+    } else {
+        // Without depth, the lit picture shows the model: its ambient light
+        // leaves no pixel of it black.
+        for (size_t i = 0; i < n; ++i) {
+            const uint8_t* lit = images.lit_image.data() + 4 * i;
+            coverage[i] = (lit[0] | lit[1] | lit[2]) != 0 ? 1 : 0;
+        }
+    }
+    return coverage;
+}
+
+}  // namespace
+
+bool paints_own_look(const StyleSettings& style) {
+    const StyleSettings own;
+    return style.size_unit == own.size_unit && style.layers == own.layers && style.stroke_length == own.stroke_length &&
+           style.steady == own.steady && style.spread_by_area == own.spread_by_area &&
+           style.hue_jitter == own.hue_jitter && style.saturation_jitter == own.saturation_jitter &&
+           style.value_jitter == own.value_jitter && style.opacity_min == own.opacity_min &&
+           style.opacity_max == own.opacity_max && same_colour(style.background, own.background) &&
+           style.canvas == own.canvas && style.relief == own.relief;
+}
+
+StrokeControls own_stroke_controls(const StyleSettings& style) {
+    StrokeControls c;
+    c.orient = style.orient;
+    c.gradient_threshold = style.threshold;
+    c.jitter = style.jitter;
+    c.base_size = style.stroke_size;
+    c.growth = style.growth;
+    return c;
+}
+
+double layer_side_pixels(const StyleFrame& frame, int layer) {
+    const StyleSettings& style = *frame.style;
+    const double scale = std::pow(static_cast<double>(style.layer_size), layer);
+    if (style.size_unit == SizeUnit::pixels) return style.stroke_pixels * scale;
+    double per_x, per_y;
+    eye_units_per_pixel(frame.projection, frame.model_eye_z, &per_x, &per_y);
+    const double per_pixel = 0.5 * (std::fabs(per_x) + std::fabs(per_y));
+    if (!(per_pixel > 0.0) || !std::isfinite(per_pixel)) return 0.0;
+    return style.stroke_size * static_cast<double>(frame.extent) * scale / per_pixel;
+}
+
+void plan_style_layers(const StyleFrame& frame, const std::vector<StyleLayer>& layers, PaintPlan& plan) {
+    const StyleSettings& style = *frame.style;
+    const FrameImages& images = *frame.images;
+    plan.own_look = false;
+    plan.width = images.width;
+    plan.height = images.height;
+    plan.background = style.background;
+    plan.layer_threshold = style.layer_threshold;
+    plan.relief = style.relief;
+    plan.layers.assign(layers.size(), PlannedLayer());
+    const std::vector<uint8_t> coverage = coverage_of(images);
+
+    // The random values first, layer after layer in drawing order.
+    std::vector<std::vector<PlannedStroke>> candidates(layers.size());
+    for (size_t k = 0; k < layers.size(); ++k)
+        candidates[k] = plan_strokes(*layers[k].order, images, draws_random(style));
+
+    for (size_t k = 0; k < layers.size(); ++k) {
+        PlannedLayer& layer = plan.layers[k];
+        const double side = layer_side_pixels(frame, static_cast<int>(k));
+        make_layer_reference(images, coverage, static_cast<float>(blur_per_side * side), layer.reference);
+        if (style.orient && style.steady)
+            add_reference_tensor(layer.reference, static_cast<float>(direction_blur_per_side * side));
+        LayerContext c;
+        c.layer = static_cast<int>(k);
+        c.frame = &frame;
+        c.input = &layers[k];
+        c.reference = &layer.reference;
+        c.side_scale = std::pow(static_cast<double>(style.layer_size), static_cast<double>(k));
+        // A finer layer paints over the coarser ones, whatever their depth,
+        // so it must leave out strokes the model hides; a steady style's
+        // coarse layer does too, so that strokes on the far side do not
+        // show through and slide the other way.
+        c.hides = k > 0 || style.steady;
+        layer.selective = k > 0;
+        plan_layer(c, candidates[k], layer);
+        // Only a finer layer's reference is needed once its strokes are made.
+        if (!layer.selective) layer.reference = LayerReference();
+    }
+}
+
+int planned_stroke_count(const PaintPlan& plan) {
+    size_t n = 0;
+    for (const PlannedLayer& layer : plan.layers)
+        n += layer.strokes.empty() ? layer.vertices.size() / 4 : layer.strokes.size();
+    return static_cast<int>(n);
+}
