@@ -28,6 +28,21 @@ unsigned load_image_texture(const std::string& path) {
     return texture;
 }
 
+unsigned make_image_texture(int width, int height, int channels, const uint8_t* texels) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const GLenum format = channels == 4 ? GL_RGBA : GL_RGB;
+    begin_pixel_transfer(1);
+    glTexImage2D(GL_TEXTURE_2D, 0, channels, width, height, 0, format, GL_UNSIGNED_BYTE, texels);
+    end_pixel_transfer();
+    return name;
+}
+
 std::array<uint8_t, 3> color_texel(const float rgb[3]) {
     std::array<uint8_t, 3> texel{};
     for (int k = 0; k < 3; ++k) {

@@ -13,6 +13,12 @@
 // the image library initialised for OpenGL and a current GL context.
 unsigned load_image_texture(const std::string& path);
 
+// A texture of an image in memory, made as ilutGLLoadImage makes one from an
+// image file: the channel count as internal format, linear filters, repeating
+// wrap, one level, left bound.  texels: width x height texels of `channels`
+// (3: RGB, 4: RGBA) bytes, rows bottom first without gaps.  Its GL name.
+unsigned make_image_texture(int width, int height, int channels, const uint8_t* texels);
+
 // The byte a material colour component (0..1) becomes in a texel, rounded
 // to nearest.
 std::array<uint8_t, 3> color_texel(const float rgb[3]);

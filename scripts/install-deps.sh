@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ clang cmake make pkg-config
   freeglut3-dev libglu1-mesa-dev libgl-dev libglx-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
-  libdevil-dev libimgui-dev libstb-dev
+  libdevil-dev libimgui-dev libstb-dev libtomlplusplus-dev
   libgtest-dev libgmock-dev libbenchmark-dev libtinyobjloader-dev libclang-rt-14-dev
   xvfb xauth xdotool x11-apps x11-utils ffmpeg imagemagick python3
   libx11-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev

@@ -1,14 +1,21 @@
 // Writes the sample assets into the folder given as the only argument:
 // beachball.obj (a sphere of radius 1: quads on the bands, triangle fans at
 // the poles), beachball.mtl (its texture through "map_Kd -o 0 0"),
-// beachball.tga (six coloured gores, white caps) and brush1.tga (a white dab
-// whose shape, soft-edged with bristle streaks, is in alpha).
+// beachball.tga (six coloured gores, white caps), brush1.tga (a white dab
+// whose shape, soft-edged with bristle streaks, is in alpha), the generated
+// brush library in brushes/ and the grounds under the paint in canvas/, each
+// named by its style-file name.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "brushes/brush_images.h"
+#include "brushes/canvas_images.h"
+#include "style/style_names.h"
 #include "tools/mesh_generator.h"
 #include "tools/tga_image.h"
 
@@ -66,6 +73,36 @@ std::string brush_texture() {
     return encode_tga(size, size, 4, rgba.data());
 }
 
+// The brushes "Brush" offers, as 32-bit TGA files.
+bool write_brush_library(const std::string& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    for (int k = 0; k < brush_shape_count; ++k) {
+        const RgbaImage image = make_brush_image(static_cast<BrushShape>(k));
+        if (image.width == 0) continue;  // an image file, not a generated brush
+        if (!write_file(folder + "/" + brush_names[k].key + ".tga",
+                        encode_tga(image.width, image.height, 4, image.rgba.data())))
+            return false;
+    }
+    return true;
+}
+
+// The grounds as 24-bit grey TGA files.
+bool write_grounds(const std::string& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    for (int k = 0; k < canvas_kind_count; ++k) {
+        const GreyImage image = make_canvas_image(static_cast<CanvasKind>(k));
+        if (image.width == 0) continue;  // no ground
+        std::vector<uint8_t> rgb;
+        rgb.reserve(image.grey.size() * 3);
+        for (uint8_t g : image.grey) rgb.insert(rgb.end(), {g, g, g});
+        if (!write_file(folder + "/" + canvas_names[k].key + ".tga", encode_tga(image.width, image.height, 3, rgb.data())))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -78,7 +115,8 @@ int main(int argc, char** argv) {
                     write_file(folder + "/beachball.mtl",
                                "# beach ball\nnewmtl beachball\nKd 1 1 1\nmap_Kd -o 0 0 beachball.tga\n") &&
                     write_file(folder + "/beachball.tga", beachball_texture()) &&
-                    write_file(folder + "/brush1.tga", brush_texture());
+                    write_file(folder + "/brush1.tga", brush_texture()) &&
+                    write_brush_library(folder + "/brushes") && write_grounds(folder + "/canvas");
     if (!ok) {
         std::fprintf(stderr, "make_assets: could not write into %s\n", folder.c_str());
         return 1;
