@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "style/style_settings.h"
+
 // Exit statuses of brushlume-render.
 constexpr int exit_ok = 0;
 constexpr int exit_usage = 2;          // unknown option, missing or out-of-range value
@@ -46,6 +48,9 @@ struct RenderOptions {
     int frame_count = 0;                   // --frames N, or --fps x --seconds
     int width = 0;                         // --frame-size W H, the drawing area in pixels
     int height = 0;
+    // The painting style's "Style" section; the stroke fields above are its
+    // stroke rows.
+    StyleSettings style;
     bool quiet = false;  // --quiet
     FrameOverlap overlap = FrameOverlap::by_cores;
 };

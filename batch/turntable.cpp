@@ -19,6 +19,7 @@
 #include "batch/offscreen_context.h"
 #include "model/image_texture.h"
 #include "model/mesh_model.h"
+#include "painterly_gl/brush_texture.h"
 #include "painterly_gl/paint_frame.h"
 #include "split_draw/split_draw.h"
 
@@ -78,7 +79,7 @@ std::string load_model(const std::string& path, MeshModel& model) {
 }
 
 StyleSettings painting_style(const RenderOptions& options) {
-    StyleSettings style;
+    StyleSettings style = options.style;
     style.strokes = options.strokes;
     style.orient = options.orient;
     style.threshold = options.threshold;
@@ -152,7 +153,9 @@ TurntableResult render_frames(const OffscreenContext& context, const RenderOptio
 
     // Textures die with the context; the model's with the record.
     unsigned brush = 0;
-    if (!options.brush_path.empty()) {
+    if (options.style.brush != BrushShape::image) {
+        brush = make_brush_texture(options.style.brush);
+    } else if (!options.brush_path.empty()) {
         brush = load_image_texture(options.brush_path);
         if (brush == 0) return failure(exit_brush_failed, "cannot load the brush image " + options.brush_path);
     }

@@ -1,0 +1,347 @@
+// brushlume-style-measure: how each painting style looks and runs, by the
+// measures its tuning aims at, from frames that brushlume-render's own
+// turntable paints offscreen (no display needed).
+//
+//   steady:  pixels that differ between two frames of a still model;
+//   turning: the mean absolute difference of consecutive frames turning 1
+//            degree a frame about Y, each blurred by a Gaussian of 4 pixels,
+//            over the plain view's (so brush grain moving with the model
+//            counts little, strokes that change or pop fully);
+//   detail:  on a ball of thin dark lines, the share of the plain view's line
+//            pixels that stay dark in the painting, and the share of its
+//            other pixels wrongly dark;
+//   marks:   the mean absolute Laplacian of the luminance inside the
+//            silhouette, the painting's over the plain view's;
+//   speed:   milliseconds a frame at two picture sizes, and over the
+//            "Specification" style at 20000 strokes at the first size.
+//
+// With --gallery DIR it writes, for every style, the ball, the kiosk and the
+// lines ball as small PNG files into DIR (which must exist).
+#include <IL/il.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "batch/render_options.h"
+#include "batch/turntable.h"
+#include "painterly/gaussian_blur.h"
+#include "style/named_styles.h"
+#include "tools/detail_models.h"
+#include "tools/exported_models.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;  // bottom row first
+};
+
+struct Model {
+    const char* name;
+    std::string path;
+    float angles[3];
+};
+
+std::string scratch_folder() {
+    std::string pattern = (fs::temp_directory_path() / "brushlume-style-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return std::string();
+    return pattern;
+}
+
+void write_files(const std::string& folder, const std::vector<GeneratedFile>& files) {
+    for (const GeneratedFile& f : files) std::ofstream(folder + "/" + f.name, std::ios::binary) << f.bytes;
+}
+
+Picture decode_png(const std::string& path) {
+    Picture p;
+    ILuint image = 0;
+    ilGenImages(1, &image);
+    ilBindImage(image);
+    ilEnable(IL_ORIGIN_SET);
+    ilOriginFunc(IL_ORIGIN_LOWER_LEFT);
+    if (ilLoad(IL_PNG, path.c_str())) {
+        p.width = ilGetInteger(IL_IMAGE_WIDTH);
+        p.height = ilGetInteger(IL_IMAGE_HEIGHT);
+        p.rgb.resize(3 * static_cast<size_t>(p.width) * p.height);
+        ilCopyPixels(0, 0, 0, p.width, p.height, 1, IL_RGB, IL_UNSIGNED_BYTE, p.rgb.data());
+    }
+    ilDisable(IL_ORIGIN_SET);
+    ilDeleteImages(1, &image);
+    return p;
+}
+
+RenderOptions options_for(const StyleSettings& style, const Model& model, int width, int height, bool painterly) {
+    RenderOptions o = default_render_options();
+    o.model_path = model.path;
+    o.painterly = painterly;
+    o.style = style;
+    o.strokes = style.strokes;
+    o.stroke_size = style.stroke_size;
+    o.growth = style.growth;
+    o.jitter = style.jitter;
+    o.orient = style.orient;
+    o.threshold = style.threshold;
+    o.width = width;
+    o.height = height;
+    for (int k = 0; k < 3; ++k) {
+        o.angles[k] = model.angles[k];
+        o.speed[k] = 0.0f;
+    }
+    o.quiet = true;
+    return o;
+}
+
+// Frames of `o` as PNG files in `folder`, decoded; empty when the run failed.
+std::vector<Picture> render(RenderOptions o, const std::string& folder, const std::string& brush) {
+    if (o.style.brush == BrushShape::image) o.brush_path = brush;
+    o.output_kind = OutputKind::png_frames;
+    o.output_path = folder + "/frame%04d.png";
+    std::srand(1);
+    const TurntableResult r = render_turntable(o, nullptr);
+    std::vector<Picture> frames;
+    if (r.status != exit_ok) {
+        std::fprintf(stderr, "brushlume-style-measure: %s\n", r.error.c_str());
+        return frames;
+    }
+    for (int k = 0; k < o.frame_count; ++k) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame%04d.png", k);
+        frames.push_back(decode_png(folder + name));
+        fs::remove(folder + name);
+    }
+    return frames;
+}
+
+// Milliseconds a frame of `o` written to an AVI movie, after one frame.
+double frame_ms(RenderOptions o, const std::string& folder, const std::string& brush, int frames) {
+    if (o.style.brush == BrushShape::image) o.brush_path = brush;
+    o.output_kind = OutputKind::movie;
+    o.output_path = folder + "/timing.avi";
+    o.speed[1] = 1.0f;
+    double best = 1e30;
+    for (int round = 0; round < 2; ++round) {
+        o.frame_count = frames;
+        std::srand(1);
+        const TurntableResult r = render_turntable(o, nullptr);
+        if (r.status != exit_ok) return -1.0;
+        best = std::min(best, 1000.0 * r.frame_seconds / frames);
+    }
+    fs::remove(o.output_path);
+    return best;
+}
+
+float luminance(const Picture& p, size_t i) {
+    return 0.30f * p.rgb[3 * i] + 0.59f * p.rgb[3 * i + 1] + 0.11f * p.rgb[3 * i + 2];
+}
+
+size_t differing_pixels(const Picture& a, const Picture& b) {
+    size_t n = 0;
+    for (size_t i = 0; i + 2 < a.rgb.size(); i += 3)
+        n += a.rgb[i] != b.rgb[i] || a.rgb[i + 1] != b.rgb[i + 1] || a.rgb[i + 2] != b.rgb[i + 2];
+    return n;
+}
+
+// Mean absolute difference of consecutive frames, per channel and pixel,
+// each frame blurred by a Gaussian of 4 pixels first.
+double blurred_change(const std::vector<Picture>& frames) {
+    std::vector<std::vector<float>> blurred;
+    for (const Picture& p : frames) {
+        std::vector<float> f(p.rgb.begin(), p.rgb.end());
+        gaussian_blur(f, p.width, p.height, 3, 4.0f);
+        blurred.push_back(std::move(f));
+    }
+    double sum = 0.0;
+    size_t count = 0;
+    for (size_t k = 1; k < blurred.size(); ++k) {
+        for (size_t i = 0; i < blurred[k].size(); ++i) sum += std::fabs(blurred[k][i] - blurred[k - 1][i]);
+        count += blurred[k].size();
+    }
+    return count ? sum / count : 0.0;
+}
+
+// Mean absolute 4-neighbour Laplacian of the luminance over the pixels where
+// `plain` shows the model (not black), away from the picture's border.
+double laplacian_inside(const Picture& p, const Picture& plain) {
+    double sum = 0.0;
+    size_t n = 0;
+    for (int y = 1; y + 1 < p.height; ++y)
+        for (int x = 1; x + 1 < p.width; ++x) {
+            const size_t i = static_cast<size_t>(y) * p.width + x;
+            if (luminance(plain, i) <= 0.0f) continue;
+            const float l = 4 * luminance(p, i) - luminance(p, i - 1) - luminance(p, i + 1) -
+                            luminance(p, i - p.width) - luminance(p, i + p.width);
+            sum += std::fabs(l);
+            ++n;
+        }
+    return n ? sum / n : 0.0;
+}
+
+struct Detail {
+    double kept = 0.0;         // share of line pixels dark in the painting
+    double wrongly_dark = 0.0; // share of the model's other pixels dark in it
+};
+
+// Line pixels: the plain lines ball darker than the plain blank ball by more
+// than `contrast`; dark in the painting: darker than the blank ball by half
+// that.
+Detail detail_kept(const Picture& painting, const Picture& lines, const Picture& blank) {
+    const float contrast = 60.0f;
+    size_t line_pixels = 0, kept = 0, other = 0, dark = 0;
+    for (size_t i = 0; i < static_cast<size_t>(blank.width) * blank.height; ++i) {
+        const float ground = luminance(blank, i);
+        if (ground <= 0.0f) continue;
+        const bool is_dark = luminance(painting, i) < ground - 0.5f * contrast;
+        if (luminance(lines, i) < ground - contrast) {
+            ++line_pixels;
+            kept += is_dark;
+        } else {
+            ++other;
+            dark += is_dark;
+        }
+    }
+    Detail d;
+    d.kept = line_pixels ? double(kept) / line_pixels : 0.0;
+    d.wrongly_dark = other ? double(dark) / other : 0.0;
+    return d;
+}
+
+void write_png(const Picture& p, const std::string& path) {
+    ILuint image = 0;
+    ilGenImages(1, &image);
+    ilBindImage(image);
+    ilTexImage(p.width, p.height, 1, 3, IL_RGB, IL_UNSIGNED_BYTE, const_cast<uint8_t*>(p.rgb.data()));
+    ilEnable(IL_FILE_OVERWRITE);
+    // DevIL keeps images with the origin at the lower left, as the rows are.
+    ilSave(IL_PNG, path.c_str());
+    ilDeleteImages(1, &image);
+}
+
+struct Options {
+    std::string assets = "assets";
+    std::string gallery;
+    std::vector<std::string> styles;
+    int width = 500, height = 600;
+    int large_width = 1920, large_height = 1080;
+    int turn_frames = 12;
+    int timing_frames = 6;
+    bool timing = true;
+};
+
+bool parse(int argc, char** argv, Options& o) {
+    for (int k = 1; k < argc; ++k) {
+        const std::string a = argv[k];
+        if (a == "--assets" && k + 1 < argc) {
+            o.assets = argv[++k];
+        } else if (a == "--gallery" && k + 1 < argc) {
+            o.gallery = argv[++k];
+        } else if (a == "--style" && k + 1 < argc) {
+            o.styles.push_back(argv[++k]);
+        } else if (a == "--frame-size" && k + 2 < argc) {
+            o.width = std::atoi(argv[++k]);
+            o.height = std::atoi(argv[++k]);
+        } else if (a == "--no-timing") {
+            o.timing = false;
+        } else {
+            std::fprintf(stderr,
+                         "usage: brushlume-style-measure [--assets DIR] [--style KEY]... [--frame-size W H] "
+                         "[--no-timing] [--gallery DIR]\n");
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parse(argc, argv, options)) return 2;
+    const std::string folder = scratch_folder();
+    if (folder.empty()) return 1;
+    write_files(folder, exported_models());
+    write_files(folder, detail_models());
+    const std::string assets = fs::absolute(options.assets).string();
+    const std::string brush = assets + "/brush1.tga";
+    const Model ball{"ball", assets + "/beachball.obj", {20.0f, 30.0f, 0.0f}};
+    const Model kiosk{"kiosk", folder + "/kiosk_mm.obj", {15.0f, -30.0f, 0.0f}};
+    const Model lines{"lines", folder + "/lines_ball.obj", {20.0f, 30.0f, 0.0f}};
+    const Model blank{"blank", folder + "/blank_ball.obj", {20.0f, 30.0f, 0.0f}};
+    const int w = options.width, h = options.height;
+
+    // The plain views the paintings are measured against.
+    RenderOptions plain_turn = options_for(StyleSettings(), ball, w, h, false);
+    plain_turn.speed[1] = 1.0f;
+    plain_turn.frame_count = options.turn_frames;
+    const double plain_change = blurred_change(render(plain_turn, folder, brush));
+    RenderOptions still = options_for(StyleSettings(), ball, w, h, false);
+    still.frame_count = 1;
+    const Picture plain_ball = render(still, folder, brush).at(0);
+    still.model_path = lines.path;
+    const Picture plain_lines = render(still, folder, brush).at(0);
+    still.model_path = blank.path;
+    const Picture plain_blank = render(still, folder, brush).at(0);
+    const double plain_marks = laplacian_inside(plain_ball, plain_ball);
+    std::printf("# plain view %d x %d: turning change %.3f, marks %.2f\n", w, h, plain_change, plain_marks);
+
+    double specification_ms = 0.0;
+    if (options.timing) {
+        StyleSettings most = StyleSettings();
+        most.strokes = 20000;
+        specification_ms = frame_ms(options_for(most, ball, w, h, true), folder, brush, options.timing_frames);
+        std::printf("# specification at 20000 strokes: %.1f ms a frame at %d x %d\n", specification_ms, w, h);
+    }
+    std::printf("| style | still: pixels changed | turning: change over plain | lines kept | wrongly dark | "
+                "marks over plain | ms at %dx%d | ms at %dx%d | over specification at 20000 |\n",
+                w, h, options.large_width, options.large_height);
+    std::printf("|---|---|---|---|---|---|---|---|---|\n");
+    for (int s = 0; s < named_style_count; ++s) {
+        const NamedStyle& named = named_styles()[s];
+        if (!options.styles.empty() &&
+            std::find(options.styles.begin(), options.styles.end(), named.key) == options.styles.end())
+            continue;
+        const StyleSettings& style = named.settings;
+        RenderOptions o = options_for(style, ball, w, h, true);
+        o.frame_count = 3;
+        const std::vector<Picture> still_frames = render(o, folder, brush);
+        if (still_frames.size() < 3) return 1;
+        const size_t still_changed = differing_pixels(still_frames[1], still_frames[2]);
+        o.frame_count = options.turn_frames;
+        o.speed[1] = 1.0f;
+        const double change = blurred_change(render(o, folder, brush)) / plain_change;
+        RenderOptions d = options_for(style, lines, w, h, true);
+        d.frame_count = 1;
+        const Detail detail = detail_kept(render(d, folder, brush).at(0), plain_lines, plain_blank);
+        const double marks = laplacian_inside(still_frames[0], plain_ball) / plain_marks;
+        double small_ms = 0.0, large_ms = 0.0;
+        if (options.timing) {
+            small_ms = frame_ms(options_for(style, ball, w, h, true), folder, brush, options.timing_frames);
+            large_ms = frame_ms(options_for(style, ball, options.large_width, options.large_height, true), folder,
+                                brush, options.timing_frames);
+        }
+        std::printf("| %s | %zu | %.2f | %.0f%% | %.1f%% | %.2f | %.1f | %.1f | %.2f |\n", named.label, still_changed,
+                    change, 100.0 * detail.kept, 100.0 * detail.wrongly_dark, marks, small_ms, large_ms,
+                    specification_ms > 0 ? small_ms / specification_ms : 0.0);
+        std::fflush(stdout);
+        if (!options.gallery.empty()) {
+            for (const Model* m : {&ball, &kiosk, &lines}) {
+                RenderOptions g = options_for(style, *m, 250, 300, true);
+                g.frame_count = 1;
+                const std::vector<Picture> frame = render(g, folder, brush);
+                if (!frame.empty()) write_png(frame[0], options.gallery + "/" + m->name + "-" + named.key + ".png");
+            }
+        }
+    }
+    fs::remove_all(folder);
+    return 0;
+}
