@@ -97,8 +97,8 @@ bool write_grounds(const std::string& folder) {
         std::vector<uint8_t> rgb;
         rgb.reserve(image.grey.size() * 3);
         for (uint8_t g : image.grey) rgb.insert(rgb.end(), {g, g, g});
-        if (!write_file(folder + "/" + canvas_names[k].key + ".tga", encode_tga(image.width, image.height, 3, rgb.data())))
-            return false;
+        const std::string path = folder + "/" + canvas_names[k].key + ".tga";
+        if (!write_file(path, encode_tga(image.width, image.height, 3, rgb.data()))) return false;
     }
     return true;
 }
