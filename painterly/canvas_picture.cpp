@@ -6,23 +6,29 @@
 
 #include "base/parallel_for.h"
 
-void make_canvas_picture(const std::array<float, 3>& background, const uint8_t* texture, int texture_width,
-                         int texture_height, int width, int height, std::vector<uint8_t>& out) {
+void make_canvas_picture(const std::array<float, 3>& background, const uint8_t* grain, int grain_width,
+                         int grain_height, int width, int height, std::vector<uint8_t>& colour,
+                         std::vector<uint8_t>& relief_height) {
     const size_t w = width > 0 ? static_cast<size_t>(width) : 0, h = height > 0 ? static_cast<size_t>(height) : 0;
-    out.resize(4 * w * h);
+    colour.resize(4 * w * h);
+    relief_height.resize(4 * w * h);
     float base[3];
     for (int k = 0; k < 3; ++k) base[k] = 255.0f * std::min(1.0f, std::max(0.0f, background[k]));
-    const bool tiled = texture && texture_width > 0 && texture_height > 0;
+    const bool tiled = grain && grain_width > 0 && grain_height > 0;
     parallel_for(h, 16, [&](size_t begin, size_t end) {
         for (size_t y = begin; y < end; ++y)
             for (size_t x = 0; x < w; ++x) {
-                uint8_t* o = out.data() + 4 * (y * w + x);
-                const uint8_t* t =
-                    tiled ? texture + 4 * ((y % texture_height) * static_cast<size_t>(texture_width) + x % texture_width)
-                          : nullptr;
-                for (int k = 0; k < 3; ++k)
-                    o[k] = static_cast<uint8_t>(std::lround(tiled ? base[k] * t[k] / 255.0f : base[k]));
-                o[3] = 255;
+                const int g = tiled ? grain[(y % grain_height) * static_cast<size_t>(grain_width) + x % grain_width]
+                                    : 128;
+                const float shade = 1.0f + grain_contrast * (g - 128) / 128.0f;
+                uint8_t* c = colour.data() + 4 * (y * w + x);
+                uint8_t* r = relief_height.data() + 4 * (y * w + x);
+                for (int k = 0; k < 3; ++k) {
+                    c[k] = static_cast<uint8_t>(std::lround(std::min(255.0f, base[k] * shade)));
+                    r[k] = static_cast<uint8_t>(tiled ? g / 4 : 0);
+                }
+                c[3] = 255;
+                r[3] = 255;
             }
     });
 }

@@ -1,15 +1,23 @@
-// The canvas under the paint: the style's background colour, times a canvas
-// or paper texture tiled over the picture at one texel per pixel.  No GL.
+// The canvas under the paint: the style's background colour, its grain
+// (a canvas weave or a paper texture, grey about 128) tiled over the picture
+// at one texel per pixel, and that grain as the height the paint's relief
+// starts from.  No GL.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
-// Fills `out` (RGBA, width x height, bottom row first, alpha 255) with
-// `background` (red, green, blue 0..1) times texture texel (x mod
-// texture_width, y mod texture_height) / 255 per channel; the background
-// alone when the texture is empty (texture_width or texture_height 0).
-// `texture` holds RGBA texels, bottom row first.
-void make_canvas_picture(const std::array<float, 3>& background, const uint8_t* texture, int texture_width,
-                         int texture_height, int width, int height, std::vector<uint8_t>& out);
+// How far the grain moves the background's brightness: a texel of 0 or 255
+// darkens or lightens it by this share.
+constexpr float grain_contrast = 0.12f;
+
+// Fills `colour` and `height` (RGBA, width x height, bottom row first, alpha
+// 255): colour the background (red, green, blue 0..1) times 1 +
+// grain_contrast x (g - 128) / 128, height g / 4 in every channel, g being
+// grain texel (x mod grain_width, y mod grain_height).  Without a grain
+// (grain_width or grain_height 0) the background alone and height 0.
+// `grain` holds one byte a texel, bottom row first.
+void make_canvas_picture(const std::array<float, 3>& background, const uint8_t* grain, int grain_width,
+                         int grain_height, int width, int height, std::vector<uint8_t>& colour,
+                         std::vector<uint8_t>& relief_height);

@@ -169,7 +169,8 @@ void add_reference_tensor(LayerReference& r, float sigma) {
     gaussian_blur(r.tensor, r.width, r.height, 3, sigma / r.scale);
 }
 
-float reference_edge_angle(const LayerReference& r, double wx, double wy, float threshold) {
+float reference_edge_angle(const LayerReference& r, double wx, double wy, float threshold, float* magnitude) {
+    if (magnitude) *magnitude = 0.0f;
     if (r.tensor.empty() || r.width <= 0 || r.height <= 0) return 0.0f;
     const Bilinear b = bilinear_at(r, wx, wy);
     float t[3];
@@ -178,6 +179,7 @@ float reference_edge_angle(const LayerReference& r, double wx, double wy, float 
         t[k] = (1 - b.fy) * ((1 - b.fx) * at(b.x0, b.y0) + b.fx * at(b.x1, b.y0)) +
                b.fy * ((1 - b.fx) * at(b.x0, b.y1) + b.fx * at(b.x1, b.y1));
     }
+    if (magnitude) *magnitude = std::sqrt(std::max(0.0f, t[0] + t[2]));
     // The doubled angle of the main gradient direction, (gxx - gyy, 2 gxy),
     // plus a weak vertical gradient of magnitude `threshold` (doubled: 180
     // degrees), so that without gradients the edge lies horizontal.

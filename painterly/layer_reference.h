@@ -57,5 +57,8 @@ void add_reference_tensor(LayerReference& reference, float sigma);
 // The direction of the edges at (wx, wy), degrees counter-clockwise from the
 // picture's x axis (0..180): normal to the tensor's main gradient direction,
 // eased toward 0 (horizontal) where its gradients are weaker than `threshold`
-// luminance per pixel.  Needs add_reference_tensor.
-float reference_edge_angle(const LayerReference& reference, double wx, double wy, float threshold);
+// luminance per pixel.  With `magnitude`, also the smoothed gradient's
+// magnitude there (the root of the tensor's trace).  Needs
+// add_reference_tensor; 0 (and magnitude 0) without it.
+float reference_edge_angle(const LayerReference& reference, double wx, double wy, float threshold,
+                           float* magnitude = nullptr);

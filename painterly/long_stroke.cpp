@@ -35,13 +35,11 @@ std::vector<WindowPoint> trace_stroke_path(const LayerReference& reference, Wind
     WindowPoint p = start;
     double last_x = 0.0, last_y = 0.0;  // the last step's direction; none at first
     for (int k = 0; k < steps; ++k) {
-        float gx, gy;
-        reference_gradient(reference, p.x, p.y, &gx, &gy);
-        const double magnitude = std::sqrt(static_cast<double>(gx) * gx + static_cast<double>(gy) * gy);
-        if (!(magnitude >= limits.gradient_threshold) || magnitude == 0.0) break;
-        // Along the edge: normal to the gradient, and on the side that does
-        // not turn back.
-        double dx = -gy / magnitude, dy = gx / magnitude;
+        float magnitude = 0.0f;
+        const double edge = reference_edge_angle(reference, p.x, p.y, limits.gradient_threshold, &magnitude);
+        if (magnitude < limits.gradient_threshold) break;
+        // Along the edge, on the side that does not turn back.
+        double dx = std::cos(edge * pi / 180.0), dy = std::sin(edge * pi / 180.0);
         if (k > 0) {
             if (dx * last_x + dy * last_y < 0) {
                 dx = -dx;

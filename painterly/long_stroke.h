@@ -1,8 +1,9 @@
 // Long, curved strokes (Hertzmann 1998): from its anchor a stroke walks
 // along the picture's edges -- normal to the luminance gradient of its
-// layer's reference, a step of half its width at a time -- until it has
-// reached its length, the gradient fades below a threshold, it leaves the
-// model, or the picture departs from the stroke's colour.  It is drawn as a
+// layer's reference, smoothed as the structure tensor smooths it
+// (painterly/layer_reference.h), a step of half its width at a time -- until
+// it has reached its length, the smoothed gradient fades below a threshold,
+// it leaves the model, or the picture departs from the stroke's colour.  It is drawn as a
 // strip of quads with the brush stretched along it.  Window pixels
 // throughout; no GL.
 #pragma once
@@ -19,7 +20,7 @@ struct StrokePathLimits {
     double step = 1.0;             // pixels per step: half the stroke's width
     double max_length = 0.0;       // pixels; under one step: no steps, a dab
     float curvature = 1.0f;        // 1 follows the edges, 0 keeps the first direction
-    float gradient_threshold = 0;  // stops where the gradient's magnitude is below it (luminance per pixel)
+    float gradient_threshold = 0;  // stops where the smoothed gradient's magnitude is below it (luminance per pixel)
     float colour_threshold = 0;    // stops where the reference is farther than this from the stroke's colour (RGB, 0..255)
 };
 
@@ -28,7 +29,8 @@ struct StrokePathLimits {
 constexpr double max_turn_degrees = 30.0;
 
 // The path of a stroke that starts at `start` with colour `rgb` (0..255):
-// start first, then one point per step taken.  A single point: a dab.
+// start first, then one point per step taken.  A single point: a dab.  The
+// reference needs its tensor (add_reference_tensor).
 std::vector<WindowPoint> trace_stroke_path(const LayerReference& reference, WindowPoint start, const float rgb[3],
                                            const StrokePathLimits& limits);
 

@@ -39,9 +39,11 @@ struct PaintPlan {
     // cleared (black) canvas, with nothing else below or after it.
     bool own_look = true;
     std::array<float, 3> background{0.0f, 0.0f, 0.0f};  // red, green, blue 0..1
-    // RGBA width x height, bottom row first: the canvas under the paint;
-    // empty for the background colour alone.
+    // RGBA width x height, bottom row first: the canvas under the paint and
+    // the height its grain gives the relief; both empty for the background
+    // colour alone.
     std::vector<uint8_t> canvas;
+    std::vector<uint8_t> canvas_height;
     std::vector<PlannedLayer> layers;
     float layer_threshold = 0.0f;  // colour error (RGB distance, 0..441) a finer layer paints over
     float relief = 0.0f;           // 0: flat; up to 1: the paint's height lit

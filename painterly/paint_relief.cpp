@@ -11,8 +11,8 @@ namespace {
 // Height units per pixel of slope at relief 1: a stroke's edge, which rises
 // from 0 to 1 over two or three pixels, then faces some 70 degrees off the
 // picture's plane.
-constexpr float slope_at_full_relief = 6.0f;
-constexpr float specular_share = 0.25f;
+constexpr float slope_at_full_relief = 2.5f;
+constexpr float specular_share = 0.1f;
 constexpr float shininess = 24.0f;
 
 }  // namespace

@@ -308,7 +308,7 @@ void plan_style_layers(const StyleFrame& frame, const std::vector<StyleLayer>& l
         PlannedLayer& layer = plan.layers[k];
         const double side = layer_side_pixels(frame, static_cast<int>(k));
         make_layer_reference(images, coverage, static_cast<float>(blur_per_side * side), layer.reference);
-        if (style.orient && style.steady)
+        if ((style.orient && style.steady) || style.stroke_length > 0.0f)
             add_reference_tensor(layer.reference, static_cast<float>(direction_blur_per_side * side));
         LayerContext c;
         c.layer = static_cast<int>(k);

@@ -3,6 +3,7 @@
 // arrays in drawing order.
 #include "painterly_gl/paint_frame.h"
 
+#include "brushes/canvas_images.h"
 #include "model/mesh_model.h"
 #include "painterly/canvas_picture.h"
 #include "painterly/edge_field.h"
@@ -42,6 +43,13 @@ int plan_own_look(const MeshModel& model, float angle_x, float angle_y, float an
     build_stroke_batch(images, controls, model.extent(), model.anchors, transform, planned, angles.data(),
                        plan.layers[0].vertices);
     return static_cast<int>(planned.size());
+}
+
+// The generated grounds, made once each.
+const GreyImage& canvas_grain(CanvasKind kind) {
+    static const GreyImage canvas = make_canvas_image(CanvasKind::canvas);
+    static const GreyImage paper = make_canvas_image(CanvasKind::paper);
+    return kind == CanvasKind::paper ? paper : canvas;
 }
 
 double eye_z_of_centre(const ProjectionState& projection, const Vector3& centre) {
@@ -108,8 +116,12 @@ int plan_frame_strokes(const MeshModel& model, float angle_x, float angle_y, flo
     plan.x = capture.area.x;
     plan.y = capture.area.y;
     plan.canvas.clear();
-    if (style.canvas != CanvasKind::none)
-        make_canvas_picture(style.background, nullptr, 0, 0, plan.width, plan.height, plan.canvas);
+    plan.canvas_height.clear();
+    if (style.canvas != CanvasKind::none) {
+        const GreyImage& grain = canvas_grain(style.canvas);
+        make_canvas_picture(style.background, grain.grey.data(), grain.width, grain.height, plan.width, plan.height,
+                            plan.canvas, plan.canvas_height);
+    }
     release_frame_images(images);
     return planned_stroke_count(plan);
 }

@@ -70,6 +70,8 @@ int draw_style_plan(unsigned brush_texture, const PaintPlan& plan) {
         std::vector<uint8_t> colour, height;
         read_back_rgba(plan.x, plan.y, plan.width, plan.height, colour);
         clear_to({0.0f, 0.0f, 0.0f});
+        if (!plan.canvas_height.empty())
+            write_rgba_pixels(plan.x, plan.y, plan.width, plan.height, plan.canvas_height.data());
         draw_heights(drawn);
         read_back_rgba(plan.x, plan.y, plan.width, plan.height, height);
         light_relief(colour.data(), height.data(), plan.width, plan.height, plan.relief);

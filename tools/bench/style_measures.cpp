@@ -22,6 +22,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +36,7 @@
 #include "batch/turntable.h"
 #include "painterly/gaussian_blur.h"
 #include "style/named_styles.h"
+#include "style/style_file.h"
 #include "tools/detail_models.h"
 #include "tools/exported_models.h"
 
@@ -231,11 +233,14 @@ struct Options {
     std::string assets = "assets";
     std::string gallery;
     std::vector<std::string> styles;
+    std::string overrides;  // style-file lines laid over every style but "Specification"
     int width = 500, height = 600;
     int large_width = 1920, large_height = 1080;
+    int gallery_width = 250, gallery_height = 300;
     int turn_frames = 12;
     int timing_frames = 6;
     bool timing = true;
+    bool measures = true;  // false: the gallery alone
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -250,16 +255,35 @@ bool parse(int argc, char** argv, Options& o) {
         } else if (a == "--frame-size" && k + 2 < argc) {
             o.width = std::atoi(argv[++k]);
             o.height = std::atoi(argv[++k]);
+        } else if (a == "--gallery-size" && k + 2 < argc) {
+            o.gallery_width = std::atoi(argv[++k]);
+            o.gallery_height = std::atoi(argv[++k]);
+        } else if (a == "--set" && k + 1 < argc) {
+            o.overrides += std::string(argv[++k]) + "\n";
+        } else if (a == "--gallery-only") {
+            o.measures = false;
         } else if (a == "--no-timing") {
             o.timing = false;
         } else {
             std::fprintf(stderr,
                          "usage: brushlume-style-measure [--assets DIR] [--style KEY]... [--frame-size W H] "
-                         "[--no-timing] [--gallery DIR]\n");
+                         "[--set 'key = value']... [--no-timing] [--gallery DIR] [--gallery-size W H]\n");
             return false;
         }
     }
     return true;
+}
+
+// The gallery's pictures of `style`, one per model, "MODEL-KEY.png".
+void write_gallery(const StyleSettings& style, const char* key, const std::vector<const Model*>& models,
+                   const Options& options, const std::string& folder, const std::string& brush) {
+    if (options.gallery.empty()) return;
+    for (const Model* m : models) {
+        RenderOptions g = options_for(style, *m, options.gallery_width, options.gallery_height, true);
+        g.frame_count = 1;
+        const std::vector<Picture> frame = render(g, folder, brush);
+        if (!frame.empty()) write_png(frame[0], options.gallery + "/" + m->name + "-" + key + ".png");
+    }
 }
 
 }  // namespace
@@ -279,6 +303,23 @@ int main(int argc, char** argv) {
     const Model blank{"blank", folder + "/blank_ball.obj", {20.0f, 30.0f, 0.0f}};
     const int w = options.width, h = options.height;
 
+    if (!options.measures) {
+        for (int s = 0; s < named_style_count; ++s) {
+            const NamedStyle& named = named_styles()[s];
+            if (!options.styles.empty() &&
+                std::find(options.styles.begin(), options.styles.end(), named.key) == options.styles.end())
+                continue;
+            StyleSettings style = named.settings;
+            std::string error;
+            if (s > 0 && !options.overrides.empty() && !read_style_text(options.overrides, "--set", style, error)) {
+                std::fprintf(stderr, "brushlume-style-measure: %s\n", error.c_str());
+                return 2;
+            }
+            write_gallery(style, named.key, {&ball, &kiosk, &lines}, options, folder, brush);
+        }
+        fs::remove_all(folder);
+        return 0;
+    }
     // The plain views the paintings are measured against.
     RenderOptions plain_turn = options_for(StyleSettings(), ball, w, h, false);
     plain_turn.speed[1] = 1.0f;
@@ -310,7 +351,12 @@ int main(int argc, char** argv) {
         if (!options.styles.empty() &&
             std::find(options.styles.begin(), options.styles.end(), named.key) == options.styles.end())
             continue;
-        const StyleSettings& style = named.settings;
+        StyleSettings style = named.settings;
+        std::string error;
+        if (s > 0 && !options.overrides.empty() && !read_style_text(options.overrides, "--set", style, error)) {
+            std::fprintf(stderr, "brushlume-style-measure: %s\n", error.c_str());
+            return 2;
+        }
         RenderOptions o = options_for(style, ball, w, h, true);
         o.frame_count = 3;
         const std::vector<Picture> still_frames = render(o, folder, brush);
@@ -333,14 +379,7 @@ int main(int argc, char** argv) {
                     change, 100.0 * detail.kept, 100.0 * detail.wrongly_dark, marks, small_ms, large_ms,
                     specification_ms > 0 ? small_ms / specification_ms : 0.0);
         std::fflush(stdout);
-        if (!options.gallery.empty()) {
-            for (const Model* m : {&ball, &kiosk, &lines}) {
-                RenderOptions g = options_for(style, *m, 250, 300, true);
-                g.frame_count = 1;
-                const std::vector<Picture> frame = render(g, folder, brush);
-                if (!frame.empty()) write_png(frame[0], options.gallery + "/" + m->name + "-" + named.key + ".png");
-            }
-        }
+        write_gallery(style, named.key, {&ball, &kiosk, &lines}, options, folder, brush);
     }
     fs::remove_all(folder);
     return 0;
