@@ -73,6 +73,7 @@ public:
     // generation and seeding values they were placed for; both empty until a
     // style asks for them.
     std::vector<std::vector<Vector3>> layer_anchors;
+    std::vector<std::vector<Vector3>> layer_normals;  // each anchor's triangle's unit normal
     std::vector<uint64_t> layer_anchor_key;
 
     std::unique_ptr<MovieWriter> movie;  // writer of the running recording, or null

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "base/parallel_for.h"
+#include "painterly/layer_reference.h"
 
 void make_canvas_picture(const std::array<float, 3>& background, const uint8_t* grain, int grain_width,
                          int grain_height, int width, int height, std::vector<uint8_t>& colour,
@@ -29,6 +30,25 @@ void make_canvas_picture(const std::array<float, 3>& background, const uint8_t* 
                 }
                 c[3] = 255;
                 r[3] = 255;
+            }
+    });
+}
+
+void lay_underpainting(const LayerReference& reference, float opacity, int width, int height,
+                       std::vector<uint8_t>& colour) {
+    if (!(opacity > 0.0f) || width <= 0 || height <= 0) return;
+    parallel_for(static_cast<size_t>(height), 16, [&](size_t begin, size_t end) {
+        for (size_t y = begin; y < end; ++y)
+            for (int x = 0; x < width; ++x) {
+                const double wx = x + 0.5, wy = y + 0.5;
+                const float c = reference_coverage_between(reference, wx, wy);
+                const float t = std::min(1.0f, std::max(0.0f, (c - 0.3f) / 0.4f));
+                const float a = opacity * t * t * (3.0f - 2.0f * t);
+                if (!(a > 0.0f)) continue;
+                float rgb[3];
+                reference_colour(reference, wx, wy, rgb);
+                uint8_t* o = colour.data() + 4 * (y * static_cast<size_t>(width) + x);
+                for (int k = 0; k < 3; ++k) o[k] = static_cast<uint8_t>(std::lround(a * rgb[k] + (1.0f - a) * o[k]));
             }
     });
 }

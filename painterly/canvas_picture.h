@@ -21,3 +21,13 @@ constexpr float grain_contrast = 0.12f;
 void make_canvas_picture(const std::array<float, 3>& background, const uint8_t* grain, int grain_width,
                          int grain_height, int width, int height, std::vector<uint8_t>& colour,
                          std::vector<uint8_t>& relief_height);
+
+struct LayerReference;
+
+// Lays a wash of `reference`'s colours (painterly/layer_reference.h) over
+// `colour` (RGBA, width x height, bottom row first): at every window pixel
+// the reference's colour there with opacity `opacity` times its coverage
+// eased from 0 at 0.3 to 1 at 0.7, so that the wash keeps within the model
+// with a soft edge.
+void lay_underpainting(const LayerReference& reference, float opacity, int width, int height,
+                       std::vector<uint8_t>& colour);

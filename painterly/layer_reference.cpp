@@ -191,3 +191,11 @@ float reference_edge_angle(const LayerReference& r, double wx, double wy, float 
     if (edge < 0.0) edge += 180.0;
     return static_cast<float>(edge);
 }
+
+float reference_coverage_between(const LayerReference& r, double wx, double wy) {
+    if (r.width <= 0 || r.height <= 0) return 0.0f;
+    const Bilinear b = bilinear_at(r, wx, wy);
+    const auto at = [&r](int x, int y) { return r.coverage[static_cast<size_t>(y) * r.width + x]; };
+    return (1 - b.fy) * ((1 - b.fx) * at(b.x0, b.y0) + b.fx * at(b.x1, b.y0)) +
+           b.fy * ((1 - b.fx) * at(b.x0, b.y1) + b.fx * at(b.x1, b.y1));
+}

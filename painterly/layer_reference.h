@@ -43,6 +43,8 @@ void reference_gradient(const LayerReference& reference, double wx, double wy, f
 
 // The coverage at the reference pixel under (wx, wy); 0 outside.
 float reference_coverage(const LayerReference& reference, double wx, double wy);
+// The coverage at (wx, wy) between reference pixels, clamped to the edge.
+float reference_coverage_between(const LayerReference& reference, double wx, double wy);
 
 // Window pixels of `values` (width x height x channels floats) averaged into
 // blocks of scale x scale, ceil-sized; partial blocks average what they hold.

@@ -32,7 +32,9 @@ struct LayerSeeding {
 bool operator==(const LayerSeeding& a, const LayerSeeding& b);
 
 // Places layer_anchor_count anchors for every layer of `seeding`, layer by
-// layer, into anchors[layer] (resized to seeding.layers).  Each anchor at the
+// layer, into anchors[layer] (resized to seeding.layers), and the unit
+// normal of each one's triangle (by its winding; 0 for a triangle of no
+// area) into normals[layer][k].  Each anchor at the
 // point of its triangle given by the steady values point_u and point_v of
 // (seed, layer, k); the triangles chosen as seed_anchors chooses them
 // (painterly/stroke_seeding.h), or over the surface by area on every mesh when
@@ -40,4 +42,4 @@ bool operator==(const LayerSeeding& a, const LayerSeeding& b);
 // gives empty layers.
 void seed_layer_anchors(const std::vector<Vector3>& vertices, const std::vector<int32_t>& vertex_indices,
                         const std::vector<uint8_t>& is_triangle, int32_t face_count, const LayerSeeding& seeding,
-                        std::vector<std::vector<Vector3>>& anchors);
+                        std::vector<std::vector<Vector3>>& anchors, std::vector<std::vector<Vector3>>& normals);

@@ -27,20 +27,41 @@ void turn_toward(double* dx, double* dy, double wx, double wy) {
 
 }  // namespace
 
+namespace {
+
+// Whether a stroke may reach q: on the model, near its colour and where the
+// smoothed gradient is strong enough.
+bool may_reach(const LayerReference& reference, const WindowPoint& q, const float rgb[3],
+               const StrokePathLimits& limits) {
+    if (reference_coverage(reference, q.x, q.y) < 0.5f) return false;
+    float here[3];
+    reference_colour(reference, q.x, q.y, here);
+    if (colour_distance(here, rgb) > limits.colour_threshold) return false;
+    float magnitude = 0.0f;
+    reference_edge_angle(reference, q.x, q.y, limits.gradient_threshold, &magnitude);
+    return magnitude >= limits.gradient_threshold;
+}
+
+// Bisections that find where, within a step, a stroke must stop.
+constexpr int stop_bisections = 6;
+// A last piece shorter than this, in pixels, is left off.
+constexpr double shortest_piece = 0.25;
+
+}  // namespace
+
 std::vector<WindowPoint> trace_stroke_path(const LayerReference& reference, WindowPoint start, const float rgb[3],
                                            const StrokePathLimits& limits) {
     std::vector<WindowPoint> path{start};
     if (!(limits.step > 0.0)) return path;
-    const int steps = static_cast<int>(limits.max_length / limits.step);
     WindowPoint p = start;
     double last_x = 0.0, last_y = 0.0;  // the last step's direction; none at first
-    for (int k = 0; k < steps; ++k) {
-        float magnitude = 0.0f;
-        const double edge = reference_edge_angle(reference, p.x, p.y, limits.gradient_threshold, &magnitude);
-        if (magnitude < limits.gradient_threshold) break;
+    // The stroke ends exactly where a limit is met, within its last step, so
+    // that its length changes smoothly as the picture does.
+    for (double remaining = limits.max_length; remaining > shortest_piece;) {
+        const double edge = reference_edge_angle(reference, p.x, p.y, limits.gradient_threshold);
         // Along the edge, on the side that does not turn back.
         double dx = std::cos(edge * pi / 180.0), dy = std::sin(edge * pi / 180.0);
-        if (k > 0) {
+        if (path.size() > 1) {
             if (dx * last_x + dy * last_y < 0) {
                 dx = -dx;
                 dy = -dy;
@@ -59,15 +80,23 @@ std::vector<WindowPoint> trace_stroke_path(const LayerReference& reference, Wind
             dy = last_y;
             turn_toward(&dx, &dy, bx, by);
         }
-        const WindowPoint next{p.x + limits.step * dx, p.y + limits.step * dy};
-        if (reference_coverage(reference, next.x, next.y) < 0.5f) break;
-        float here[3];
-        reference_colour(reference, next.x, next.y, here);
-        if (colour_distance(here, rgb) > limits.colour_threshold) break;
-        path.push_back(next);
-        p = next;
-        last_x = dx;
-        last_y = dy;
+        const double length = std::min(limits.step, remaining);
+        const auto along = [&](double t) { return WindowPoint{p.x + t * length * dx, p.y + t * length * dy}; };
+        if (may_reach(reference, along(1.0), rgb, limits)) {
+            p = along(1.0);
+            path.push_back(p);
+            remaining -= length;
+            last_x = dx;
+            last_y = dy;
+            continue;
+        }
+        double low = 0.0, high = 1.0;
+        for (int k = 0; k < stop_bisections; ++k) {
+            const double mid = 0.5 * (low + high);
+            (may_reach(reference, along(mid), rgb, limits) ? low : high) = mid;
+        }
+        if (low * length > shortest_piece) path.push_back(along(low));
+        break;
     }
     return path;
 }

@@ -29,8 +29,10 @@ struct StrokePathLimits {
 constexpr double max_turn_degrees = 30.0;
 
 // The path of a stroke that starts at `start` with colour `rgb` (0..255):
-// start first, then one point per step taken.  A single point: a dab.  The
-// reference needs its tensor (add_reference_tensor).
+// start first, then one point per step taken, the last step cut short
+// where a limit is met within it (found by bisection), so that a stroke's
+// length follows the picture smoothly.  A single point: a dab.  The reference
+// needs its tensor (add_reference_tensor).
 std::vector<WindowPoint> trace_stroke_path(const LayerReference& reference, WindowPoint start, const float rgb[3],
                                            const StrokePathLimits& limits);
 

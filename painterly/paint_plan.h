@@ -1,9 +1,10 @@
 // What a painterly frame hands to GL once its strokes are worked out: a
 // canvas, then layers of strokes, coarse to fine, each a list of quads (four
-// eye-space vertices with the brush's coordinates and one RGBA colour each);
-// a finer layer's strokes are drawn only where the canvas painted so far
-// still differs from the layer's reference picture; and, for paint relief,
-// the same strokes once more into a height picture.  No GL.
+// eye-space vertices with the brush's coordinates and one RGBA colour each)
+// drawn in their order, each over all before it (no depth test); a finer
+// layer's strokes are drawn only where the canvas painted so far still
+// differs from the layer's reference picture; and, for paint relief, the
+// same strokes once more into a height picture.  No GL.
 #pragma once
 
 #include <array>
@@ -20,6 +21,12 @@ struct LayerStroke {
     uint32_t vertex_count = 0;  // 4 for a dab, 4 per piece of a long stroke
     float x = 0.0f, y = 0.0f;   // centre, window pixels
     float radius = 0.0f;        // half the side of the square, window pixels
+    // Drawing order: the anchor's distance from the eye plus a fixed offset
+    // of its own of up to twice its side, so that strokes that overlap keep
+    // their order as the model turns instead of swapping on top of each other,
+    // while parts of the model that lie apart still come back to front.
+    // Larger first.
+    float order = 0.0f;
 };
 
 struct PlannedLayer {

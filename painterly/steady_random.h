@@ -8,7 +8,7 @@
 
 // Which value of a stroke: one per use, so that no two uses share a value.
 enum class SteadyValue : uint32_t {
-    jitter_x, jitter_y, hue, saturation, value, opacity, angle,
+    jitter_x, jitter_y, hue, saturation, value, opacity, angle, order,
     point_u, point_v,  // the anchor's point in its triangle
 };
 

@@ -9,8 +9,10 @@
 #include <cassert>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 #include "base/parallel_for.h"
+#include "painterly/canvas_picture.h"
 #include "painterly/layer_reference.h"
 #include "painterly/long_stroke.h"
 #include "painterly/steady_random.h"
@@ -28,6 +30,12 @@ constexpr double blur_per_side = 0.25;
 // The blur of the direction field: twice the stroke's side, so directions
 // reach across flat parts between edges.
 constexpr double direction_blur_per_side = 1.0;
+// The cosines between a surface's normal and the line of sight below which
+// its strokes do not show, and above which they show whole.
+constexpr double facing_none = 0.05;
+constexpr double facing_full = 0.3;
+// The spread of a stroke's drawing-order offset, in stroke sides.
+constexpr double order_spread = 4.0;
 // Strokes come in blocks this long, each worked out on one thread.
 constexpr size_t block_strokes = 256;
 
@@ -89,6 +97,23 @@ float depth_visibility(const StyleFrame& frame, int px, int py, double eye_z, do
     return static_cast<float>(std::min(1.0, std::max(0.0, 2.0 - behind / tolerance)));
 }
 
+// How much of a stroke shows by how squarely its surface faces the eye:
+// none edge-on, all from facing_full on, so that strokes leave and enter at
+// the silhouette gradually.  Either side of the surface counts, as the mesh
+// is drawn from both.  A normal of no length counts as facing.
+float facing_visibility(const StyleFrame& frame, const Vector3& normal, const double eye[3]) {
+    const double* m = frame.projection.modelview;
+    const double nx = m[0] * normal.x + m[4] * normal.y + m[8] * normal.z;
+    const double ny = m[1] * normal.x + m[5] * normal.y + m[9] * normal.z;
+    const double nz = m[2] * normal.x + m[6] * normal.y + m[10] * normal.z;
+    const double nl = std::sqrt(nx * nx + ny * ny + nz * nz);
+    const double el = std::sqrt(eye[0] * eye[0] + eye[1] * eye[1] + eye[2] * eye[2]);
+    if (!(nl > 0.0) || !(el > 0.0)) return 1.0f;
+    const double facing = std::fabs(nx * eye[0] + ny * eye[1] + nz * eye[2]) / (nl * el);
+    const double t = std::min(1.0, std::max(0.0, (facing - facing_none) / (facing_full - facing_none)));
+    return static_cast<float>(t * t * (3.0 - 2.0 * t));
+}
+
 // The values of one stroke that are random: steady ones from its index, or
 // derived from the two rand values drawn for it.
 struct StrokeRandom {
@@ -122,7 +147,10 @@ void add_stroke(const LayerContext& c, const PlannedStroke& p, StrokeBlock& out)
     const double side = in_pixels ? style.stroke_pixels * c.side_scale
                                   : style.stroke_size * static_cast<double>(frame.extent) * c.side_scale / per_pixel;
     float visible = 1.0f;
-    if (c.hides) visible = depth_visibility(frame, p.px, p.py, eye[2], 0.5 * side * per_pixel);
+    if (c.hides) {
+        visible = depth_visibility(frame, p.px, p.py, eye[2], 0.5 * side * per_pixel);
+        if (c.input->normals) visible *= facing_visibility(frame, (*c.input->normals)[static_cast<size_t>(p.anchor)], eye);
+    }
     if (!(visible > 0.0f)) return;
 
     const StrokeRandom random{&style, c.layer, &p};
@@ -171,7 +199,8 @@ void add_stroke(const LayerContext& c, const PlannedStroke& p, StrokeBlock& out)
     }
     const double ca = std::cos(angle * pi / 180.0), sa = std::sin(angle * pi / 180.0);
     const double length = side * grow;
-    const double width = length * frame.brush_aspect;
+    // Brush images are square: the mark lies within, along s.
+    const double width = length;
     const WindowPoint centre{wx + grow * (ca * jx - sa * jy), wy + grow * (sa * jx + ca * jy)};
 
     std::vector<StripCorner> corners;
@@ -199,6 +228,7 @@ void add_stroke(const LayerContext& c, const PlannedStroke& p, StrokeBlock& out)
     stroke.x = static_cast<float>(centre.x);
     stroke.y = static_cast<float>(centre.y);
     stroke.radius = static_cast<float>(0.5 * length);
+    stroke.order = static_cast<float>(-eye[2] + order_spread * side * per_pixel * (random.unit(SteadyValue::order) - 0.5));
     for (const StripCorner& corner : corners) {
         double ex, ey;
         eye_of_window(frame.projection, corner.x, corner.y, eye[2], &ex, &ey);
@@ -226,15 +256,22 @@ void plan_layer(const LayerContext& c, const std::vector<PlannedStroke>& candida
             for (size_t k = b * block_strokes; k < last; ++k) add_stroke(c, candidates[k], out[b]);
         }
     });
+    // Strokes in their drawing order; equal keys keep the order of depth.
+    std::vector<std::pair<const StrokeBlock*, size_t>> strokes;
+    for (const StrokeBlock& block : out)
+        for (size_t k = 0; k < block.strokes.size(); ++k) strokes.emplace_back(&block, k);
+    std::stable_sort(strokes.begin(), strokes.end(), [](const auto& a, const auto& b) {
+        return a.first->strokes[a.second].order > b.first->strokes[b.second].order;
+    });
     layer.vertices.clear();
     layer.strokes.clear();
-    for (StrokeBlock& block : out) {
-        const uint32_t base = static_cast<uint32_t>(layer.vertices.size());
-        for (LayerStroke s : block.strokes) {
-            s.first_vertex += base;
-            layer.strokes.push_back(s);
-        }
-        layer.vertices.insert(layer.vertices.end(), block.vertices.begin(), block.vertices.end());
+    layer.strokes.reserve(strokes.size());
+    for (const auto& [block, k] : strokes) {
+        LayerStroke s = block->strokes[k];
+        const auto first = block->vertices.begin() + s.first_vertex;
+        s.first_vertex = static_cast<uint32_t>(layer.vertices.size());
+        layer.vertices.insert(layer.vertices.end(), first, first + s.vertex_count);
+        layer.strokes.push_back(s);
     }
 }
 
@@ -254,6 +291,18 @@ std::vector<uint8_t> coverage_of(const FrameImages& images) {
     return coverage;
 }
 
+void lay_canvas(const StyleFrame& frame, const LayerReference& coarse, PaintPlan& plan) {
+    const StyleSettings& style = *frame.style;
+    plan.canvas.clear();
+    plan.canvas_height.clear();
+    if (style.canvas == CanvasKind::none && !(style.underpainting > 0.0f)) return;
+    const bool grain = style.canvas != CanvasKind::none;
+    make_canvas_picture(style.background, grain ? frame.grain : nullptr, grain ? frame.grain_width : 0,
+                        grain ? frame.grain_height : 0, plan.width, plan.height, plan.canvas, plan.canvas_height);
+    if (!grain) plan.canvas_height.clear();
+    lay_underpainting(coarse, style.underpainting, plan.width, plan.height, plan.canvas);
+}
+
 }  // namespace
 
 bool paints_own_look(const StyleSettings& style) {
@@ -263,7 +312,7 @@ bool paints_own_look(const StyleSettings& style) {
            style.hue_jitter == own.hue_jitter && style.saturation_jitter == own.saturation_jitter &&
            style.value_jitter == own.value_jitter && style.opacity_min == own.opacity_min &&
            style.opacity_max == own.opacity_max && same_colour(style.background, own.background) &&
-           style.canvas == own.canvas && style.relief == own.relief;
+           style.canvas == own.canvas && style.underpainting == own.underpainting && style.relief == own.relief;
 }
 
 StrokeControls own_stroke_controls(const StyleSettings& style) {
@@ -323,6 +372,7 @@ void plan_style_layers(const StyleFrame& frame, const std::vector<StyleLayer>& l
         c.hides = k > 0 || style.steady;
         layer.selective = k > 0;
         plan_layer(c, candidates[k], layer);
+        if (k == 0) lay_canvas(frame, layer.reference, plan);
         // Only a finer layer's reference is needed once its strokes are made.
         if (!layer.selective) layer.reference = LayerReference();
     }

@@ -46,13 +46,16 @@ struct StyleFrame {
     ProjectionState projection{};             // the frame's, anchors in model coordinates
     float extent = 0.0f;                      // the model's, model units
     double model_eye_z = -1.0;                // eye z of the model's centre
-    float brush_aspect = 1.0f;                // the brush image's height over its width
+    // The canvas's grain (one byte a texel, bottom row first), or none.
+    const uint8_t* grain = nullptr;
+    int grain_width = 0, grain_height = 0;
 };
 
-// One layer's anchors (model coordinates) and their order (every anchor
-// projected, farthest first).
+// One layer's anchors (model coordinates), their surface normals (or null:
+// none known) and their order (every anchor projected, farthest first).
 struct StyleLayer {
     const std::vector<Vector3>* anchors = nullptr;
+    const std::vector<Vector3>* normals = nullptr;
     const StrokeOrder* order = nullptr;
 };
 
@@ -61,7 +64,9 @@ struct StyleLayer {
 // centre; each finer layer layer_size times the one before.
 double layer_side_pixels(const StyleFrame& frame, int layer);
 
-// Fills plan.layers (one per entry of `layers`), plan.background,
-// plan.layer_threshold and plan.relief for the frame; plan.own_look false.
-// Draws the rand values of a non-steady style here, in drawing order.
+// Fills plan.layers (one per entry of `layers`), plan.background, the canvas
+// (painterly/canvas_picture.h: the grain when the style has a canvas, the
+// underpainting over it), plan.layer_threshold and plan.relief for the
+// frame; plan.own_look false.  Draws the rand values of a non-steady style
+// here, in drawing order.
 void plan_style_layers(const StyleFrame& frame, const std::vector<StyleLayer>& layers, PaintPlan& plan);

@@ -40,7 +40,7 @@ bool place_layer_anchors(MeshModel& model, const StyleSettings& style) {
     const std::vector<uint64_t> key = seeding_key(model.generation, seeding);
     if (key == model.layer_anchor_key) return false;
     seed_layer_anchors(model.vertices, model.vertex_indices, model.is_triangle, model.face_count, seeding,
-                       model.layer_anchors);
+                       model.layer_anchors, model.layer_normals);
     model.layer_anchor_key = key;
     return true;
 }

@@ -5,7 +5,6 @@
 
 #include "brushes/canvas_images.h"
 #include "model/mesh_model.h"
-#include "painterly/canvas_picture.h"
 #include "painterly/edge_field.h"
 #include "painterly/smoothing.h"
 #include "painterly/stroke_orientation.h"
@@ -99,8 +98,10 @@ int plan_frame_strokes(const MeshModel& model, float angle_x, float angle_y, flo
             if (any_pixel) order_strokes(model, capture.projection, orders[0]);
         } else {
             static const std::vector<Vector3> none;
-            const bool placed = static_cast<size_t>(k) < model.layer_anchors.size();
+            const bool placed = static_cast<size_t>(k) < model.layer_anchors.size() &&
+                                model.layer_normals.size() == model.layer_anchors.size();
             layer.anchors = placed ? &model.layer_anchors[static_cast<size_t>(k)] : &none;
+            layer.normals = placed ? &model.layer_normals[static_cast<size_t>(k)] : nullptr;
             if (any_pixel) order_points(*layer.anchors, capture.projection, orders[static_cast<size_t>(k)]);
         }
     }
@@ -112,16 +113,15 @@ int plan_frame_strokes(const MeshModel& model, float angle_x, float angle_y, flo
     frame.projection = capture.projection;
     frame.extent = model.extent();
     frame.model_eye_z = eye_z_of_centre(capture.projection, model.box.centre);
+    if (style.canvas != CanvasKind::none) {
+        const GreyImage& grain = canvas_grain(style.canvas);
+        frame.grain = grain.grey.data();
+        frame.grain_width = grain.width;
+        frame.grain_height = grain.height;
+    }
     plan_style_layers(frame, layers, plan);
     plan.x = capture.area.x;
     plan.y = capture.area.y;
-    plan.canvas.clear();
-    plan.canvas_height.clear();
-    if (style.canvas != CanvasKind::none) {
-        const GreyImage& grain = canvas_grain(style.canvas);
-        make_canvas_picture(style.background, grain.grey.data(), grain.width, grain.height, plan.width, plan.height,
-                            plan.canvas, plan.canvas_height);
-    }
     release_frame_images(images);
     return planned_stroke_count(plan);
 }

@@ -35,7 +35,6 @@ void draw_heights(const std::vector<std::vector<StrokeVertex>>& layers) {
     glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_ALPHA, GL_SRC_ALPHA);
     std::vector<StrokeVertex> white;
     for (size_t k = 0; k < layers.size(); ++k) {
-        if (k > 0) glClear(GL_DEPTH_BUFFER_BIT);
         white = layers[k];
         for (StrokeVertex& v : white) v.r = v.g = v.b = 1.0f;
         submit_stroke_batch(white);
@@ -49,6 +48,9 @@ int draw_style_plan(unsigned brush_texture, const PaintPlan& plan) {
     clear_to(plan.background);
     if (!plan.canvas.empty()) write_rgba_pixels(plan.x, plan.y, plan.width, plan.height, plan.canvas.data());
     bind_brush(brush_texture);
+    // Each stroke over all before it, in the plan's order.
+    glPushAttrib(GL_ENABLE_BIT);
+    glDisable(GL_DEPTH_TEST);
     std::vector<std::vector<StrokeVertex>> drawn(plan.layers.size());
     std::vector<uint8_t> canvas;
     size_t strokes = 0;
@@ -62,7 +64,6 @@ int draw_style_plan(unsigned brush_texture, const PaintPlan& plan) {
             LayerError error;
             make_layer_error(layer.reference, canvas.data(), plan.width, plan.height, error);
             strokes += select_layer_strokes(layer, error, plan.layer_threshold, drawn[k]);
-            glClear(GL_DEPTH_BUFFER_BIT);
         }
         submit_stroke_batch(drawn[k]);
     }
@@ -77,5 +78,6 @@ int draw_style_plan(unsigned brush_texture, const PaintPlan& plan) {
         light_relief(colour.data(), height.data(), plan.width, plan.height, plan.relief);
         write_rgba_pixels(plan.x, plan.y, plan.width, plan.height, colour.data());
     }
+    glPopAttrib();
     return static_cast<int>(strokes);
 }

@@ -47,5 +47,6 @@ struct StyleSettings {
     float opacity_max = 1.0f;               // opacity-max, "Opacity Max", 0..1
     std::array<float, 3> background{0.0f, 0.0f, 0.0f};  // background, "Background", "#rrggbb" in files and options
     CanvasKind canvas = CanvasKind::none;   // canvas, "Canvas"
+    float underpainting = 0.0f;             // underpainting, "Underpainting", 0..1: opacity of a wash of the coarsest layer's colours over the model, under the strokes
     float relief = 0.0f;                    // relief, "Relief", 0..1: paint height lit; 0 = flat
 };

@@ -241,6 +241,7 @@ struct Options {
     int timing_frames = 6;
     bool timing = true;
     bool measures = true;  // false: the gallery alone
+    std::string turn_pictures;  // the first two turning frames and their blurred difference, x 8
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -260,6 +261,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.gallery_height = std::atoi(argv[++k]);
         } else if (a == "--set" && k + 1 < argc) {
             o.overrides += std::string(argv[++k]) + "\n";
+        } else if (a == "--turn-pictures" && k + 1 < argc) {
+            o.turn_pictures = argv[++k];
         } else if (a == "--gallery-only") {
             o.measures = false;
         } else if (a == "--no-timing") {
@@ -272,6 +275,20 @@ bool parse(int argc, char** argv, Options& o) {
         }
     }
     return true;
+}
+
+// `a`, `b` and their difference, each blurred by 4 pixels, times 8, as
+// PREFIX-0.png, PREFIX-1.png and PREFIX-change.png.
+void write_turn_pictures(const Picture& a, const Picture& b, const std::string& prefix) {
+    write_png(a, prefix + "-0.png");
+    write_png(b, prefix + "-1.png");
+    std::vector<float> fa(a.rgb.begin(), a.rgb.end()), fb(b.rgb.begin(), b.rgb.end());
+    gaussian_blur(fa, a.width, a.height, 3, 4.0f);
+    gaussian_blur(fb, b.width, b.height, 3, 4.0f);
+    Picture d = a;
+    for (size_t i = 0; i < fa.size(); ++i)
+        d.rgb[i] = static_cast<uint8_t>(std::min(255.0f, 8.0f * std::fabs(fa[i] - fb[i])));
+    write_png(d, prefix + "-change.png");
 }
 
 // The gallery's pictures of `style`, one per model, "MODEL-KEY.png".
@@ -364,7 +381,10 @@ int main(int argc, char** argv) {
         const size_t still_changed = differing_pixels(still_frames[1], still_frames[2]);
         o.frame_count = options.turn_frames;
         o.speed[1] = 1.0f;
-        const double change = blurred_change(render(o, folder, brush)) / plain_change;
+        const std::vector<Picture> turning = render(o, folder, brush);
+        const double change = blurred_change(turning) / plain_change;
+        if (!options.turn_pictures.empty() && turning.size() >= 2)
+            write_turn_pictures(turning[0], turning[1], options.turn_pictures + "/" + named.key);
         RenderOptions d = options_for(style, lines, w, h, true);
         d.frame_count = 1;
         const Detail detail = detail_kept(render(d, folder, brush).at(0), plain_lines, plain_blank);
