@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/picture_drag.h"
+#include "app/style_actions.h"
 #include "base/report.h"
 #include "model/image_texture.h"
 #include "model/mesh_model.h"
@@ -87,6 +88,15 @@ void on_control(int id) {
         break;
     case ID_RESET_ROTATIONS:
         app.angle_x = app.angle_y = app.angle_z = 0.0f;
+        break;
+    case ID_CHOOSE_STYLE:
+        choose_style();
+        break;
+    case ID_LOAD_STYLE:
+        load_style();
+        break;
+    case ID_SAVE_STYLE:
+        save_style();
         break;
     default:
         break;

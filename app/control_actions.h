@@ -2,7 +2,8 @@
 // keyboard and mouse handlers of the main window, and quitting.
 #pragma once
 
-// Dispatches the callback ids of the panel's buttons and of "Num Strokes".
+// Dispatches the callback ids of the panel's buttons, of "Num Strokes" and
+// of the "Style" choice.
 void on_control(int id);
 // Holds "Translate (Z)" to 0..2e, puts it at 1.25e and sets its drag speed,
 // e being a newly loaded model's extent.

@@ -7,7 +7,9 @@
 #include <imgui_impl_glut.h>
 #include <imgui_impl_opengl2.h>
 
+#include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,11 +37,16 @@ int frames_after_resize = 0;
 // Label column for spinners: the longest label, "AVI Record Length (sec): ",
 // fits in it with the default font.
 constexpr float label_column = 182.0f;
+// Label column for choices and colours, whose labels are short and whose
+// fields show names: "Watercolour Wash" fits beside it.
+constexpr float name_label_column = 96.0f;
 
-// Where a control was drawn, in panel pixels from the top left.
+// Where a control was drawn, in panel pixels from the top left.  An item of
+// an open choice is named "label/item".
 struct ItemArea {
     const Control* control;
     int x, y, w, h;
+    std::string item;  // empty for the control itself
 };
 std::vector<ItemArea> drawn_layout;  // of the last frame
 std::string written_layout;          // the layout file's last content
@@ -72,9 +79,10 @@ void run_pending_callbacks() {
 
 // ---- Where the controls were drawn ------------------------------------------
 
-void record_area(std::vector<ItemArea>& layout, const Control& c, ImVec2 lo, ImVec2 size) {
+void record_area(std::vector<ItemArea>& layout, const Control& c, ImVec2 lo, ImVec2 size,
+                 const std::string& item = std::string()) {
     layout.push_back({&c, static_cast<int>(lo.x), static_cast<int>(lo.y), static_cast<int>(size.x),
-                      static_cast<int>(size.y)});
+                      static_cast<int>(size.y), item});
 }
 
 void record_item(std::vector<ItemArea>& layout, const Control& c) {
@@ -93,7 +101,7 @@ void write_layout_if_changed(const std::vector<ItemArea>& layout) {
     char numbers[64];
     for (const ItemArea& a : layout) {
         std::snprintf(numbers, sizeof numbers, "\" %d %d %d %d\n", view_w + a.x, a.y, a.w, a.h);
-        text += "\"" + a.control->label + numbers;
+        text += "\"" + a.control->label + (a.item.empty() ? "" : "/" + a.item) + numbers;
     }
     if (text == written_layout) return;
     written_layout = text;
@@ -134,6 +142,8 @@ Control* enter_button(const Control& c) {
         id = ID_LOAD_MODEL;
     else if (&c == app.controls.brush_filename_text)
         id = ID_LOAD_BRUSH;
+    else if (&c == app.controls.style.style_filename_text)
+        id = ID_LOAD_STYLE;
     else
         return nullptr;
     for (const auto& control : app.panel->controls)
@@ -142,6 +152,17 @@ Control* enter_button(const Control& c) {
 }
 
 // ---- Drawing the controls and taking the user's edits -----------------------
+
+// A label and, in the column beside it, the place of the control that
+// follows: its width set, its frame's area returned.
+ImRect labelled_field(const Control& c, float right, float column = label_column) {
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted(c.label.c_str());
+    ImGui::SameLine(column);
+    ImGui::SetNextItemWidth(right - column);
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    return ImRect(at, ImVec2(at.x + right - column, at.y + ImGui::GetFrameHeight()));
+}
 
 // A spinner opened for typing (a double-click or ctrl-click on it) becomes a
 // text field of the same place and id.  ImGui's own field for it would
@@ -184,12 +205,18 @@ void typed_field(const Control& c, ImGuiID id) {
                          ImGuiInputTextFlags_AutoSelectAll | ImGuiInputTextFlags_NoMarkEdited);
 }
 
+// An int spinner's limit as an int: a float limit of 2147483647 is 2^31,
+// one past the largest int.
+int int_limit(float limit) {
+    return static_cast<int>(std::min(std::max(static_cast<double>(limit), double(INT_MIN)), double(INT_MAX)));
+}
+
 void drag_field(Control& c) {
     ImGuiSliderFlags flags = c.has_limits ? ImGuiSliderFlags_AlwaysClamp : 0;
     if (c.kind == ControlKind::int_spinner) {
         int v = c.int_val;
-        int lo = c.has_limits ? static_cast<int>(c.limit_low) : 0;
-        int hi = c.has_limits ? static_cast<int>(c.limit_high) : 0;
+        int lo = c.has_limits ? int_limit(c.limit_low) : 0;
+        int hi = c.has_limits ? int_limit(c.limit_high) : 0;
         if (ImGui::DragInt("##v", &v, c.speed, lo, hi, "%d", flags)) user_set_int(&c, v);
     } else {
         // Float spinners move by a hundredth of their speed per pixel; a
@@ -202,10 +229,7 @@ void drag_field(Control& c) {
 }
 
 void spinner_row(Control& c, std::vector<ItemArea>& layout, float right) {
-    ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(c.label.c_str());
-    ImGui::SameLine(label_column);
-    ImGui::SetNextItemWidth(right - label_column);
+    labelled_field(c, right);
     const ImGuiID id = ImGui::GetID("##v");
     if (ImGui::TempInputIsActive(id)) {
         typed_field(c, id);
@@ -238,6 +262,43 @@ void edit_text_row(Control& c, std::vector<ItemArea>& layout) {
     record_item(layout, c);
 }
 
+// A choice: a combo box whose open list's items are recorded too.
+void choice_row(Control& c, std::vector<ItemArea>& layout, float right) {
+    const ImRect frame = labelled_field(c, right, name_label_column);
+    record_area(layout, c, frame.Min, frame.GetSize());
+    const int chosen = c.int_val;
+    const char* shown = chosen >= 0 && chosen < static_cast<int>(c.choices.size()) ? c.choices[chosen].c_str() : "";
+    if (ImGui::BeginCombo("##c", shown)) {
+        // The list's first frame only measures it, unseen: its items are
+        // where they can be clicked from the next frame on.
+        const bool shown_list = !ImGui::GetCurrentWindow()->Hidden;
+        for (int k = 0; k < static_cast<int>(c.choices.size()); ++k) {
+            if (ImGui::Selectable(c.choices[k].c_str(), k == chosen)) user_choose(&c, k);
+            ImVec2 lo = ImGui::GetItemRectMin(), hi = ImGui::GetItemRectMax();
+            if (shown_list) record_area(layout, c, lo, ImVec2(hi.x - lo.x, hi.y - lo.y), c.choices[k]);
+        }
+        ImGui::EndCombo();
+    }
+}
+
+// A colour: its swatch and its "#RRGGBB" field; the picker opens from the
+// swatch.
+void colour_row(Control& c, std::vector<ItemArea>& layout, float right) {
+    const ImRect frame = labelled_field(c, right, name_label_column);
+    float rgb[3] = {c.colour[0], c.colour[1], c.colour[2]};
+    if (ImGui::ColorEdit3("##col", rgb, ImGuiColorEditFlags_DisplayHex | ImGuiColorEditFlags_Uint8))
+        user_set_colour(&c, {rgb[0], rgb[1], rgb[2]});
+    record_area(layout, c, frame.Min, frame.GetSize());
+}
+
+// A collapsing header; whether it is open is the control's value.
+void section_row(Control& c, std::vector<ItemArea>& layout) {
+    ImGui::SetNextItemOpen(c.int_val != 0, ImGuiCond_Always);
+    const bool open = ImGui::CollapsingHeader((c.label + "###s").c_str());
+    if (open != (c.int_val != 0)) user_toggle(&c);
+    record_item(layout, c);
+}
+
 // A bordered box sized for the controls that follow it in the group.
 void begin_group(const Control& c, size_t index, std::vector<ItemArea>& layout) {
     float rows = 0;
@@ -253,7 +314,7 @@ void build_controls(std::vector<ItemArea>& layout) {
     bool in_group = false;
     for (size_t i = 0; i < app.panel->controls.size(); i++) {
         Control& c = *app.panel->controls[i];
-        if (in_group && c.group == nullptr) {
+        if (in_group && (c.group == nullptr || c.group->kind != ControlKind::group)) {
             ImGui::EndChild();
             in_group = false;
         }
@@ -262,6 +323,8 @@ void build_controls(std::vector<ItemArea>& layout) {
             in_group = true;
             continue;
         }
+        // A collapsed section's controls are not drawn.
+        if (c.group && c.group->kind == ControlKind::section && c.group->int_val == 0) continue;
         ImGui::PushID(static_cast<int>(i));
         switch (c.kind) {
         case ControlKind::edit_text:
@@ -283,6 +346,15 @@ void build_controls(std::vector<ItemArea>& layout) {
         }
         case ControlKind::separator:
             ImGui::Separator();
+            break;
+        case ControlKind::section:
+            section_row(c, layout);
+            break;
+        case ControlKind::choice:
+            choice_row(c, layout, right);
+            break;
+        case ControlKind::colour:
+            colour_row(c, layout, right);
             break;
         case ControlKind::group:  // handled above
             break;
@@ -502,7 +574,7 @@ void panel_view_motion(int x, int y) {
 
 bool panel_view_item_area(const Control* control, int* x, int* y, int* width, int* height) {
     for (const ItemArea& a : drawn_layout) {
-        if (a.control != control) continue;
+        if (a.control != control || !a.item.empty()) continue;
         *x = a.x;
         *y = a.y;
         *width = a.w;

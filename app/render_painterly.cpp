@@ -1,8 +1,10 @@
 #include "app/render_painterly.h"
 
+#include "painterly_gl/brush_texture.h"
 #include "painterly_gl/paint_frame.h"
 #include "split_draw/split_draw.h"
 #include "state/app_state.h"
+#include "style/style_names.h"
 
 StrokeControls read_stroke_controls() {
     StrokeControls c;
@@ -14,21 +16,21 @@ StrokeControls read_stroke_controls() {
     return c;
 }
 
-StyleSettings read_style_settings() {
-    StyleSettings style;
-    const StrokeControls c = read_stroke_controls();
-    style.strokes = get_int_val(app.controls.num_strokes_spinner);
-    style.stroke_size = c.base_size;
-    style.growth = c.growth;
-    style.jitter = c.jitter;
-    style.orient = c.orient;
-    style.threshold = c.gradient_threshold;
-    return style;
+StyleSettings read_style_settings() { return read_style_controls(app.controls.style); }
+
+unsigned frame_brush_texture(BrushShape brush, unsigned image_texture) {
+    static unsigned library[brush_shape_count] = {};
+    const int k = static_cast<int>(brush);
+    if (brush == BrushShape::image || k < 0 || k >= brush_shape_count) return image_texture;
+    if (library[k] == 0) library[k] = make_brush_texture(brush);
+    return library[k];
 }
 
 int render_painterly(MeshModel& model, unsigned brush_texture, float angle_x, float angle_y, float angle_z) {
     DrawingArea area;
     get_viewport_area(&area.x, &area.y, &area.width, &area.height);
-    return paint_frame(model, brush_texture, angle_x, angle_y, angle_z, read_style_settings(), area,
+    const StyleSettings style = read_style_settings();
+    const unsigned brush = frame_brush_texture(style.brush, brush_texture);
+    return paint_frame(model, brush, angle_x, angle_y, angle_z, style, area,
                        [](MeshModel& m) { draw_after_clear(m); });
 }

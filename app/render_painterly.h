@@ -12,11 +12,16 @@ class MeshModel;
 // Jitter", "Base Stroke Size" and "Stroke Growth" as they read now.
 StrokeControls read_stroke_controls();
 
-// The painting style the panel shows: its stroke rows ("Num Strokes" and
-// those of read_stroke_controls) and its "Style" section.
+// The style as the panel reads now: its stroke rows and its "Style" section.
 StyleSettings read_style_settings();
 
-// paint_frame with the panel's style and drawing area; the main window
-// current, its viewport that drawing area.  Returns how many strokes it
-// drew.
+// The brush texture that paints with `brush`: `image_texture` (the brush of
+// "Brush Image Filename: ") for BrushShape::image, else the library's brush,
+// made in the main window's context the first time it is asked for and kept.
+unsigned frame_brush_texture(BrushShape brush, unsigned image_texture);
+
+// paint_frame with the panel's style, brush ("Brush": the library's, or
+// brush_texture for an image file) and drawing area; the main
+// window current, its viewport that drawing area.  Returns how many strokes
+// it drew.
 int render_painterly(MeshModel& model, unsigned brush_texture, float angle_x, float angle_y, float angle_z);

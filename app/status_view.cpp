@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/panel_view.h"
+#include "app/render_painterly.h"
 #include "base/report.h"
 #include "state/app_state.h"
 #include "status/status_text.h"
@@ -66,8 +67,10 @@ double status_clock_seconds() {
 void status_after_frame(double started_seconds) {
     const double now = status_clock_seconds();
     note_frame(app.status.frame_rate, now, (now - started_seconds) * 1000.0);
-    note_brush_hint(app.status,
-                    get_int_val(app.controls.render_painterly_checkbox) == 1 && app.brush_texture == 0);
+    const bool painterly = get_int_val(app.controls.render_painterly_checkbox) == 1;
+    // A brush of the library is always there; an image file may not be.
+    const bool image_brush = read_style_settings().brush == BrushShape::image;
+    note_brush_hint(app.status, painterly && image_brush && app.brush_texture == 0);
     if (publish_status(publisher, app.status, now)) panel_view_redraw();
 }
 

@@ -9,6 +9,9 @@
 
 #include "state/control_limits.h"
 #include "batch/frame_names.h"
+#include "style/named_styles.h"
+#include "style/style_fields.h"
+#include "style/style_file.h"
 
 namespace {
 
@@ -93,6 +96,106 @@ struct Parser {
 
 bool is(const char* arg, const char* name) { return std::strcmp(arg, name) == 0; }
 
+// ---- The style: --style, --style-file and one option per style key ---------
+
+// What the line says of the style, applied once all of it is read: the
+// named style, then the style file over it, then each key's option.
+struct StyleArguments {
+    const NamedStyle* named = nullptr;  // --style; null: the default style
+    std::string file;                   // --style-file; empty: none
+    StyleSettings values;               // the keys' options
+    bool given[style_field_count] = {};
+};
+
+// A style key's option, "--layers" or (for a flag) "--no-steady": its field,
+// whether it turns a flag off, or null.  "--brush" is the brush option's.
+const StyleField* style_option_field(const char* arg, bool* negated) {
+    if (std::strncmp(arg, "--", 2) != 0) return nullptr;
+    const char* key = arg + 2;
+    *negated = std::strncmp(key, "no-", 3) == 0;
+    const StyleField* field = find_style_field(*negated ? key + 3 : key);
+    if (!field || std::strcmp(field->key, "brush") == 0) return nullptr;
+    if (*negated && field->kind != StyleValueKind::flag) return nullptr;
+    return field;
+}
+
+// The value of a style key's option after it on the line, into `values`.
+bool take_style_value(Parser& p, const char* arg, const StyleField& field, bool negated, StyleSettings& values) {
+    const char* text = nullptr;
+    switch (field.kind) {
+    case StyleValueKind::whole:
+        return p.take_whole_limited(arg, static_cast<long>(field.low), static_cast<long>(field.high),
+                                    &(values.*field.whole));
+    case StyleValueKind::number: {
+        const ControlLimits limits{static_cast<float>(field.low), static_cast<float>(field.high), 0.0f, 0.0f};
+        return p.take_limited(arg, limits, &(values.*field.number));
+    }
+    case StyleValueKind::flag:
+        values.*field.flag = !negated;
+        return true;
+    case StyleValueKind::choice: {
+        if (!p.take(arg, &text)) return false;
+        const int k = find_choice(field, text);
+        if (k < 0) return p.fail(std::string(arg) + ": \"" + text + "\" is not one of " + choice_keys(field));
+        field.set_choice(values, k);
+        return true;
+    }
+    case StyleValueKind::colour:
+        if (!p.take(arg, &text)) return false;
+        if (!parse_colour(text, values.*field.colour))
+            return p.fail(std::string(arg) + ": \"" + text + "\" is not a colour #rrggbb");
+        return true;
+    }
+    return false;
+}
+
+// Takes the style option `arg` (and its value) when it is one; false when it
+// is not a style option.
+bool take_style_option(Parser& p, const char* arg, StyleArguments& style) {
+    const char* text = nullptr;
+    if (is(arg, "--style")) {
+        if (p.take(arg, &text)) {
+            style.named = find_named_style(text);
+            if (!style.named) p.fail(std::string("--style: \"") + text + "\" is not one of " + named_style_keys());
+        }
+        return true;
+    }
+    if (is(arg, "--style-file")) {
+        if (p.take(arg, &text)) {
+            style.file = text;
+            if (style.file.empty()) p.fail("--style-file: the file name is empty");
+        }
+        return true;
+    }
+    bool negated = false;
+    const StyleField* field = style_option_field(arg, &negated);
+    if (!field) return false;
+    if (take_style_value(p, arg, *field, negated, style.values)) style.given[field - style_fields] = true;
+    return true;
+}
+
+// The run's style from the line's style arguments and its --brush: empty,
+// or the error line.
+std::string resolve_style(const StyleArguments& arguments, RenderOptions& o) {
+    StyleSettings style = arguments.named ? arguments.named->settings : StyleSettings();
+    std::string error;
+    if (!arguments.file.empty() && !read_style_file(arguments.file, style, error)) return error;
+    for (int k = 0; k < style_field_count; ++k)
+        if (arguments.given[k]) copy_field_value(arguments.values, style, style_fields[k]);
+    // --brush: a brush of the library by its name, else an image file.
+    if (!o.brush_path.empty()) {
+        const int k = find_choice(*find_style_field("brush"), o.brush_path);
+        if (k > 0) {
+            style.brush = static_cast<BrushShape>(k);
+            o.brush_path.clear();
+        } else {
+            style.brush = BrushShape::image;
+        }
+    }
+    o.style = style;
+    return std::string();
+}
+
 bool ends_with(const std::string& text, const char* suffix) {
     const size_t n = std::strlen(suffix);
     if (text.size() < n) return false;
@@ -108,11 +211,6 @@ bool ends_with(const std::string& text, const char* suffix) {
 
 RenderOptions default_render_options() {
     RenderOptions o;
-    o.strokes = static_cast<int>(num_strokes_limits.initial);
-    o.stroke_size = base_stroke_size_limits.initial;
-    o.growth = stroke_growth_limits.initial;
-    o.jitter = xy_jitter_limits.initial;
-    o.threshold = gradient_threshold_limits.initial;
     o.speed[0] = rotation_speed_x_limits.initial;
     o.speed[1] = rotation_speed_y_limits.initial;
     o.speed[2] = rotation_speed_z_limits.initial;
@@ -129,6 +227,7 @@ ParsedOptions parse_render_options(int argc, const char* const* argv) {
     Parser p{argc, argv, 1, std::string()};
     int seconds = static_cast<int>(avi_length_limits.initial);
     bool has_seconds = false, has_frames = false, has_output = false;
+    StyleArguments style;
 
     while (p.error.empty() && p.next < argc) {
         const char* arg = argv[p.next++];
@@ -148,20 +247,11 @@ ParsedOptions parse_render_options(int argc, const char* const* argv) {
             }
         } else if (is(arg, "--painterly")) {
             o.painterly = true;
-        } else if (is(arg, "--orient")) {
-            o.orient = true;
         } else if (is(arg, "--quiet")) {
             o.quiet = true;
-        } else if (is(arg, "--strokes")) {
-            p.take_whole_limited(arg, num_strokes_limits, &o.strokes);
-        } else if (is(arg, "--stroke-size")) {
-            p.take_limited(arg, base_stroke_size_limits, &o.stroke_size);
-        } else if (is(arg, "--growth")) {
-            p.take_limited(arg, stroke_growth_limits, &o.growth);
-        } else if (is(arg, "--jitter")) {
-            p.take_limited(arg, xy_jitter_limits, &o.jitter);
-        } else if (is(arg, "--threshold")) {
-            p.take_limited(arg, gradient_threshold_limits, &o.threshold);
+        } else if (take_style_option(p, arg, style)) {
+            // --strokes, --stroke-size, --growth, --jitter, --orient,
+            // --threshold and the style section's keys among them.
         } else if (is(arg, "--translate")) {
             // Its limits follow the model's extent: checked after the load.
             if (p.take_float(arg, &o.translate_z)) o.has_translate = true;
@@ -208,6 +298,10 @@ ParsedOptions parse_render_options(int argc, const char* const* argv) {
         }
     }
     if (p.error.empty() && has_seconds) o.frame_count = o.fps * seconds;
+    if (p.error.empty()) {
+        const std::string style_error = resolve_style(style, o);
+        if (!style_error.empty()) p.fail(style_error);
+    }
 
     if (!p.error.empty()) {
         result.outcome = ParseOutcome::error;
@@ -232,14 +326,93 @@ float translate_for(const RenderOptions& options, float extent) {
     return options.has_translate ? options.translate_z : translate_z_per_extent.initial * extent;
 }
 
-const char* render_usage() {
+namespace {
+
+// One line of the style keys' options: "  --layers N          Layers, 1 to 4 (1)".
+std::string style_option_line(const StyleField& field, const StyleSettings& defaults) {
+    std::string option = std::string("--") + field.key;
+    std::string what = field.label;
+    switch (field.kind) {
+    case StyleValueKind::whole:
+        option += " N";
+        what += ", " + std::to_string(static_cast<long>(field.low)) + " to " +
+                std::to_string(static_cast<long>(field.high)) + " (" + std::to_string(defaults.*field.whole) + ")";
+        break;
+    case StyleValueKind::number:
+        option += " X";
+        what += ", " + format_float(static_cast<float>(field.low)) + " to " +
+                format_float(static_cast<float>(field.high)) + " (" + format_float(defaults.*field.number) + ")";
+        break;
+    case StyleValueKind::flag:
+        what += std::string(": on; --no-") + field.key + ": off (" + (defaults.*field.flag ? "on" : "off") + ")";
+        break;
+    case StyleValueKind::choice:
+        option += " NAME";
+        what += ": " + choice_keys(field) + " (" + field.names[field.get_choice(defaults)].key + ")";
+        break;
+    case StyleValueKind::colour:
+        option += " '#RRGGBB'";
+        what += " (" + colour_text(defaults.*field.colour) + ")";
+        break;
+    }
+    if (option.size() < 22) option.resize(22, ' ');
+    return "  " + option + " " + what + "\n";
+}
+
+// A list of names, "a, b, c", in lines of at most 80 columns indented to
+// the descriptions' column, each ended by `last` and a line feed.
+std::string wrapped_names(const std::string& names, const char* last) {
+    const std::string indent(25, ' ');
+    std::string text, line = indent;
+    size_t start = 0;
+    while (start < names.size()) {
+        size_t end = names.find(", ", start);
+        end = end == std::string::npos ? names.size() : end + 1;
+        const std::string name = names.substr(start, end - start);
+        if (line.size() > indent.size() && line.size() + 1 + name.size() > 80) {
+            text += line + "\n";
+            line = indent;
+        }
+        line += (line.size() > indent.size() ? " " : "") + name;
+        start = end + (end < names.size() ? 1 : 0);
+    }
+    return text + line + last + "\n";
+}
+
+// The style's part of --help: the named styles, the brushes, and every key
+// of the style section (the stroke rows' keys are among the options above).
+std::string style_usage() {
+    const StyleField& brush = *find_style_field("brush");
+    std::string brushes;
+    for (int k = 1; k < brush.name_count; ++k) brushes += std::string(k > 1 ? ", " : "") + brush.names[k].key;
+    std::string text =
+        "\n"
+        "Painting style: --style, then --style-file over it, then the options of single\n"
+        "keys over both, in any order on the line.  Each option is also a style-file key.\n"
+        "  --style NAME           a named style (specification):\n" +
+        wrapped_names(named_style_keys(), "") +
+        "  --style-file FILE      a style file (TOML) of any of the keys below and above\n"
+        "  --brush NAME|IMAGE     a brush of the library, or a brush image file (default:\n"
+        "                         none, strokes are plain squares):\n" +
+        wrapped_names(brushes, "");
+    const StyleSettings defaults;
+    for (const StyleField& field : style_fields) {
+        const std::string key = field.key;
+        if (key == "strokes" || key == "stroke-size" || key == "growth" || key == "jitter" || key == "orient" ||
+            key == "threshold" || key == "brush")
+            continue;
+        text += style_option_line(field, defaults);
+    }
+    return text;
+}
+
+const char* plain_usage() {
     return "usage: brushlume-render MODEL.obj [options] -o OUT\n"
            "Paints MODEL.obj turning, frame by frame, with no display; OUT ending in .avi\n"
            "writes an AVI movie, OUT holding %d or %04d (and ending in .png) one PNG per frame.\n"
            "\n"
-           "  --brush IMAGE       brush image (default: none, strokes are plain squares)\n"
            "  --painterly         paint with strokes (default: the plain view)\n"
-           "  --orient            turn the strokes along the picture's edges\n"
+           "  --orient            turn the strokes along the picture's edges (--no-orient: not)\n"
            "  --strokes N         number of strokes, 50 to 20000 (1250)\n"
            "  --stroke-size S     base stroke size, a fraction of the model's extent, 0 to 1 (0.15)\n"
            "  --growth G          stroke growth with brightness, 0 to 2 (0.5)\n"
@@ -252,8 +425,18 @@ const char* render_usage() {
            "  --seconds S         length, 1 to 30 seconds: F x S frames (5)\n"
            "  --frames N          or exactly N frames, 1 to 1000000\n"
            "  --frame-size W H    drawing area in pixels, 1 to 8192 each (500 600)\n"
-           "  --quiet             no progress line and no closing line, only errors\n"
-           "\n"
-           "Exit status: 0 done, 2 bad usage or value, 3 no offscreen GL, 4 output not\n"
+           "  --quiet             no progress line and no closing line, only errors\n";
+}
+
+const char* usage_end() {
+    return "\n"
+           "Exit status: 0 done, 2 bad usage, value or style, 3 no offscreen GL, 4 output not\n"
            "created or written, 5 brush not loaded, 10 model not opened.\n";
+}
+
+}  // namespace
+
+const char* render_usage() {
+    static const std::string usage = std::string(plain_usage()) + style_usage() + usage_end();
+    return usage.c_str();
 }

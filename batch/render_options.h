@@ -1,6 +1,8 @@
 // The command line of brushlume-render: one record of what to paint and
 // where to write it, with the panel's initial values as defaults and its
-// limits as the range of each value (state/control_limits.h).  No GL, no disk.
+// limits as the range of each value (state/control_limits.h), the style's
+// fields with theirs (style/style_fields.h).  No GL; of the disk, only the
+// style file that --style-file names is read.
 #pragma once
 
 #include <string>
@@ -27,17 +29,17 @@ enum class FrameOverlap { by_cores, off, on };
 
 struct RenderOptions {
     std::string model_path;   // MODEL.obj, relative to the working folder
-    std::string brush_path;   // --brush; empty: no brush, strokes are plain squares
+    std::string brush_path;   // --brush IMAGE; empty: the style's brush (none in the default style: plain squares)
     std::string output_path;  // -o
     OutputKind output_kind = OutputKind::movie;
 
     bool painterly = false;  // --painterly; otherwise the plain view
-    bool orient = false;     // --orient
-    int strokes = 0;         // --strokes, "Num Strokes"
-    float stroke_size = 0.0f;  // --stroke-size, "Base Stroke Size"
-    float growth = 0.0f;       // --growth, "Stroke Growth"
-    float jitter = 0.0f;       // --jitter, "XY Jitter"
-    float threshold = 0.0f;    // --threshold, "Gradient Threshold"
+    // The painting style: --style NAME, then --style-file F over it, then
+    // every style key's own option (--strokes N, --layers N, --steady,
+    // --no-steady, --background '#f2ead8', ...) over both, in whatever order
+    // the line gives them.  --brush NAME chooses a brush of the library
+    // (brush_path stays empty), --brush IMAGE an image file (brush "image").
+    StyleSettings style;
     // --translate; when absent the load decides it (1.25 x extent), and its
     // range (0 to 2 x extent) can only be checked once the model is read.
     bool has_translate = false;
@@ -48,9 +50,6 @@ struct RenderOptions {
     int frame_count = 0;                   // --frames N, or --fps x --seconds
     int width = 0;                         // --frame-size W H, the drawing area in pixels
     int height = 0;
-    // The painting style's "Style" section; the stroke fields above are its
-    // stroke rows.
-    StyleSettings style;
     bool quiet = false;  // --quiet
     FrameOverlap overlap = FrameOverlap::by_cores;
 };
@@ -67,7 +66,8 @@ struct ParsedOptions {
 };
 
 // Parses argv[1..argc-1].  Every value must lie in its control's limits;
-// whole-number options take whole numbers only.
+// whole-number options take whole numbers only.  An unknown style name, or
+// a style file that cannot be read or holds a fault, is an error.
 ParsedOptions parse_render_options(int argc, const char* const* argv);
 
 // Checks a --translate value against the loaded model's extent e (0 to 2 e);

@@ -78,17 +78,6 @@ std::string load_model(const std::string& path, MeshModel& model) {
     return std::string();
 }
 
-StyleSettings painting_style(const RenderOptions& options) {
-    StyleSettings style = options.style;
-    style.strokes = options.strokes;
-    style.orient = options.orient;
-    style.threshold = options.threshold;
-    style.jitter = options.jitter;
-    style.stroke_size = options.stroke_size;
-    style.growth = options.growth;
-    return style;
-}
-
 DrawingArea drawing_area(const RenderOptions& options) {
     DrawingArea area;
     area.width = options.width;
@@ -153,11 +142,11 @@ TurntableResult render_frames(const OffscreenContext& context, const RenderOptio
 
     // Textures die with the context; the model's with the record.
     unsigned brush = 0;
-    if (options.style.brush != BrushShape::image) {
-        brush = make_brush_texture(options.style.brush);
-    } else if (!options.brush_path.empty()) {
+    if (!options.brush_path.empty()) {
         brush = load_image_texture(options.brush_path);
         if (brush == 0) return failure(exit_brush_failed, "cannot load the brush image " + options.brush_path);
+    } else {
+        brush = make_brush_texture(options.style.brush);  // 0 for "image" without a file: plain squares
     }
     auto model = std::make_unique<MeshModel>();
     const std::string model_error = load_model(options.model_path, *model);
@@ -167,12 +156,12 @@ TurntableResult render_frames(const OffscreenContext& context, const RenderOptio
     const float translate_z = translate_for(options, model->extent());
     // The first values of the generator go to the seeding, as after a load
     // in the window.
-    model->seed_strokes(options.strokes);
+    model->seed_strokes(options.style.strokes);
 
     FrameOutput output;
     open_frame_output(options, output);
     TurntableResult result;
-    const StyleSettings style = painting_style(options);
+    const StyleSettings& style = options.style;
     float angles[3] = {options.angles[0], options.angles[1], options.angles[2]};
     // With the frames overlapped, a painterly frame k + 1 is planned (on the
     // CPU) while the GL draws the strokes of frame k; its reference pictures

@@ -73,6 +73,15 @@ PanelControls build_panel_controls(Panel& p, ControlCallback dispatch, ControlCa
     add_separator(p);
 
     add_button(p, "Quit", ID_QUIT, quit);
+
+    StrokeRows rows;
+    rows.num_strokes = c.num_strokes_spinner;
+    rows.base_stroke_size = c.base_stroke_size_spinner;
+    rows.stroke_growth = c.stroke_growth_spinner;
+    rows.xy_jitter = c.xy_jitter_spinner;
+    rows.orient = c.orient_checkbox;
+    rows.gradient_threshold = c.gradient_threshold_spinner;
+    c.style = build_style_controls(p, rows, dispatch, ID_CHOOSE_STYLE, ID_LOAD_STYLE, ID_SAVE_STYLE);
     return c;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "state/panel.h"
+#include "state/style_controls.h"
 #include "status/status_record.h"
 
 class MeshModel;
@@ -16,6 +17,9 @@ constexpr int ID_NUM_STROKES = 102;
 constexpr int ID_STOP_ROTATING = 103;
 constexpr int ID_RECORD = 104;
 constexpr int ID_RESET_ROTATIONS = 105;
+constexpr int ID_CHOOSE_STYLE = 106;  // the "Style" choice of the "Style" section
+constexpr int ID_LOAD_STYLE = 107;    // "Load Style"
+constexpr int ID_SAVE_STYLE = 108;    // "Save Style"
 // "Quit"'s id, which its callback uses as the exit status.
 constexpr int ID_QUIT = 0;
 
@@ -39,6 +43,7 @@ struct PanelControls {
     Control* orient_checkbox = nullptr;            // "Orient Along Edges"
     Control* gradient_threshold_spinner = nullptr; // "Gradient Threshold"
     Control* xy_jitter_spinner = nullptr;          // "XY Jitter"
+    StyleControls style;                           // the "Style" section below "Quit"
 };
 
 // The application's state for the whole run.
@@ -59,8 +64,9 @@ struct AppState {
 extern AppState app;
 
 // Adds every control to `panel` in panel order with its initial value,
-// limits and speed, and returns their handles.  Buttons and "Num Strokes"
-// call `dispatch` with their id; "Quit" calls `quit` with ID_QUIT.
+// limits and speed, then the "Style" section, and returns their handles.
+// Buttons, "Num Strokes" and the "Style" choice call `dispatch` with their
+// id; "Quit" calls `quit` with ID_QUIT.
 PanelControls build_panel_controls(Panel& panel, ControlCallback dispatch, ControlCallback quit);
 
 // The drawing area of the main window (the window less the panel), from

@@ -19,6 +19,7 @@ Control* add_control(Panel& panel, ControlKind kind, const char* label, int id, 
     c->id = id;
     c->callback = callback;
     c->owner = &panel;
+    c->group = panel.open_section;
     return c;
 }
 
@@ -70,6 +71,20 @@ void fire(Control* c) {
     if (c->callback) c->callback(c->id);
 }
 
+std::array<float, 3> held_colour(const std::array<float, 3>& rgb) {
+    std::array<float, 3> held{};
+    for (size_t k = 0; k < 3; ++k) {
+        const float v = std::isnan(rgb[k]) ? 0.0f : std::min(std::max(rgb[k], 0.0f), 1.0f);
+        held[k] = static_cast<float>(std::lround(v * 255.0f)) / 255.0f;
+    }
+    return held;
+}
+
+int held_choice(const Control* c, int index) {
+    const int last = static_cast<int>(c->choices.size()) - 1;
+    return std::min(std::max(index, 0), std::max(last, 0));
+}
+
 }  // namespace
 
 Control* add_edittext(Panel& panel, const char* label, int id, ControlCallback callback) {
@@ -101,14 +116,43 @@ Control* add_panel(Panel& panel, const char* label) {
     return add_control(panel, ControlKind::group, label, -1, nullptr);
 }
 
+Control* begin_section(Panel& panel, const char* label) {
+    Control* c = add_control(panel, ControlKind::section, label, -1, nullptr);
+    panel.open_section = c;
+    return c;
+}
+
+void end_section(Panel& panel) { panel.open_section = nullptr; }
+
+Control* add_choice(Panel& panel, const char* label, const std::vector<std::string>& choices, int id,
+                    ControlCallback callback) {
+    Control* c = add_control(panel, ControlKind::choice, label, id, callback);
+    c->choices = choices;
+    return c;
+}
+
+Control* add_colour(Panel& panel, const char* label, int id, ControlCallback callback) {
+    return add_control(panel, ControlKind::colour, label, id, callback);
+}
+
 int get_int_val(const Control* c) { return c->int_val; }
 
 float get_float_val(const Control* c) { return c->float_val; }
 
 const char* get_text(const Control* c) { return c->text.c_str(); }
 
+std::array<float, 3> get_colour(const Control* c) { return c->colour; }
+
 void set_int_val(Control* c, int value) {
-    store_int(c, value);
+    if (c->kind == ControlKind::choice)
+        c->int_val = held_choice(c, value);
+    else
+        store_int(c, value);
+    touch(c);
+}
+
+void set_colour(Control* c, const std::array<float, 3>& rgb) {
+    c->colour = held_colour(rgb);
     touch(c);
 }
 
@@ -191,6 +235,17 @@ void user_toggle(Control* c) {
 }
 
 void user_press(Control* c) { fire(c); }
+
+void user_choose(Control* c, int index) {
+    c->int_val = held_choice(c, index);
+    fire(c);
+}
+
+void user_set_colour(Control* c, const std::array<float, 3>& rgb) {
+    const std::array<float, 3> before = c->colour;
+    c->colour = held_colour(rgb);
+    if (c->colour != before) fire(c);
+}
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "model/pixel_transfer.h"
 #include "state/app_state.h"
 #include "tests/app/app_window.h"
+#include "tests/app/frame_pictures.h"
 
 namespace {
 
@@ -214,6 +215,19 @@ TEST_F(FrameLoop, EnterInAFileNameLoadsItAsItsButtonDoes) {
     click(app.controls.avi_filename_text);
     press_key('\r');
     EXPECT_TRUE(fired.empty());
+
+    // The style's file name, in the "Style" section once it is open, in a
+    // window tall enough to show it.
+    resize_main_window(800, 1000);
+    set_int_val(app.controls.style.section, 1);
+    set_text(app.controls.style.style_filename_text, "missing.toml");
+    ASSERT_TRUE(wait_for_panel(app.controls.style.style_filename_text));
+    click(app.controls.style.style_filename_text);
+    press_key('\r');
+    EXPECT_EQ(fired, std::vector<int>{ID_LOAD_STYLE});
+    EXPECT_EQ(app.status.history.back().text, "Style file missing.toml cannot be read");
+    set_int_val(app.controls.style.section, 0);
+    resize_main_window(800, 600);
 }
 
 TEST_F(FrameLoop, ShiftMakesASpinnerDragTenTimesFaster) {

@@ -202,6 +202,9 @@ class Render(unittest.TestCase):
             f.write("not a folder")
         missing = self.path("missing.obj")
         no_brush = self.path("missing.tga")
+        bad_style = self.path("bad.toml")
+        with open(bad_style, "w") as f:
+            f.write("brush = \"dot\"\nlayers = 9\n")
         cases = [
             ((missing, "-o", self.path("o.avi")), 10, f"brushlume-render: cannot open the model {missing}"),
             ((BALL, "--painterly", "--brush", no_brush, "-o", self.path("o.avi")), 5,
@@ -227,6 +230,13 @@ class Render(unittest.TestCase):
              f"brushlume-render: -o {self.path('frames/f%s.png')}: only %d, %Nd or %0Nd may follow a '%' "
              "(or write %% for '%')"),
             ((BALL,), 2, "brushlume-render: no output given (-o OUT.avi or -o PATTERN%04d.png)"),
+            ((BALL, "--painterly", "--style", "cubist", "-o", self.path("o.avi")), 2,
+             "brushlume-render: --style: \"cubist\" is not one of specification, impressionist, expressionist, "
+             "pointillist, watercolour-wash, detailed"),
+            ((BALL, "--painterly", "--style-file", bad_style, "-o", self.path("frames/f%d.png")), 2,
+             f"brushlume-render: Style file {bad_style}, line 2: layers = 9 is outside 1 to 4"),
+            ((BALL, "--painterly", "--style-file", self.path("none.toml"), "-o", self.path("o.avi")), 2,
+             f"brushlume-render: Style file {self.path('none.toml')} cannot be read"),
         ]
         for args, status, line in cases:
             with self.subTest(args=args):
@@ -235,13 +245,46 @@ class Render(unittest.TestCase):
                 self.assertEqual(result.stderr, line + "\n")
                 self.assertEqual(result.stdout, "")
         # Nothing was created by a run that failed.
-        self.assertEqual(sorted(os.listdir(self.dir)), ["file", "frames"])
+        self.assertEqual(sorted(os.listdir(self.dir)), ["bad.toml", "file", "frames"])
         self.assertEqual(os.listdir(self.path("frames")), [])
+
+    def test_every_named_style_paints_and_specification_is_the_default(self):
+        args = [BALL, "--painterly", "--frames", "2", "--frame-size", "161", "120", "--quiet"]
+        default = self.path("default.avi")
+        self.assertEqual(render(*args, "-o", default).returncode, 0)
+        styles = ["specification", "impressionist", "expressionist", "pointillist", "watercolour-wash", "detailed"]
+        frames = {}
+        for style in styles:
+            movie = self.path(f"{style}.avi")
+            result = render(*args, "--style", style, "-o", movie)
+            self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "", ""), style)
+            self.assertEqual(decode_errors(movie), "")
+            frames[style] = raw_frames(movie, 161, 120)
+            self.assertEqual(len(frames[style]), 2)
+        # The default style's movie, byte for byte.
+        self.assertEqual(digest(self.path("specification.avi")), digest(default))
+        for a in styles:
+            for b in styles:
+                if a < b:
+                    self.assertNotEqual(frames[a][1], frames[b][1], (a, b))
+
+    def test_a_saved_style_file_paints_as_its_options(self):
+        style = self.path("mine.toml")
+        with open(style, "w") as f:
+            f.write("strokes = 3000\norient = true\nbrush = \"flat-bristle\"\n")
+        args = [BALL, "--painterly", "--frames", "2", "--frame-size", "161", "120", "--quiet"]
+        self.assertEqual(render(*args, "--style-file", style, "-o", self.path("file.avi")).returncode, 0)
+        self.assertEqual(render(*args, "--strokes", "3000", "--orient", "--brush", "flat-bristle",
+                                "-o", self.path("options.avi")).returncode, 0)
+        self.assertEqual(digest(self.path("file.avi")), digest(self.path("options.avi")))
 
     def test_help_goes_to_standard_output(self):
         result = render("--help")
         self.assertEqual((result.returncode, result.stderr), (0, ""))
         self.assertTrue(result.stdout.startswith("usage: brushlume-render MODEL.obj [options] -o OUT\n"))
+        self.assertIn("  --style NAME ", result.stdout)
+        self.assertIn("pointillist, watercolour-wash, detailed\n", result.stdout)
+        self.assertIn("palette-knife, dot\n", result.stdout)
 
 
 if __name__ == "__main__":

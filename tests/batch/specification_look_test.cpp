@@ -2,8 +2,8 @@
 // turntable at the panel's stroke controls and a few others, drawn one frame
 // after another and overlapped, hashed together with the value the random
 // generator gives next.  The checksums were made by the program before it
-// had painting styles; a style-less run, and the "Specification" style, must
-// give them unchanged, random sequence included.
+// had painting styles; the "Specification" style, and a run left at its
+// defaults, must give them unchanged, random sequence included.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -16,6 +16,8 @@
 
 #include "batch/turntable.h"
 #include "movie_test_support.h"
+#include "painterly/style_strokes.h"
+#include "style/named_styles.h"
 #include "tools/exported_models.h"
 
 namespace {
@@ -53,11 +55,15 @@ TEST_P(SpecificationLook, MoviesAndRandomSequenceAreTheProgramsOwn) {
     }
     if (c.brush) o.brush_path = std::string(BRUSHLUME_ASSETS_DIR) + "/brush1.tga";
     o.painterly = c.painterly;
-    o.orient = c.orient;
-    o.strokes = c.strokes;
-    o.stroke_size = c.stroke_size;
-    o.growth = c.growth;
-    o.jitter = c.jitter;
+    // The "Specification" style with the case's stroke rows.
+    const NamedStyle* specification = find_named_style("specification");
+    ASSERT_NE(specification, nullptr);
+    o.style = specification->settings;
+    o.style.orient = c.orient;
+    o.style.strokes = c.strokes;
+    o.style.stroke_size = c.stroke_size;
+    o.style.growth = c.growth;
+    o.style.jitter = c.jitter;
     o.frame_count = c.frames;
     o.width = c.width;
     o.height = c.height;
@@ -80,6 +86,16 @@ TEST_P(SpecificationLook, MoviesAndRandomSequenceAreTheProgramsOwn) {
         std::snprintf(text, sizeof text, "0x%016llx", static_cast<unsigned long long>(hash));
         EXPECT_EQ(hash, c.checksum) << (mode == FrameOverlap::on ? "overlapped" : "in turn") << ": " << text;
     }
+}
+
+// A run of nothing but the defaults is the panel's defaults' case.
+TEST(SpecificationLook, ARunAtItsDefaultsPaintsTheProgramsOwnLook) {
+    RenderOptions o = default_render_options();
+    o.painterly = true;
+    EXPECT_TRUE(paints_own_look(o.style));
+    const NamedStyle* specification = find_named_style("specification");
+    ASSERT_NE(specification, nullptr);
+    EXPECT_TRUE(paints_own_look(specification->settings));
 }
 
 INSTANTIATE_TEST_SUITE_P(

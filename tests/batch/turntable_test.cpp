@@ -41,8 +41,8 @@ TEST_P(TurntableOverlap, GivesTheMovieOfFramesDrawnInTurn) {
     }
     if (c.brush) o.brush_path = std::string(BRUSHLUME_ASSETS_DIR) + "/brush1.tga";
     o.painterly = true;
-    o.orient = c.orient;
-    o.strokes = 3000;
+    o.style.orient = c.orient;
+    o.style.strokes = 3000;
     o.frame_count = c.frames;
     o.width = c.width;
     o.height = c.height;

@@ -18,8 +18,7 @@ SHOTS = os.environ.get("BRUSHLUME_SCREENSHOTS")
 def start(*args):
     """The program in a copy of the sample assets, given `args`."""
     cwd = tempfile.mkdtemp(prefix="brushlume-cwd-")
-    for name in os.listdir(ASSETS):
-        shutil.copy(os.path.join(ASSETS, name), cwd)
+    shutil.copytree(ASSETS, cwd, dirs_exist_ok=True)
     return Brushlume(PROGRAM, cwd=cwd, args=args)
 
 

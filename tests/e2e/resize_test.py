@@ -20,8 +20,7 @@ BUTTONS = ["Load Brush Image", "Load OBJ Model", "Record AVI", "Stop Rotating", 
 
 def start():
     cwd = tempfile.mkdtemp(prefix="brushlume-cwd-")
-    for name in os.listdir(ASSETS):
-        shutil.copy(os.path.join(ASSETS, name), cwd)
+    shutil.copytree(ASSETS, cwd, dirs_exist_ok=True)
     return Brushlume(PROGRAM, cwd=cwd)
 
 

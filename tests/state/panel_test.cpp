@@ -67,7 +67,7 @@ const Row rows[] = {
 };
 
 TEST_F(PanelFixture, ControlsComeInPanelOrderWithTheirKindsAndIds) {
-    ASSERT_EQ(p.controls.size(), std::size(rows));
+    ASSERT_GT(p.controls.size(), std::size(rows));
     for (size_t i = 0; i < std::size(rows); i++) {
         SCOPED_TRACE(rows[i].label);
         EXPECT_EQ(p.controls[i]->kind, rows[i].kind);
@@ -76,6 +76,13 @@ TEST_F(PanelFixture, ControlsComeInPanelOrderWithTheirKindsAndIds) {
         // Only "XY Jitter" sits inside the group box.
         EXPECT_EQ(p.controls[i]->group != nullptr, std::string(rows[i].label) == "XY Jitter");
     }
+    // Below "Quit", the "Style" section holds everything else.
+    const Control* section = p.controls[std::size(rows)].get();
+    EXPECT_EQ(section->kind, ControlKind::section);
+    EXPECT_EQ(section->label, "Style");
+    EXPECT_EQ(section, handles.style.section);
+    for (size_t i = std::size(rows) + 1; i < p.controls.size(); i++)
+        EXPECT_EQ(p.controls[i]->group, section) << p.controls[i]->label;
 }
 
 struct Initial {

@@ -88,12 +88,6 @@ RenderOptions options_for(const StyleSettings& style, const Model& model, int wi
     o.model_path = model.path;
     o.painterly = painterly;
     o.style = style;
-    o.strokes = style.strokes;
-    o.stroke_size = style.stroke_size;
-    o.growth = style.growth;
-    o.jitter = style.jitter;
-    o.orient = style.orient;
-    o.threshold = style.threshold;
     o.width = width;
     o.height = height;
     for (int k = 0; k < 3; ++k) {

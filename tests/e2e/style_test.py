@@ -1,0 +1,91 @@
+"""The panel's "Style" section in the real program: collapsed at start, a
+named style chosen from its list, saved to a file and loaded back after
+another style was chosen, a bad file refused.  (The pictures of the styles
+are compared in process, tests/app/style_section_test.cpp, where the
+generator's state can be set.)"""
+
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from model_test import replace_text, start  # noqa: E402
+from painterly_test import load_ball_and_brush  # noqa: E402
+
+SHOTS = os.environ.get("BRUSHLUME_SCREENSHOTS")
+
+
+def choose(app, label, item):
+    """Opens the choice `label` and clicks `item` in its list."""
+    app.click(label)
+    app.wait_for(lambda: f"{label}/{item}" in app.layout(), f"the item {item} of {label}")
+    app.click(f"{label}/{item}")
+    app.wait_for(lambda: f"{label}/{item}" not in app.layout(), f"the list of {label} to close")
+
+
+class StyleTest(unittest.TestCase):
+    def test_choose_a_style_save_it_and_load_it_back(self):
+        with start() as app:
+            # Collapsed: only its header shows, below "Quit".
+            layout = app.layout()
+            self.assertIn("Style", layout)
+            self.assertNotIn("Save Style", layout)
+            self.assertGreater(layout["Style"][1], layout["Quit"][1])
+            load_ball_and_brush(app)
+            app.click("Stop Rotating")
+            app.click("Render Painterly")
+
+            # Room for the whole section, then open it.
+            app.resize(800, 900)
+            app.wait_for(lambda: app.geometry()[3] == 900, "the taller window")
+            app.click("Style")
+            app.wait_for(lambda: "Save Style" in app.layout(), "the section's rows")
+            choose(app, "Style", "Impressionist")
+            if SHOTS:
+                app.screenshot().save_png(os.path.join(SHOTS, "style-impressionist.png"))
+
+            replace_text(app, "Style Filename: ", "mine.toml")
+            app.click("Save Style")
+            app.wait_for_output("Style mine.toml saved.\n")
+            with open(os.path.join(app.cwd, "mine.toml")) as f:
+                saved = f.read()
+            self.assertIn("\nstrokes = 3000\n", saved)
+            self.assertIn("\nbrush = \"round-bristle\"\n", saved)
+            self.assertIn("\nsteady = true\n", saved)
+
+            choose(app, "Style", "Pointillist")
+            app.click("Load Style")
+            app.wait_for_output("Style mine.toml loaded.\n")
+            # Saved again, the panel gives the same file: every value came back.
+            replace_text(app, "Style Filename: ", "again.toml")
+            app.click("Save Style")
+            app.wait_for_output("Style again.toml saved.\n")
+            with open(os.path.join(app.cwd, "again.toml")) as f:
+                self.assertEqual(f.read(), saved)
+
+            # A bad file is one line in the status area, and changes nothing.
+            with open(os.path.join(app.cwd, "bad.toml"), "w") as f:
+                f.write("layers = 2\nlayer = 3\n")
+            replace_text(app, "Style Filename: ", "bad.toml")
+            app.click("Load Style")
+            app.wait_for_output("Style file bad.toml, line 2: unknown key \"layer\"\n")
+            replace_text(app, "Style Filename: ", "after.toml")
+            app.click("Save Style")
+            app.wait_for_output("Style after.toml saved.\n")
+            with open(os.path.join(app.cwd, "after.toml")) as f:
+                self.assertEqual(f.read(), saved)
+
+            # "Specification" puts back the panel's initial values.
+            choose(app, "Style", "Specification")
+            replace_text(app, "Style Filename: ", "specification.toml")
+            app.click("Save Style")
+            app.wait_for_output("Style specification.toml saved.\n")
+            with open(os.path.join(app.cwd, "specification.toml")) as f:
+                text = f.read()
+            for line in ("strokes = 1250", "stroke-size = 0.15", "orient = false", "brush = \"image\"",
+                         "steady = false", "layers = 1", "background = \"#000000\""):
+                self.assertIn(f"\n{line}\n", text)
+
+
+if __name__ == "__main__":
+    unittest.main()
