@@ -49,19 +49,23 @@ constexpr double shortest_piece = 0.25;
 
 }  // namespace
 
-std::vector<WindowPoint> trace_stroke_path(const LayerReference& reference, WindowPoint start, const float rgb[3],
-                                           const StrokePathLimits& limits) {
-    std::vector<WindowPoint> path{start};
-    if (!(limits.step > 0.0)) return path;
+namespace {
+
+// The points a stroke reaches walking from `start` for up to `max_length`
+// pixels, its first step along (dx, dy) (a unit vector along the edge).
+std::vector<WindowPoint> walk(const LayerReference& reference, WindowPoint start, double dx, double dy,
+                              double max_length, const float rgb[3], const StrokePathLimits& limits) {
+    std::vector<WindowPoint> points;
     WindowPoint p = start;
-    double last_x = 0.0, last_y = 0.0;  // the last step's direction; none at first
+    double last_x = dx, last_y = dy;
     // The stroke ends exactly where a limit is met, within its last step, so
     // that its length changes smoothly as the picture does.
-    for (double remaining = limits.max_length; remaining > shortest_piece;) {
-        const double edge = reference_edge_angle(reference, p.x, p.y, limits.gradient_threshold);
-        // Along the edge, on the side that does not turn back.
-        double dx = std::cos(edge * pi / 180.0), dy = std::sin(edge * pi / 180.0);
-        if (path.size() > 1) {
+    for (double remaining = max_length; remaining > shortest_piece;) {
+        if (!points.empty()) {
+            const double edge = reference_edge_angle(reference, p.x, p.y, limits.gradient_threshold);
+            // Along the edge, on the side that does not turn back.
+            dx = std::cos(edge * pi / 180.0);
+            dy = std::sin(edge * pi / 180.0);
             if (dx * last_x + dy * last_y < 0) {
                 dx = -dx;
                 dy = -dy;
@@ -84,7 +88,7 @@ std::vector<WindowPoint> trace_stroke_path(const LayerReference& reference, Wind
         const auto along = [&](double t) { return WindowPoint{p.x + t * length * dx, p.y + t * length * dy}; };
         if (may_reach(reference, along(1.0), rgb, limits)) {
             p = along(1.0);
-            path.push_back(p);
+            points.push_back(p);
             remaining -= length;
             last_x = dx;
             last_y = dy;
@@ -95,9 +99,29 @@ std::vector<WindowPoint> trace_stroke_path(const LayerReference& reference, Wind
             const double mid = 0.5 * (low + high);
             (may_reach(reference, along(mid), rgb, limits) ? low : high) = mid;
         }
-        if (low * length > shortest_piece) path.push_back(along(low));
+        if (low * length > shortest_piece) points.push_back(along(low));
         break;
     }
+    return points;
+}
+
+}  // namespace
+
+std::vector<WindowPoint> trace_stroke_path(const LayerReference& reference, WindowPoint start, const float rgb[3],
+                                           const StrokePathLimits& limits, double heading) {
+    std::vector<WindowPoint> path{start};
+    if (!(limits.step > 0.0)) return path;
+    const double edge = reference_edge_angle(reference, start.x, start.y, limits.gradient_threshold);
+    double dx = std::cos(edge * pi / 180.0), dy = std::sin(edge * pi / 180.0);
+    if (dx * std::cos(heading * pi / 180.0) + dy * std::sin(heading * pi / 180.0) < 0) {
+        dx = -dx;
+        dy = -dy;
+    }
+    const std::vector<WindowPoint> back = walk(reference, start, -dx, -dy, 0.5 * limits.max_length, rgb, limits);
+    const std::vector<WindowPoint> ahead = walk(reference, start, dx, dy, 0.5 * limits.max_length, rgb, limits);
+    path.assign(back.rbegin(), back.rend());
+    path.push_back(start);
+    path.insert(path.end(), ahead.begin(), ahead.end());
     return path;
 }
 

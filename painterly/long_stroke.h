@@ -1,5 +1,5 @@
 // Long, curved strokes (Hertzmann 1998): from its anchor a stroke walks
-// along the picture's edges -- normal to the luminance gradient of its
+// both ways along the picture's edges -- normal to the luminance gradient of its
 // layer's reference, smoothed as the structure tensor smooths it
 // (painterly/layer_reference.h), a step of half its width at a time -- until
 // it has reached its length, the smoothed gradient fades below a threshold,
@@ -28,13 +28,18 @@ struct StrokePathLimits {
 // to stay convex at a step of half the width.
 constexpr double max_turn_degrees = 30.0;
 
-// The path of a stroke that starts at `start` with colour `rgb` (0..255):
-// start first, then one point per step taken, the last step cut short
-// where a limit is met within it (found by bisection), so that a stroke's
-// length follows the picture smoothly.  A single point: a dab.  The reference
-// needs its tensor (add_reference_tensor).
+// The path of a stroke through `start` with colour `rgb` (0..255): it walks
+// both ways along the edges from there, up to half max_length each way, one
+// point per step, the last step each way cut short where a limit is met
+// within it (found by bisection), so that a stroke's length follows the
+// picture smoothly; in order from the end that lies back from `heading`
+// (degrees) to the end ahead of it.  Walking both ways makes the path the
+// same whichever way round the edge's direction is taken, which a line has
+// no way to tell; the heading (a stroke's own, fixed) decides only which end
+// the brush starts from.  A single point: a dab.  The reference needs its
+// tensor (add_reference_tensor).
 std::vector<WindowPoint> trace_stroke_path(const LayerReference& reference, WindowPoint start, const float rgb[3],
-                                           const StrokePathLimits& limits);
+                                           const StrokePathLimits& limits, double heading = 0.0);
 
 struct StripCorner {
     double x = 0.0, y = 0.0;  // window pixels

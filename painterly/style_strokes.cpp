@@ -32,8 +32,8 @@ constexpr double blur_per_side = 0.25;
 constexpr double direction_blur_per_side = 1.0;
 // The cosines between a surface's normal and the line of sight below which
 // its strokes do not show, and above which they show whole.
-constexpr double facing_none = 0.05;
-constexpr double facing_full = 0.3;
+constexpr double facing_none = 0.15;
+constexpr double facing_full = 0.6;
 // The spread of a stroke's drawing-order offset, in stroke sides.
 constexpr double order_spread = 4.0;
 // Strokes come in blocks this long, each worked out on one thread.
@@ -190,12 +190,19 @@ void add_stroke(const LayerContext& c, const PlannedStroke& p, StrokeBlock& out)
         jy /= per_pixel;
     }
 
+    // The stroke's own heading: which way round it lies along a line, and
+    // which end of a long stroke the brush starts from.
+    const double heading = 360.0 * random.unit(SteadyValue::angle);
     double angle = 0.0;
     if (style.orient) {
-        if (style.steady)
+        if (style.steady) {
+            // An edge's direction and its opposite are the same line: the
+            // stroke takes the one nearer its heading.
             angle = reference_edge_angle(*c.reference, wx, wy, style.threshold);
-        else if (frame.field)
+            if (std::cos((angle - heading) * pi / 180.0) < 0.0) angle += 180.0;
+        } else if (frame.field) {
             angle = stroke_angle_fast(*frame.field, p.px, p.py);
+        }
     }
     const double ca = std::cos(angle * pi / 180.0), sa = std::sin(angle * pi / 180.0);
     const double length = side * grow;
@@ -211,7 +218,7 @@ void add_stroke(const LayerContext& c, const PlannedStroke& p, StrokeBlock& out)
         limits.curvature = style.curvature;
         limits.gradient_threshold = style.threshold;
         limits.colour_threshold = style.layer_threshold;
-        const std::vector<WindowPoint> path = trace_stroke_path(*c.reference, centre, rgb, limits);
+        const std::vector<WindowPoint> path = trace_stroke_path(*c.reference, centre, rgb, limits, heading);
         stroke_strip(path, width, corners);
     }
     if (corners.empty()) {

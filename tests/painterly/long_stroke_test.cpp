@@ -60,12 +60,16 @@ TEST(LongStroke, WalksAlongTheEdgesAndStopsWhereTheColourChanges) {
         EXPECT_NEAR(p.y, 40.5, 0.5) << "left its band";
         EXPECT_LT(p.x, 60.0) << "crossed the edge";
     }
-    // It walked one way only, and up to the edge, not short of it.
-    const WindowPoint& end = path.back();
-    if (end.x > 20.5) {
-        EXPECT_GT(end.x, 55.0);
-    } else {
-        EXPECT_LT(end.x, 2.0) << "stopped short of the picture's left end";
+    // Both ways: to the picture's left end, and up to the edge on the right
+    // (ahead of the heading, +x), not short of it.
+    EXPECT_LT(path.front().x, 2.0);
+    EXPECT_GT(path.back().x, 55.0);
+    // Heading the other way gives the same path, from its other end.
+    const std::vector<WindowPoint> reversed = trace_stroke_path(r, {20.5, 40.5}, red, limits(200.0), 180.0);
+    ASSERT_EQ(reversed.size(), path.size());
+    for (size_t k = 0; k < path.size(); ++k) {
+        EXPECT_DOUBLE_EQ(reversed[k].x, path[path.size() - 1 - k].x);
+        EXPECT_DOUBLE_EQ(reversed[k].y, path[path.size() - 1 - k].y);
     }
 }
 
@@ -79,8 +83,8 @@ TEST(LongStroke, StopsAtTheModelsEdgeAndKeepsToItsLength) {
     double length = 0.0;
     for (size_t k = 1; k < short_path.size(); ++k)
         length += std::hypot(short_path[k].x - short_path[k - 1].x, short_path[k].y - short_path[k - 1].y);
-    EXPECT_NEAR(length, 10.0, 1e-6) << "two whole steps and a half";
-    EXPECT_EQ(short_path.size(), 4u);
+    EXPECT_NEAR(length, 10.0, 1e-6) << "each way a whole step and a quarter";
+    EXPECT_EQ(short_path.size(), 5u);
 }
 
 TEST(LongStroke, AFlatPictureOrAZeroLengthGivesADab) {

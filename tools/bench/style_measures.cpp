@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -166,6 +167,19 @@ double blurred_change(const std::vector<Picture>& frames) {
     return count ? sum / count : 0.0;
 }
 
+// The plain view's frames with its black background (every pixel exactly
+// black) in `background` instead, so that the silhouette weighs as it does
+// in a painting on that ground.
+std::vector<Picture> on_background(std::vector<Picture> frames, const std::array<float, 3>& background) {
+    uint8_t ground[3];
+    for (int k = 0; k < 3; ++k) ground[k] = static_cast<uint8_t>(std::lround(255.0f * background[k]));
+    for (Picture& p : frames)
+        for (size_t i = 0; i + 2 < p.rgb.size(); i += 3)
+            if (p.rgb[i] == 0 && p.rgb[i + 1] == 0 && p.rgb[i + 2] == 0)
+                for (int k = 0; k < 3; ++k) p.rgb[i + k] = ground[k];
+    return frames;
+}
+
 // Mean absolute 4-neighbour Laplacian of the luminance over the pixels where
 // `plain` shows the model (not black), away from the picture's border.
 double laplacian_inside(const Picture& p, const Picture& plain) {
@@ -227,7 +241,7 @@ struct Options {
     std::string assets = "assets";
     std::string gallery;
     std::vector<std::string> styles;
-    std::string overrides;  // style-file lines laid over every style but "Specification"
+    std::vector<std::string> overrides;  // style-file lines laid over every style but "Specification", in turn
     int width = 500, height = 600;
     int large_width = 1920, large_height = 1080;
     int gallery_width = 250, gallery_height = 300;
@@ -254,7 +268,7 @@ bool parse(int argc, char** argv, Options& o) {
             o.gallery_width = std::atoi(argv[++k]);
             o.gallery_height = std::atoi(argv[++k]);
         } else if (a == "--set" && k + 1 < argc) {
-            o.overrides += std::string(argv[++k]) + "\n";
+            o.overrides.push_back(argv[++k]);
         } else if (a == "--turn-pictures" && k + 1 < argc) {
             o.turn_pictures = argv[++k];
         } else if (a == "--gallery-only") {
@@ -297,6 +311,19 @@ void write_gallery(const StyleSettings& style, const char* key, const std::vecto
     }
 }
 
+// Lays every --set over `style` in turn; false, with the error shown, at
+// the first that does not read.
+bool apply_overrides(const Options& options, StyleSettings& style) {
+    for (const std::string& line : options.overrides) {
+        std::string error;
+        if (!read_style_text(line, "--set", style, error)) {
+            std::fprintf(stderr, "brushlume-style-measure: %s\n", error.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -321,11 +348,7 @@ int main(int argc, char** argv) {
                 std::find(options.styles.begin(), options.styles.end(), named.key) == options.styles.end())
                 continue;
             StyleSettings style = named.settings;
-            std::string error;
-            if (s > 0 && !options.overrides.empty() && !read_style_text(options.overrides, "--set", style, error)) {
-                std::fprintf(stderr, "brushlume-style-measure: %s\n", error.c_str());
-                return 2;
-            }
+            if (s > 0 && !apply_overrides(options, style)) return 2;
             write_gallery(style, named.key, {&ball, &kiosk, &lines}, options, folder, brush);
         }
         fs::remove_all(folder);
@@ -335,7 +358,8 @@ int main(int argc, char** argv) {
     RenderOptions plain_turn = options_for(StyleSettings(), ball, w, h, false);
     plain_turn.speed[1] = 1.0f;
     plain_turn.frame_count = options.turn_frames;
-    const double plain_change = blurred_change(render(plain_turn, folder, brush));
+    const std::vector<Picture> plain_turning = render(plain_turn, folder, brush);
+    const double plain_change = blurred_change(plain_turning);
     RenderOptions still = options_for(StyleSettings(), ball, w, h, false);
     still.frame_count = 1;
     const Picture plain_ball = render(still, folder, brush).at(0);
@@ -353,21 +377,17 @@ int main(int argc, char** argv) {
         specification_ms = frame_ms(options_for(most, ball, w, h, true), folder, brush, options.timing_frames);
         std::printf("# specification at 20000 strokes: %.1f ms a frame at %d x %d\n", specification_ms, w, h);
     }
-    std::printf("| style | still: pixels changed | turning: change over plain | lines kept | wrongly dark | "
-                "marks over plain | ms at %dx%d | ms at %dx%d | over specification at 20000 |\n",
+    std::printf("| style | still: pixels changed | turning: over plain | over plain on its background | lines kept | "
+                "wrongly dark | marks over plain | ms at %dx%d | ms at %dx%d | over specification at 20000 |\n",
                 w, h, options.large_width, options.large_height);
-    std::printf("|---|---|---|---|---|---|---|---|---|\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
     for (int s = 0; s < named_style_count; ++s) {
         const NamedStyle& named = named_styles()[s];
         if (!options.styles.empty() &&
             std::find(options.styles.begin(), options.styles.end(), named.key) == options.styles.end())
             continue;
         StyleSettings style = named.settings;
-        std::string error;
-        if (s > 0 && !options.overrides.empty() && !read_style_text(options.overrides, "--set", style, error)) {
-            std::fprintf(stderr, "brushlume-style-measure: %s\n", error.c_str());
-            return 2;
-        }
+        if (s > 0 && !apply_overrides(options, style)) return 2;
         RenderOptions o = options_for(style, ball, w, h, true);
         o.frame_count = 3;
         const std::vector<Picture> still_frames = render(o, folder, brush);
@@ -377,6 +397,8 @@ int main(int argc, char** argv) {
         o.speed[1] = 1.0f;
         const std::vector<Picture> turning = render(o, folder, brush);
         const double change = blurred_change(turning) / plain_change;
+        const double change_on_ground =
+            blurred_change(turning) / blurred_change(on_background(plain_turning, style.background));
         if (!options.turn_pictures.empty() && turning.size() >= 2)
             write_turn_pictures(turning[0], turning[1], options.turn_pictures + "/" + named.key);
         RenderOptions d = options_for(style, lines, w, h, true);
@@ -389,8 +411,8 @@ int main(int argc, char** argv) {
             large_ms = frame_ms(options_for(style, ball, options.large_width, options.large_height, true), folder,
                                 brush, options.timing_frames);
         }
-        std::printf("| %s | %zu | %.2f | %.0f%% | %.1f%% | %.2f | %.1f | %.1f | %.2f |\n", named.label, still_changed,
-                    change, 100.0 * detail.kept, 100.0 * detail.wrongly_dark, marks, small_ms, large_ms,
+        std::printf("| %s | %zu | %.2f | %.2f | %.0f%% | %.1f%% | %.2f | %.1f | %.1f | %.2f |\n", named.label,
+                    still_changed, change, change_on_ground, 100.0 * detail.kept, 100.0 * detail.wrongly_dark, marks, small_ms, large_ms,
                     specification_ms > 0 ? small_ms / specification_ms : 0.0);
         std::fflush(stdout);
         write_gallery(style, named.key, {&ball, &kiosk, &lines}, options, folder, brush);
