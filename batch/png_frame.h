@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Writes width x height pixels of red, green, blue bytes, bottom row first
 // with no gap between rows (index 3 * (y * width + x)), as the PNG file at
@@ -14,3 +15,8 @@
 // created or written whole; a file that was created is then removed rather
 // than left cut short (a regular file; a device or pipe is left alone).
 bool write_png_frame(const std::string& path, int width, int height, const uint8_t* rgb, std::string& error);
+
+// Reads the PNG file at path into `rgb` in the same layout (bottom row
+// first, 3 bytes a pixel, no gaps) with its size; false, `rgb` empty, when it
+// cannot be read or decoded.  For the checks of written frames.
+bool read_png_frame(const std::string& path, int* width, int* height, std::vector<uint8_t>& rgb);

@@ -7,6 +7,7 @@
 
 #include "base/parallel_for.h"
 #include "painterly/gaussian_blur.h"
+#include "painterly/stroke_quads.h"
 
 void make_layer_error(const LayerReference& reference, const uint8_t* canvas, int window_width, int window_height,
                       LayerError& error) {
@@ -64,25 +65,13 @@ float error_strength(float difference, float threshold) {
 }
 
 size_t select_layer_strokes(const PlannedLayer& layer, const LayerError& error, float threshold,
-                            std::vector<StrokeVertex>& out) {
-    out.clear();
+                            const ProjectionState& projection, std::vector<StrokeVertex>& out) {
     std::vector<float> strength(layer.strokes.size());
     parallel_for(layer.strokes.size(), 1024, [&](size_t begin, size_t end) {
         for (size_t k = begin; k < end; ++k) {
             const LayerStroke& s = layer.strokes[k];
-            strength[k] = error_strength(mean_layer_error(error, s.x, s.y, s.radius), threshold);
+            strength[k] = error_strength(mean_layer_error(error, s.x, s.y, 0.5 * s.length), threshold);
         }
     });
-    size_t picked = 0;
-    for (size_t k = 0; k < layer.strokes.size(); ++k) {
-        if (!(strength[k] > 0.0f)) continue;
-        ++picked;
-        const LayerStroke& s = layer.strokes[k];
-        for (uint32_t v = 0; v < s.vertex_count; ++v) {
-            StrokeVertex vertex = layer.vertices[s.first_vertex + v];
-            vertex.a *= strength[k];
-            out.push_back(vertex);
-        }
-    }
-    return picked;
+    return build_layer_quads(layer, projection, strength.data(), out);
 }

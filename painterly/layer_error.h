@@ -38,8 +38,9 @@ float mean_layer_error(const LayerError& error, double x, double y, double radiu
 // turns instead of popping.
 float error_strength(float difference, float threshold);
 
-// The vertices of the strokes of `layer` that the error picks, each
-// stroke's alpha times its error_strength, in drawing order; returns how
-// many strokes it picked.
+// The quads (painterly/stroke_quads.h) of the strokes of `layer` that the
+// error picks, each stroke's opacity times its error_strength over its
+// square (half side: half its length), in drawing order; returns how many
+// strokes it picked.
 size_t select_layer_strokes(const PlannedLayer& layer, const LayerError& error, float threshold,
-                          std::vector<StrokeVertex>& out);
+                            const ProjectionState& projection, std::vector<StrokeVertex>& out);

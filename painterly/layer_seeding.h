@@ -11,9 +11,9 @@
 
 #include "math/vector3.h"
 
-// The most anchors one layer has, whatever its count and size ask: about
-// 16 MB of per-frame arrays for a layer.
-constexpr int32_t max_layer_anchors = 400000;
+// The most anchors one layer has, whatever its count and size ask: some
+// 25 MB of a frame's arrays for the layer.
+constexpr int32_t max_layer_anchors = 250000;
 
 // Anchors of layer `layer` (0 the coarsest): coarse_count / layer_size^(2
 // layer), rounded to the nearest whole number, at least 1 and at most

@@ -9,16 +9,15 @@
 #include <cassert>
 #include <cmath>
 #include <cstddef>
-#include <utility>
 
 #include "base/parallel_for.h"
 #include "painterly/canvas_picture.h"
 #include "painterly/layer_reference.h"
-#include "painterly/long_stroke.h"
 #include "painterly/steady_random.h"
 #include "painterly/stroke_attributes.h"
 #include "painterly/stroke_colour.h"
 #include "painterly/stroke_orientation.h"
+#include "painterly/stroke_quads.h"
 
 namespace {
 
@@ -50,12 +49,6 @@ struct LayerContext {
     const LayerReference* reference = nullptr;
     double side_scale = 1.0;  // layer_size^layer
     bool hides = false;       // strokes whose anchor lies behind the model's surface are left out
-};
-
-// What one block of strokes adds to its layer.
-struct StrokeBlock {
-    std::vector<StrokeVertex> vertices;
-    std::vector<LayerStroke> strokes;
 };
 
 void eye_of(const double m[16], const Vector3& a, double eye[3]) {
@@ -128,7 +121,7 @@ struct StrokeRandom {
     }
 };
 
-void add_stroke(const LayerContext& c, const PlannedStroke& p, StrokeBlock& out) {
+void add_stroke(const LayerContext& c, const PlannedStroke& p, std::vector<LayerStroke>& out) {
     const StyleFrame& frame = *c.frame;
     const StyleSettings& style = *frame.style;
     const FrameImages& images = *frame.images;
@@ -205,81 +198,37 @@ void add_stroke(const LayerContext& c, const PlannedStroke& p, StrokeBlock& out)
         }
     }
     const double ca = std::cos(angle * pi / 180.0), sa = std::sin(angle * pi / 180.0);
-    const double length = side * grow;
-    // Brush images are square: the mark lies within, along s.
-    const double width = length;
-    const WindowPoint centre{wx + grow * (ca * jx - sa * jy), wy + grow * (sa * jx + ca * jy)};
-
-    std::vector<StripCorner> corners;
-    if (style.stroke_length > 0.0f) {
-        StrokePathLimits limits;
-        limits.step = 0.5 * width;
-        limits.max_length = style.stroke_length * c.side_scale;
-        limits.curvature = style.curvature;
-        limits.gradient_threshold = style.threshold;
-        limits.colour_threshold = style.layer_threshold;
-        const std::vector<WindowPoint> path = trace_stroke_path(*c.reference, centre, rgb, limits, heading);
-        stroke_strip(path, width, corners);
-    }
-    if (corners.empty()) {
-        const double hl = 0.5 * length, hw = 0.5 * width;
-        const double cs[4][2] = {{-hl, -hw}, {hl, -hw}, {hl, hw}, {-hl, hw}};
-        for (int k = 0; k < 4; ++k)
-            corners.push_back({centre.x + ca * cs[k][0] - sa * cs[k][1], centre.y + sa * cs[k][0] + ca * cs[k][1],
-                               stroke_tex_s[k], stroke_tex_t[k]});
-    }
 
     LayerStroke stroke;
-    stroke.first_vertex = static_cast<uint32_t>(out.vertices.size());
-    stroke.vertex_count = static_cast<uint32_t>(corners.size());
-    stroke.x = static_cast<float>(centre.x);
-    stroke.y = static_cast<float>(centre.y);
-    stroke.radius = static_cast<float>(0.5 * length);
+    stroke.x = static_cast<float>(wx + grow * (ca * jx - sa * jy));
+    stroke.y = static_cast<float>(wy + grow * (sa * jx + ca * jy));
+    stroke.eye_z = static_cast<float>(eye[2]);
+    stroke.length = static_cast<float>(side * grow);
+    stroke.angle = static_cast<float>(angle);
+    stroke.heading = static_cast<float>(heading);
+    for (int k = 0; k < 3; ++k) stroke.trace_rgb[k] = rgb[k];
+    stroke.rgba[0] = jittered.red;
+    stroke.rgba[1] = jittered.green;
+    stroke.rgba[2] = jittered.blue;
+    stroke.rgba[3] = alpha;
     stroke.order = static_cast<float>(-eye[2] + order_spread * side * per_pixel * (random.unit(SteadyValue::order) - 0.5));
-    for (const StripCorner& corner : corners) {
-        double ex, ey;
-        eye_of_window(frame.projection, corner.x, corner.y, eye[2], &ex, &ey);
-        StrokeVertex v;
-        v.s = corner.s;
-        v.t = corner.t;
-        v.r = jittered.red;
-        v.g = jittered.green;
-        v.b = jittered.blue;
-        v.a = alpha;
-        v.x = static_cast<float>(ex);
-        v.y = static_cast<float>(ey);
-        v.z = static_cast<float>(eye[2]);
-        out.vertices.push_back(v);
-    }
-    out.strokes.push_back(stroke);
+    out.push_back(stroke);
 }
 
 void plan_layer(const LayerContext& c, const std::vector<PlannedStroke>& candidates, PlannedLayer& layer) {
     const size_t blocks = (candidates.size() + block_strokes - 1) / block_strokes;
-    std::vector<StrokeBlock> out(blocks);
+    std::vector<std::vector<LayerStroke>> out(blocks);
     parallel_for(blocks, 1, [&](size_t begin, size_t end) {
         for (size_t b = begin; b < end; ++b) {
             const size_t last = std::min(candidates.size(), (b + 1) * block_strokes);
             for (size_t k = b * block_strokes; k < last; ++k) add_stroke(c, candidates[k], out[b]);
         }
     });
-    // Strokes in their drawing order; equal keys keep the order of depth.
-    std::vector<std::pair<const StrokeBlock*, size_t>> strokes;
-    for (const StrokeBlock& block : out)
-        for (size_t k = 0; k < block.strokes.size(); ++k) strokes.emplace_back(&block, k);
-    std::stable_sort(strokes.begin(), strokes.end(), [](const auto& a, const auto& b) {
-        return a.first->strokes[a.second].order > b.first->strokes[b.second].order;
-    });
-    layer.vertices.clear();
     layer.strokes.clear();
-    layer.strokes.reserve(strokes.size());
-    for (const auto& [block, k] : strokes) {
-        LayerStroke s = block->strokes[k];
-        const auto first = block->vertices.begin() + s.first_vertex;
-        s.first_vertex = static_cast<uint32_t>(layer.vertices.size());
-        layer.vertices.insert(layer.vertices.end(), first, first + s.vertex_count);
-        layer.strokes.push_back(s);
-    }
+    for (const std::vector<LayerStroke>& block : out) layer.strokes.insert(layer.strokes.end(), block.begin(), block.end());
+    // Strokes in their drawing order; equal keys keep the order of depth.
+    std::stable_sort(layer.strokes.begin(), layer.strokes.end(),
+                     [](const LayerStroke& a, const LayerStroke& b) { return a.order > b.order; });
 }
 
 std::vector<uint8_t> coverage_of(const FrameImages& images) {
@@ -347,6 +296,7 @@ void plan_style_layers(const StyleFrame& frame, const std::vector<StyleLayer>& l
     const StyleSettings& style = *frame.style;
     const FrameImages& images = *frame.images;
     plan.own_look = false;
+    plan.projection = frame.projection;
     plan.width = images.width;
     plan.height = images.height;
     plan.background = style.background;
@@ -378,10 +328,18 @@ void plan_style_layers(const StyleFrame& frame, const std::vector<StyleLayer>& l
         // show through and slide the other way.
         c.hides = k > 0 || style.steady;
         layer.selective = k > 0;
+        layer.shaping.max_length = style.stroke_length * c.side_scale;
+        layer.shaping.curvature = style.curvature;
+        layer.shaping.gradient_threshold = style.threshold;
+        layer.shaping.colour_threshold = style.layer_threshold;
         plan_layer(c, candidates[k], layer);
         if (k == 0) lay_canvas(frame, layer.reference, plan);
-        // Only a finer layer's reference is needed once its strokes are made.
-        if (!layer.selective) layer.reference = LayerReference();
+        // A finer layer's quads wait for the canvas below it; its reference
+        // is kept for them and for the test of that canvas.
+        if (!layer.selective) {
+            build_layer_quads(layer, frame.projection, nullptr, layer.vertices);
+            layer.reference = LayerReference();
+        }
     }
 }
 

@@ -63,7 +63,7 @@ int draw_style_plan(unsigned brush_texture, const PaintPlan& plan) {
             read_back_rgba(plan.x, plan.y, plan.width, plan.height, canvas);
             LayerError error;
             make_layer_error(layer.reference, canvas.data(), plan.width, plan.height, error);
-            strokes += select_layer_strokes(layer, error, plan.layer_threshold, drawn[k]);
+            strokes += select_layer_strokes(layer, error, plan.layer_threshold, plan.projection, drawn[k]);
         }
         submit_stroke_batch(drawn[k]);
     }

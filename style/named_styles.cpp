@@ -125,7 +125,7 @@ StyleSettings detailed() {
     s.brush = BrushShape::round_bristle;
     s.stroke_pixels = 12.0f;
     s.layers = 4;
-    s.layer_size = 0.5f;
+    s.layer_size = 0.6f;
     s.layer_threshold = 15.0f;
     s.stroke_length = 20.0f;
     s.curvature = 1.0f;

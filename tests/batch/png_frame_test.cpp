@@ -38,21 +38,8 @@ std::vector<uint8_t> test_picture(int width, int height) {
 
 // The file decoded by the image library, bottom row first.
 std::vector<uint8_t> decode(const std::string& path, int* width, int* height) {
-    ILuint image = 0;
-    ilGenImages(1, &image);
-    ilBindImage(image);
     std::vector<uint8_t> rgb;
-    // Loaded images are turned to bottom row first.
-    ilEnable(IL_ORIGIN_SET);
-    ilOriginFunc(IL_ORIGIN_LOWER_LEFT);
-    if (ilLoad(IL_PNG, path.c_str())) {
-        *width = ilGetInteger(IL_IMAGE_WIDTH);
-        *height = ilGetInteger(IL_IMAGE_HEIGHT);
-        rgb.resize(3 * static_cast<size_t>(*width) * *height);
-        ilCopyPixels(0, 0, 0, *width, *height, 1, IL_RGB, IL_UNSIGNED_BYTE, rgb.data());
-    }
-    ilDisable(IL_ORIGIN_SET);
-    ilDeleteImages(1, &image);
+    read_png_frame(path, width, height, rgb);
     return rgb;
 }
 

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <GL/freeglut.h>
-#include <IL/il.h>
 #include <dlfcn.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -24,7 +23,10 @@
 #include "app/frame_loop.h"
 #include "app/startup.h"
 #include "batch/frame_output.h"
+#include "batch/png_frame.h"
 #include "model/mesh_model.h"
+#include "state/style_controls.h"
+#include "style/named_styles.h"
 
 extern char** environ;
 
@@ -69,21 +71,12 @@ int run_render(const std::vector<std::string>& args) {
     return WEXITSTATUS(status);
 }
 
-// A PNG file's pixels as red, green, blue bytes, bottom row first.
+// A PNG file's pixels as red, green, blue bytes, bottom row first; empty
+// unless it holds width x height pixels.
 std::vector<uint8_t> decode_png(const std::string& path, int width, int height) {
-    ILuint image = 0;
-    ilGenImages(1, &image);
-    ilBindImage(image);
-    ilEnable(IL_ORIGIN_SET);
-    ilOriginFunc(IL_ORIGIN_LOWER_LEFT);
     std::vector<uint8_t> rgb;
-    if (ilLoad(IL_PNG, path.c_str()) && ilGetInteger(IL_IMAGE_WIDTH) == width &&
-        ilGetInteger(IL_IMAGE_HEIGHT) == height) {
-        rgb.resize(3 * static_cast<size_t>(width) * height);
-        ilCopyPixels(0, 0, 0, width, height, 1, IL_RGB, IL_UNSIGNED_BYTE, rgb.data());
-    }
-    ilDisable(IL_ORIGIN_SET);
-    ilDeleteImages(1, &image);
+    int w = 0, h = 0;
+    if (!read_png_frame(path, &w, &h, rgb) || w != width || h != height) rgb.clear();
     return rgb;
 }
 
@@ -95,6 +88,8 @@ struct MatchCase {
     float jitter, growth;
     float angles[3];
     float speed[3];
+    // A named style, its brush and stroke rows in place of those above.
+    const char* style = nullptr;
 };
 
 // Named in test output by its name rather than its bytes.
@@ -164,14 +159,21 @@ TEST_P(WindowMatch, FramesOfTheBatchAreTheWindowsPictures) {
     const MatchCase& c = GetParam();
     const std::string brush = assets() + "/brush1.tga";
     std::vector<std::string> args = {assets() + "/beachball.obj", "--frames", "3", "--frame-size",
-                                     std::to_string(c.width), std::to_string(c.height), "--strokes",
-                                     std::to_string(c.strokes), "--jitter", text_of(c.jitter), "--growth",
-                                     text_of(c.growth), "--angles", text_of(c.angles[0]), text_of(c.angles[1]),
-                                     text_of(c.angles[2]), "--speed", text_of(c.speed[0]), text_of(c.speed[1]),
-                                     text_of(c.speed[2]), "--quiet", "-o", out_dir + "/f%d.png"};
+                                     std::to_string(c.width), std::to_string(c.height), "--angles",
+                                     text_of(c.angles[0]), text_of(c.angles[1]), text_of(c.angles[2]), "--speed",
+                                     text_of(c.speed[0]), text_of(c.speed[1]), text_of(c.speed[2]), "--quiet", "-o",
+                                     out_dir + "/f%d.png"};
     if (c.painterly) args.push_back("--painterly");
-    if (c.orient) args.push_back("--orient");
-    if (c.brush) args.insert(args.end(), {"--brush", brush});
+    // A named style brings its own stroke rows and brush.
+    const NamedStyle* named = c.style ? find_named_style(c.style) : nullptr;
+    if (named) {
+        args.insert(args.end(), {"--style", c.style});
+    } else {
+        args.insert(args.end(), {"--strokes", std::to_string(c.strokes), "--jitter", text_of(c.jitter), "--growth",
+                                 text_of(c.growth)});
+        if (c.orient) args.push_back("--orient");
+        if (c.brush) args.insert(args.end(), {"--brush", brush});
+    }
     ASSERT_EQ(run_render(args), 0);
 
     // The window, from the state a new process starts in: the panel at its
@@ -190,6 +192,7 @@ TEST_P(WindowMatch, FramesOfTheBatchAreTheWindowsPictures) {
     set_float_val(app.controls.stroke_growth_spinner, c.growth);
     set_int_val(app.controls.render_painterly_checkbox, c.painterly ? 1 : 0);
     set_int_val(app.controls.orient_checkbox, c.orient ? 1 : 0);
+    if (named) set_style_controls(app.controls.style, named->settings);
     set_text(app.controls.obj_filename_text, "beachball.obj");
     on_control(ID_LOAD_MODEL);
     ASSERT_NE(app.model, nullptr);
@@ -231,7 +234,11 @@ INSTANTIATE_TEST_SUITE_P(
         // stroke control away from its initial value, a pose past a turn.
         MatchCase{"odd_oriented", 501, 377, true, true, true, 3000, 0.5f, 2.0f, {-30, 400, 15}, {3, -7, 1.5f}},
         MatchCase{"no_brush", 97, 301, true, true, false, 700, 0.0f, 0.0f, {10, 20, 30}, {-10, 10, 0}},
-        MatchCase{"plain_view", 333, 222, false, false, true, 1250, 0.02f, 0.5f, {5, 50, 0}, {0.2f, 1, 0}}),
+        MatchCase{"plain_view", 333, 222, false, false, true, 1250, 0.02f, 0.5f, {5, 50, 0}, {0.2f, 1, 0}},
+        // Painting styles: layers read back between, long strokes, the
+        // canvas, relief; an odd size.
+        MatchCase{"impressionist", 241, 303, true, false, false, 0, 0, 0, {20, 30, 0}, {0, 4, 0}, "impressionist"},
+        MatchCase{"pointillist", 203, 151, true, false, false, 0, 0, 0, {-10, 60, 5}, {2, -3, 0}, "pointillist"}),
     [](const ::testing::TestParamInfo<MatchCase>& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace

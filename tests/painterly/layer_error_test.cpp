@@ -45,32 +45,31 @@ TEST(LayerError, FineStrokesGoWhereTheCanvasMissedTheEdgeAndNowhereElse) {
     fixture(reference, canvas);
     LayerError error;
     make_layer_error(reference, canvas.data(), width, height, error);
-    // One candidate stroke of radius 3 on every fourth pixel.
+    // One candidate dab of side 6 on every fourth pixel, seen through an
+    // orthographic view of the picture, eye x = 2 window x / width - 1.
     PlannedLayer layer;
     layer.selective = true;
     for (int y = 4; y < height - 4; y += 4)
         for (int x = 2; x < width - 2; x += 4) {
             LayerStroke s;
-            s.first_vertex = static_cast<uint32_t>(layer.vertices.size());
-            s.vertex_count = 4;
             s.x = x + 0.5f;
             s.y = y + 0.5f;
-            s.radius = 3.0f;
+            s.length = 6.0f;
+            s.rgba[3] = 1.0f;
             layer.strokes.push_back(s);
-            for (int k = 0; k < 4; ++k) {
-                StrokeVertex v{};
-                v.x = s.x;  // so the test can tell which strokes were kept
-                v.a = 1.0f;
-                layer.vertices.push_back(v);
-            }
         }
+    ProjectionState view{};
+    for (int k = 0; k < 16; ++k) view.modelview[k] = view.projection[k] = k % 5 == 0 ? 1.0 : 0.0;
+    view.viewport[2] = width;
+    view.viewport[3] = height;
     std::vector<StrokeVertex> drawn;
-    const size_t picked = select_layer_strokes(layer, error, 30.0f, drawn);
+    const size_t picked = select_layer_strokes(layer, error, 30.0f, view, drawn);
     ASSERT_GT(picked, 0u) << "no stroke where the canvas missed the edge";
     ASSERT_EQ(drawn.size(), 4 * picked);
     for (const StrokeVertex& v : drawn) {
-        EXPECT_GT(v.x, edge_x - 12.0f) << "a fine stroke on the flat dark part";
-        EXPECT_LT(v.x, edge_x + 12.0f) << "a fine stroke on the flat light part";
+        const float x = (v.x + 1.0f) * width / 2.0f;
+        EXPECT_GT(x, edge_x - 15.0f) << "a fine stroke on the flat dark part";
+        EXPECT_LT(x, edge_x + 15.0f) << "a fine stroke on the flat light part";
         EXPECT_GT(v.a, 0.0f);
         EXPECT_LE(v.a, 1.0f);
     }

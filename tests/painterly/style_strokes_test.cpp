@@ -149,7 +149,7 @@ TEST(StyleStrokes, SizesInPixelsAreTheSameAtAnyDepthAndModelSizesShrinkWithDista
         ASSERT_EQ(p.layers.size(), 1u);
         ASSERT_EQ(p.layers[0].strokes.size(), 100u);
         EXPECT_NEAR(projected_side(f.projection, &p.layers[0].vertices[0]), 12.0, 1e-3) << z;
-        EXPECT_NEAR(p.layers[0].strokes[0].radius, 6.0, 1e-4);
+        EXPECT_NEAR(p.layers[0].strokes[0].length, 12.0, 1e-4);
         StyleSettings model = steady_pixels(12.0f);
         model.size_unit = SizeUnit::model;
         model.stroke_size = 0.1f;

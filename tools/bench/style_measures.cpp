@@ -17,8 +17,6 @@
 //
 // With --gallery DIR it writes, for every style, the ball, the kiosk and the
 // lines ball as small PNG files into DIR (which must exist).
-#include <IL/il.h>
-
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -33,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/png_frame.h"
 #include "batch/render_options.h"
 #include "batch/turntable.h"
 #include "painterly/gaussian_blur.h"
@@ -68,19 +67,7 @@ void write_files(const std::string& folder, const std::vector<GeneratedFile>& fi
 
 Picture decode_png(const std::string& path) {
     Picture p;
-    ILuint image = 0;
-    ilGenImages(1, &image);
-    ilBindImage(image);
-    ilEnable(IL_ORIGIN_SET);
-    ilOriginFunc(IL_ORIGIN_LOWER_LEFT);
-    if (ilLoad(IL_PNG, path.c_str())) {
-        p.width = ilGetInteger(IL_IMAGE_WIDTH);
-        p.height = ilGetInteger(IL_IMAGE_HEIGHT);
-        p.rgb.resize(3 * static_cast<size_t>(p.width) * p.height);
-        ilCopyPixels(0, 0, 0, p.width, p.height, 1, IL_RGB, IL_UNSIGNED_BYTE, p.rgb.data());
-    }
-    ilDisable(IL_ORIGIN_SET);
-    ilDeleteImages(1, &image);
+    if (!read_png_frame(path, &p.width, &p.height, p.rgb)) p = Picture();
     return p;
 }
 
@@ -227,14 +214,9 @@ Detail detail_kept(const Picture& painting, const Picture& lines, const Picture&
 }
 
 void write_png(const Picture& p, const std::string& path) {
-    ILuint image = 0;
-    ilGenImages(1, &image);
-    ilBindImage(image);
-    ilTexImage(p.width, p.height, 1, 3, IL_RGB, IL_UNSIGNED_BYTE, const_cast<uint8_t*>(p.rgb.data()));
-    ilEnable(IL_FILE_OVERWRITE);
-    // DevIL keeps images with the origin at the lower left, as the rows are.
-    ilSave(IL_PNG, path.c_str());
-    ilDeleteImages(1, &image);
+    std::string error;
+    if (!write_png_frame(path, p.width, p.height, p.rgb.data(), error))
+        std::fprintf(stderr, "brushlume-style-measure: %s: %s\n", path.c_str(), error.c_str());
 }
 
 struct Options {
