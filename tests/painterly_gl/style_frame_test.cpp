@@ -1,0 +1,99 @@
+// A painting style's frame in the program's GL state: what it leaves of that
+// state for the frames and views after it, and a still model's frames equal
+// and drawing no random value.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "painterly_gl/brush_texture.h"
+#include "painterly_gl/paint_frame.h"
+#include "style/named_styles.h"
+#include "tests/painterly_gl/gl_fixture.h"
+
+namespace {
+
+struct GlState {
+    GLboolean depth_test, blend, lighting;
+    GLint blend_src, blend_dst, env_mode, depth_func;
+    GLfloat clear[4];
+    GLdouble modelview[16];
+};
+
+GlState read_state() {
+    GlState s{};
+    s.depth_test = glIsEnabled(GL_DEPTH_TEST);
+    s.blend = glIsEnabled(GL_BLEND);
+    s.lighting = glIsEnabled(GL_LIGHTING);
+    glGetIntegerv(GL_BLEND_SRC, &s.blend_src);
+    glGetIntegerv(GL_BLEND_DST, &s.blend_dst);
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &s.env_mode);
+    glGetIntegerv(GL_DEPTH_FUNC, &s.depth_func);
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, s.clear);
+    glGetDoublev(GL_MODELVIEW_MATRIX, s.modelview);
+    return s;
+}
+
+class StyleFrame : public ::testing::Test {
+protected:
+    void SetUp() override { open_gl_window(); }
+};
+
+TEST_F(StyleFrame, EveryStyleLeavesTheProgramsStateForTheFramesAfterIt) {
+    auto ball = load_sample_ball();
+    ball->seed_strokes(1250);
+    for (int s = 1; s < named_style_count; ++s) {
+        const NamedStyle& named = named_styles()[s];
+        SCOPED_TRACE(named.key);
+        const unsigned brush = make_brush_texture(named.settings.brush);
+        set_frame_modelview(2.5f, 20, 30, 0);
+        const GlState before = read_state();
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        const int drawn = paint_frame(*ball, brush, 20, 30, 0, named.settings, test_area());
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        EXPECT_GT(drawn, 100);
+        const GlState after = read_state();
+        EXPECT_EQ(after.depth_test, before.depth_test);
+        EXPECT_EQ(after.blend, before.blend);
+        EXPECT_EQ(after.lighting, GL_FALSE) << "the frame leaves lighting off, as the program's own";
+        EXPECT_EQ(after.blend_src, before.blend_src);
+        EXPECT_EQ(after.blend_dst, before.blend_dst);
+        EXPECT_EQ(after.env_mode, before.env_mode);
+        EXPECT_EQ(after.depth_func, before.depth_func);
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(after.clear[k], before.clear[k]);
+        for (int k = 0; k < 16; ++k) EXPECT_EQ(after.modelview[k], before.modelview[k]);
+        glDeleteTextures(1, &brush);
+    }
+}
+
+TEST_F(StyleFrame, AStillModelGivesTheSameFrameAndDrawsNoRandomValue) {
+    auto ball = load_sample_ball();
+    ball->seed_strokes(1250);
+    StyleSettings style = find_named_style("impressionist")->settings;
+    const unsigned brush = make_brush_texture(style.brush);
+    std::srand(5);
+    const int next = std::rand();
+    std::srand(5);
+    std::vector<uint8_t> frames[2];
+    for (std::vector<uint8_t>& frame : frames) {
+        set_frame_modelview(2.5f, 10, 40, 0);
+        paint_frame(*ball, brush, 10, 40, 0, style, test_area());
+        frame = read_area();
+    }
+    EXPECT_EQ(std::rand(), next);
+    EXPECT_EQ(frames[0], frames[1]);
+    // Not steady: the same frame twice differs by its random values.
+    style.steady = false;
+    for (std::vector<uint8_t>& frame : frames) {
+        set_frame_modelview(2.5f, 10, 40, 0);
+        paint_frame(*ball, brush, 10, 40, 0, style, test_area());
+        frame = read_area();
+    }
+    EXPECT_NE(frames[0], frames[1]);
+    glDeleteTextures(1, &brush);
+}
+
+}  // namespace
