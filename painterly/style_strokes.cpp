@@ -156,6 +156,10 @@ void add_stroke(const LayerContext& c, const PlannedStroke& p, std::vector<Layer
         for (int k = 0; k < 3; ++k) rgb[k] = s[k];
     } else if (!style.steady) {
         reference_colour(*c.reference, p.px + 0.5, p.py + 0.5, rgb);
+    } else if (c.reference->scale == 1 && !(c.reference->sigma >= 0.5f)) {
+        // A picture left sharp is taken at its pixels: between them it would
+        // blur a thin line by the half pixel the layer keeps.
+        reference_colour(*c.reference, std::floor(wx) + 0.5, std::floor(wy) + 0.5, rgb);
     } else {
         reference_colour(*c.reference, wx, wy, rgb);
     }

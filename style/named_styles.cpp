@@ -49,35 +49,34 @@ StyleSettings impressionist() {
 }
 
 // Long, straighter strokes of a flat brush (curvature .25), opacity from .85,
-// stronger value jitter and thick paint on a dark toned ground.
+// more value jitter and thicker paint, on a dark toned ground.
 StyleSettings expressionist() {
     StyleSettings s = painting();
-    s.strokes = 2000;
+    s.strokes = 2500;
     s.brush = BrushShape::flat_bristle;
-    s.stroke_pixels = 32.0f;
-    s.layers = 2;
+    s.stroke_pixels = 28.0f;
+    s.layers = 3;
     s.layer_size = 0.5f;
-    s.layer_threshold = 50.0f;
-    s.stroke_length = 96.0f;
+    s.layer_threshold = 40.0f;
+    s.stroke_length = 64.0f;
     s.curvature = 0.25f;
     s.hue_jitter = 0.02f;
-    s.saturation_jitter = 0.1f;
-    s.value_jitter = 0.15f;
+    s.saturation_jitter = 0.05f;
+    s.value_jitter = 0.08f;
     s.opacity_min = 0.85f;
     s.opacity_max = 1.0f;
     s.background = rgb(0x3a, 0x30, 0x28);
     s.canvas = CanvasKind::canvas;
-    s.underpainting = 0.8f;
-    s.relief = 0.45f;
+    s.relief = 0.3f;
     return s;
 }
 
-// Small dots side by side, their hues and values spread a little, two
-// layers, on paper.
+// Small dots side by side, their hues spread round the colour of the form
+// beneath, two layers, on paper.
 StyleSettings pointillist() {
     StyleSettings s = painting();
     s.orient = false;
-    s.strokes = 9000;
+    s.strokes = 14000;
     s.brush = BrushShape::dot;
     s.stroke_pixels = 7.0f;
     s.growth = 0.3f;
@@ -85,17 +84,16 @@ StyleSettings pointillist() {
     s.layer_size = 0.6f;
     s.layer_threshold = 40.0f;
     s.stroke_length = 0.0f;
-    s.hue_jitter = 0.08f;
+    s.hue_jitter = 0.16f;
     s.saturation_jitter = 0.1f;
-    s.value_jitter = 0.12f;
+    s.value_jitter = 0.06f;
     s.background = rgb(0xf4, 0xf0, 0xe6);
     s.canvas = CanvasKind::paper;
-    s.underpainting = 0.5f;
     return s;
 }
 
 // The published Colorist Wash: transparent strokes (opacity .35 to .55) of a
-// round brush over a thin wash, colours jittered a little, on paper, flat.
+// round brush over a wash that lets the paper through a little, flat.
 StyleSettings watercolour_wash() {
     StyleSettings s = painting();
     s.strokes = 2000;
@@ -106,14 +104,14 @@ StyleSettings watercolour_wash() {
     s.layer_threshold = 60.0f;
     s.stroke_length = 40.0f;
     s.curvature = 1.0f;
-    s.hue_jitter = 0.03f;
-    s.saturation_jitter = 0.15f;
-    s.value_jitter = 0.08f;
+    s.hue_jitter = 0.02f;
+    s.saturation_jitter = 0.05f;
+    s.value_jitter = 0.04f;
     s.opacity_min = 0.35f;
     s.opacity_max = 0.55f;
     s.background = rgb(0xfa, 0xf7, 0xf0);
     s.canvas = CanvasKind::paper;
-    s.underpainting = 0.6f;
+    s.underpainting = 0.9f;
     return s;
 }
 
@@ -121,13 +119,13 @@ StyleSettings watercolour_wash() {
 // lines and texture get strokes of their own.
 StyleSettings detailed() {
     StyleSettings s = painting();
-    s.strokes = 6000;
-    s.brush = BrushShape::round_bristle;
+    s.strokes = 8000;
+    s.brush = BrushShape::flat_bristle;
     s.stroke_pixels = 12.0f;
     s.layers = 4;
-    s.layer_size = 0.6f;
+    s.layer_size = 0.5f;
     s.layer_threshold = 15.0f;
-    s.stroke_length = 20.0f;
+    s.stroke_length = 32.0f;
     s.curvature = 1.0f;
     s.value_jitter = 0.03f;
     s.background = rgb(0xf2, 0xea, 0xd8);

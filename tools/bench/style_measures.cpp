@@ -192,20 +192,27 @@ struct Detail {
 // Line pixels: the plain lines ball darker than the plain blank ball by more
 // than `contrast`; dark in the painting: darker than the blank ball by half
 // that.
-Detail detail_kept(const Picture& painting, const Picture& lines, const Picture& blank) {
+Detail detail_kept(const Picture& painting, const Picture& lines, const Picture& blank, Picture* map = nullptr) {
     const float contrast = 60.0f;
+    if (map) {
+        *map = blank;
+        std::fill(map->rgb.begin(), map->rgb.end(), 0);
+    }
     size_t line_pixels = 0, kept = 0, other = 0, dark = 0;
     for (size_t i = 0; i < static_cast<size_t>(blank.width) * blank.height; ++i) {
         const float ground = luminance(blank, i);
         if (ground <= 0.0f) continue;
         const bool is_dark = luminance(painting, i) < ground - 0.5f * contrast;
-        if (luminance(lines, i) < ground - contrast) {
+        const bool on_line = luminance(lines, i) < ground - contrast;
+        if (on_line) {
             ++line_pixels;
             kept += is_dark;
         } else {
             ++other;
             dark += is_dark;
         }
+        // Green: a line kept; blue: a line lost; red: wrongly dark.
+        if (map) map->rgb[3 * i + (on_line ? (is_dark ? 1 : 2) : 0)] = on_line || is_dark ? 255 : 60;
     }
     Detail d;
     d.kept = line_pixels ? double(kept) / line_pixels : 0.0;
@@ -232,6 +239,7 @@ struct Options {
     bool timing = true;
     bool measures = true;  // false: the gallery alone
     std::string turn_pictures;  // the first two turning frames and their blurred difference, x 8
+    std::string detail_pictures;  // where the lines were kept, lost and wrongly dark
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -251,6 +259,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.gallery_height = std::atoi(argv[++k]);
         } else if (a == "--set" && k + 1 < argc) {
             o.overrides.push_back(argv[++k]);
+        } else if (a == "--detail-pictures" && k + 1 < argc) {
+            o.detail_pictures = argv[++k];
         } else if (a == "--turn-pictures" && k + 1 < argc) {
             o.turn_pictures = argv[++k];
         } else if (a == "--gallery-only") {
@@ -385,7 +395,9 @@ int main(int argc, char** argv) {
             write_turn_pictures(turning[0], turning[1], options.turn_pictures + "/" + named.key);
         RenderOptions d = options_for(style, lines, w, h, true);
         d.frame_count = 1;
-        const Detail detail = detail_kept(render(d, folder, brush).at(0), plain_lines, plain_blank);
+        Picture map;
+        const Detail detail = detail_kept(render(d, folder, brush).at(0), plain_lines, plain_blank, &map);
+        if (!options.detail_pictures.empty()) write_png(map, options.detail_pictures + "/" + named.key + "-detail.png");
         const double marks = laplacian_inside(still_frames[0], plain_ball) / plain_marks;
         double small_ms = 0.0, large_ms = 0.0;
         if (options.timing) {
