@@ -35,9 +35,9 @@ void make_layer_error(const LayerReference& reference, const uint8_t* canvas, in
         double run = 0.0;
         for (int x = 0; x < w; ++x) {
             const size_t i = static_cast<size_t>(y) * w + x;
-            if (reference.coverage[i] >= 0.5f) {
+            if (reference.coverage[i] >= 128) {
                 const float* a = reduced.data() + 3 * i;
-                const float* b = reference.colour.data() + 3 * i;
+                const uint8_t* b = reference.colour.data() + 3 * i;
                 const double dr = a[0] - b[0], dg = a[1] - b[1], db = a[2] - b[2];
                 run += std::sqrt(dr * dr + dg * dg + db * db);
             }

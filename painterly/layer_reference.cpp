@@ -37,6 +37,12 @@ void downsample_blocks(const float* values, int width, int height, int channels,
     });
 }
 
+namespace {
+
+uint8_t to_byte(float v) { return static_cast<uint8_t>(std::lround(std::min(255.0f, std::max(0.0f, v)))); }
+
+}  // namespace
+
 void make_layer_reference(const FrameImages& images, const std::vector<uint8_t>& coverage, float sigma,
                           LayerReference& reference) {
     const int w = images.width, h = images.height;
@@ -59,9 +65,11 @@ void make_layer_reference(const FrameImages& images, const std::vector<uint8_t>&
         downsample_blocks(full.data(), w, h, 4, scale, reduced);
     else
         reduced.swap(full);
+    std::vector<float>().swap(full);
     const int rw = (w + scale - 1) / scale, rh = (h + scale - 1) / scale;
     gaussian_blur(reduced, rw, rh, 4, sigma / scale);
 
+    reference = LayerReference();
     reference.scale = scale;
     reference.width = rw;
     reference.height = rh;
@@ -69,14 +77,12 @@ void make_layer_reference(const FrameImages& images, const std::vector<uint8_t>&
     const size_t rn = static_cast<size_t>(rw) * static_cast<size_t>(rh);
     reference.colour.resize(3 * rn);
     reference.coverage.resize(rn);
-    reference.luminance.resize(rn);
     parallel_for(rn, 16384, [&](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i) {
             const float a = reduced[4 * i + 3];
-            reference.coverage[i] = a;
-            float* c = reference.colour.data() + 3 * i;
-            for (int k = 0; k < 3; ++k) c[k] = a > 1e-4f ? std::min(255.0f, reduced[4 * i + k] / a) : 0.0f;
-            reference.luminance[i] = 0.30f * c[0] + 0.59f * c[1] + 0.11f * c[2];
+            reference.coverage[i] = to_byte(255.0f * a);
+            for (int k = 0; k < 3; ++k)
+                reference.colour[3 * i + k] = a > 1e-4f ? to_byte(reduced[4 * i + k] / a) : 0;
         }
     });
 }
@@ -88,14 +94,16 @@ struct Bilinear {
     float fx, fy;
 };
 
-Bilinear bilinear_at(const LayerReference& r, double wx, double wy) {
-    const double x = std::min(std::max(wx / r.scale - 0.5, 0.0), r.width - 1.0);
-    const double y = std::min(std::max(wy / r.scale - 0.5, 0.0), r.height - 1.0);
+// Between the pixels of a picture `width` x `height` whose pixels cover
+// `scale` window pixels each.
+Bilinear bilinear_at(int scale, int width, int height, double wx, double wy) {
+    const double x = std::min(std::max(wx / scale - 0.5, 0.0), width - 1.0);
+    const double y = std::min(std::max(wy / scale - 0.5, 0.0), height - 1.0);
     Bilinear b;
     b.x0 = static_cast<int>(x);
     b.y0 = static_cast<int>(y);
-    b.x1 = std::min(b.x0 + 1, r.width - 1);
-    b.y1 = std::min(b.y0 + 1, r.height - 1);
+    b.x1 = std::min(b.x0 + 1, width - 1);
+    b.y1 = std::min(b.y0 + 1, height - 1);
     b.fx = static_cast<float>(x - b.x0);
     b.fy = static_cast<float>(y - b.y0);
     return b;
@@ -107,6 +115,22 @@ void pixel_under(const LayerReference& r, double wx, double wy, int* x, int* y) 
     *y = std::min(std::max(static_cast<int>(std::floor(wy / r.scale)), 0), r.height - 1);
 }
 
+float luminance_at(const LayerReference& r, int u, int v) {
+    u = std::min(std::max(u, 0), r.width - 1);
+    v = std::min(std::max(v, 0), r.height - 1);
+    const uint8_t* c = r.colour.data() + 3 * (static_cast<size_t>(v) * r.width + u);
+    return 0.30f * c[0] + 0.59f * c[1] + 0.11f * c[2];
+}
+
+// Sobel of the luminance at reference pixel (x, y), per reference pixel.
+void sobel(const LayerReference& r, int x, int y, float* gx, float* gy) {
+    const auto l = [&r](int u, int v) { return luminance_at(r, u, v); };
+    const float sx = (l(x + 1, y - 1) + 2 * l(x + 1, y) + l(x + 1, y + 1)) - (l(x - 1, y - 1) + 2 * l(x - 1, y) + l(x - 1, y + 1));
+    const float sy = (l(x - 1, y + 1) + 2 * l(x, y + 1) + l(x + 1, y + 1)) - (l(x - 1, y - 1) + 2 * l(x, y - 1) + l(x + 1, y - 1));
+    *gx = sx / 8.0f;
+    *gy = sy / 8.0f;
+}
+
 }  // namespace
 
 void reference_colour(const LayerReference& r, double wx, double wy, float rgb[3]) {
@@ -114,19 +138,19 @@ void reference_colour(const LayerReference& r, double wx, double wy, float rgb[3
         rgb[0] = rgb[1] = rgb[2] = 0.0f;
         return;
     }
-    const Bilinear b = bilinear_at(r, wx, wy);
-    const float* c00 = r.colour.data() + 3 * (static_cast<size_t>(b.y0) * r.width + b.x0);
-    const float* c10 = r.colour.data() + 3 * (static_cast<size_t>(b.y0) * r.width + b.x1);
-    const float* c01 = r.colour.data() + 3 * (static_cast<size_t>(b.y1) * r.width + b.x0);
-    const float* c11 = r.colour.data() + 3 * (static_cast<size_t>(b.y1) * r.width + b.x1);
+    const Bilinear b = bilinear_at(r.scale, r.width, r.height, wx, wy);
+    const size_t i00 = static_cast<size_t>(b.y0) * r.width + b.x0, i10 = static_cast<size_t>(b.y0) * r.width + b.x1;
+    const size_t i01 = static_cast<size_t>(b.y1) * r.width + b.x0, i11 = static_cast<size_t>(b.y1) * r.width + b.x1;
     // Weighted by coverage too, so that an uncovered neighbour adds no black.
-    const float a00 = r.coverage[static_cast<size_t>(b.y0) * r.width + b.x0] * (1 - b.fx) * (1 - b.fy);
-    const float a10 = r.coverage[static_cast<size_t>(b.y0) * r.width + b.x1] * b.fx * (1 - b.fy);
-    const float a01 = r.coverage[static_cast<size_t>(b.y1) * r.width + b.x0] * (1 - b.fx) * b.fy;
-    const float a11 = r.coverage[static_cast<size_t>(b.y1) * r.width + b.x1] * b.fx * b.fy;
+    const float a00 = r.coverage[i00] * (1 - b.fx) * (1 - b.fy);
+    const float a10 = r.coverage[i10] * b.fx * (1 - b.fy);
+    const float a01 = r.coverage[i01] * (1 - b.fx) * b.fy;
+    const float a11 = r.coverage[i11] * b.fx * b.fy;
     const float sum = a00 + a10 + a01 + a11;
+    const uint8_t* c = r.colour.data();
     for (int k = 0; k < 3; ++k)
-        rgb[k] = sum > 1e-6f ? (a00 * c00[k] + a10 * c10[k] + a01 * c01[k] + a11 * c11[k]) / sum : 0.0f;
+        rgb[k] = sum > 1e-6f ? (a00 * c[3 * i00 + k] + a10 * c[3 * i10 + k] + a01 * c[3 * i01 + k] + a11 * c[3 * i11 + k]) / sum
+                             : 0.0f;
 }
 
 void reference_gradient(const LayerReference& r, double wx, double wy, float* gx, float* gy) {
@@ -134,48 +158,60 @@ void reference_gradient(const LayerReference& r, double wx, double wy, float* gx
     if (r.width <= 0 || r.height <= 0) return;
     int x, y;
     pixel_under(r, wx, wy, &x, &y);
-    const auto l = [&r](int u, int v) {
-        u = std::min(std::max(u, 0), r.width - 1);
-        v = std::min(std::max(v, 0), r.height - 1);
-        return r.luminance[static_cast<size_t>(v) * r.width + u];
-    };
-    const float sx = (l(x + 1, y - 1) + 2 * l(x + 1, y) + l(x + 1, y + 1)) - (l(x - 1, y - 1) + 2 * l(x - 1, y) + l(x - 1, y + 1));
-    const float sy = (l(x - 1, y + 1) + 2 * l(x, y + 1) + l(x + 1, y + 1)) - (l(x - 1, y - 1) + 2 * l(x, y - 1) + l(x + 1, y - 1));
-    *gx = sx / (8.0f * r.scale);
-    *gy = sy / (8.0f * r.scale);
+    sobel(r, x, y, gx, gy);
+    *gx /= r.scale;
+    *gy /= r.scale;
 }
 
 float reference_coverage(const LayerReference& r, double wx, double wy) {
     if (r.width <= 0 || r.height <= 0 || wx < 0 || wy < 0) return 0.0f;
     const int x = static_cast<int>(wx / r.scale), y = static_cast<int>(wy / r.scale);
     if (x >= r.width || y >= r.height) return 0.0f;
-    return r.coverage[static_cast<size_t>(y) * r.width + x];
+    return r.coverage[static_cast<size_t>(y) * r.width + x] / 255.0f;
+}
+
+float reference_coverage_between(const LayerReference& r, double wx, double wy) {
+    if (r.width <= 0 || r.height <= 0) return 0.0f;
+    const Bilinear b = bilinear_at(r.scale, r.width, r.height, wx, wy);
+    const auto at = [&r](int x, int y) { return r.coverage[static_cast<size_t>(y) * r.width + x] / 255.0f; };
+    return (1 - b.fy) * ((1 - b.fx) * at(b.x0, b.y0) + b.fx * at(b.x1, b.y0)) +
+           b.fy * ((1 - b.fx) * at(b.x0, b.y1) + b.fx * at(b.x1, b.y1));
 }
 
 void add_reference_tensor(LayerReference& r, float sigma) {
     const size_t n = static_cast<size_t>(r.width) * static_cast<size_t>(r.height);
-    r.tensor.assign(3 * n, 0.0f);
+    std::vector<float> products(3 * n, 0.0f);
     parallel_for(static_cast<size_t>(r.height), 8, [&](size_t begin, size_t end) {
         for (size_t y = begin; y < end; ++y)
             for (int x = 0; x < r.width; ++x) {
                 float gx, gy;
-                reference_gradient(r, (x + 0.5) * r.scale, (y + 0.5) * r.scale, &gx, &gy);
-                float* t = r.tensor.data() + 3 * (y * r.width + x);
+                sobel(r, x, static_cast<int>(y), &gx, &gy);
+                gx /= r.scale;
+                gy /= r.scale;
+                float* t = products.data() + 3 * (y * r.width + x);
                 t[0] = gx * gx;
                 t[1] = gx * gy;
                 t[2] = gy * gy;
             }
     });
-    gaussian_blur(r.tensor, r.width, r.height, 3, sigma / r.scale);
+    const int factor = std::max(1, reference_scale(sigma) / r.scale);
+    r.tensor_scale = r.scale * factor;
+    r.tensor_width = (r.width + factor - 1) / factor;
+    r.tensor_height = (r.height + factor - 1) / factor;
+    if (factor > 1)
+        downsample_blocks(products.data(), r.width, r.height, 3, factor, r.tensor);
+    else
+        r.tensor.swap(products);
+    gaussian_blur(r.tensor, r.tensor_width, r.tensor_height, 3, sigma / r.tensor_scale);
 }
 
 float reference_edge_angle(const LayerReference& r, double wx, double wy, float threshold, float* magnitude) {
     if (magnitude) *magnitude = 0.0f;
-    if (r.tensor.empty() || r.width <= 0 || r.height <= 0) return 0.0f;
-    const Bilinear b = bilinear_at(r, wx, wy);
+    if (r.tensor.empty() || r.tensor_width <= 0 || r.tensor_height <= 0) return 0.0f;
+    const Bilinear b = bilinear_at(r.tensor_scale, r.tensor_width, r.tensor_height, wx, wy);
     float t[3];
     for (int k = 0; k < 3; ++k) {
-        const auto at = [&](int x, int y) { return r.tensor[3 * (static_cast<size_t>(y) * r.width + x) + k]; };
+        const auto at = [&](int x, int y) { return r.tensor[3 * (static_cast<size_t>(y) * r.tensor_width + x) + k]; };
         t[k] = (1 - b.fy) * ((1 - b.fx) * at(b.x0, b.y0) + b.fx * at(b.x1, b.y0)) +
                b.fy * ((1 - b.fx) * at(b.x0, b.y1) + b.fx * at(b.x1, b.y1));
     }
@@ -190,12 +226,4 @@ float reference_edge_angle(const LayerReference& r, double wx, double wy, float 
     if (edge >= 180.0) edge -= 180.0;
     if (edge < 0.0) edge += 180.0;
     return static_cast<float>(edge);
-}
-
-float reference_coverage_between(const LayerReference& r, double wx, double wy) {
-    if (r.width <= 0 || r.height <= 0) return 0.0f;
-    const Bilinear b = bilinear_at(r, wx, wy);
-    const auto at = [&r](int x, int y) { return r.coverage[static_cast<size_t>(y) * r.width + x]; };
-    return (1 - b.fy) * ((1 - b.fx) * at(b.x0, b.y0) + b.fx * at(b.x1, b.y0)) +
-           b.fy * ((1 - b.fx) * at(b.x0, b.y1) + b.fx * at(b.x1, b.y1));
 }

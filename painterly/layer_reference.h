@@ -2,8 +2,9 @@
 // 1998): the frame's colour picture blurred to the layer's stroke size, over
 // the model's own pixels only, so that no stroke takes the background into
 // its colour.  A coarse layer's picture is kept at a reduced resolution
-// (blocks of scale x scale window pixels), as its blur leaves nothing finer.
-// No GL.
+// (blocks of scale x scale window pixels), as its blur leaves nothing finer,
+// and in bytes; the direction field of its edges, blurred wider still, at a
+// coarser resolution of its own.  No GL.
 #pragma once
 
 #include <cstdint>
@@ -17,10 +18,13 @@ struct LayerReference {
     float sigma = 0.0f;         // the blur, window pixels
     // Pixel (x, y) at index y * width + x, bottom row first, as the frame's
     // pictures; it covers window pixels [x scale, (x + 1) scale) and the same in y.
-    std::vector<float> colour;    // red, green, blue 0..255: the mean colour of covered pixels nearby; 0 where none
-    std::vector<float> coverage;  // 0..1: the share of the model's pixels nearby, blurred alike
-    std::vector<float> luminance; // 0.30 R + 0.59 G + 0.11 B of colour
-    std::vector<float> tensor;    // add_reference_tensor's; empty until then
+    std::vector<uint8_t> colour;    // red, green, blue: the mean colour of covered pixels nearby; 0 where none
+    std::vector<uint8_t> coverage;  // 0..255: the share of the model's pixels nearby, blurred alike
+    // add_reference_tensor's: gx^2, gx gy, gy^2 per tensor pixel, each
+    // covering tensor_scale x tensor_scale window pixels; empty until then.
+    int tensor_scale = 1;
+    int tensor_width = 0, tensor_height = 0;
+    std::vector<float> tensor;
 };
 
 // The scale for a blur of `sigma` window pixels: sigma / 1.5, at least 1 and
@@ -33,15 +37,17 @@ int reference_scale(float sigma);
 void make_layer_reference(const FrameImages& images, const std::vector<uint8_t>& coverage, float sigma,
                           LayerReference& reference);
 
-// The colour at window position (wx, wy) (pixel centres at +0.5), between
-// reference pixels, positions outside clamped to the edge.
+// The colour (0..255) at window position (wx, wy) (pixel centres at +0.5),
+// between reference pixels, weighted by their coverage, positions outside
+// clamped to the edge.
 void reference_colour(const LayerReference& reference, double wx, double wy, float rgb[3]);
 
-// The luminance gradient at the reference pixel under (wx, wy), in luminance
-// per window pixel (3 x 3 Sobel, over 8, over the scale).
+// The luminance gradient (0.30 R + 0.59 G + 0.11 B) at the reference pixel
+// under (wx, wy), in luminance per window pixel (3 x 3 Sobel, over 8, over
+// the scale).
 void reference_gradient(const LayerReference& reference, double wx, double wy, float* gx, float* gy);
 
-// The coverage at the reference pixel under (wx, wy); 0 outside.
+// The coverage (0..1) at the reference pixel under (wx, wy); 0 outside.
 float reference_coverage(const LayerReference& reference, double wx, double wy);
 // The coverage at (wx, wy) between reference pixels, clamped to the edge.
 float reference_coverage_between(const LayerReference& reference, double wx, double wy);
@@ -51,9 +57,10 @@ float reference_coverage_between(const LayerReference& reference, double wx, dou
 void downsample_blocks(const float* values, int width, int height, int channels, int scale, std::vector<float>& out);
 
 // The structure tensor of the reference's luminance -- gx^2, gx gy, gy^2 of
-// reference_gradient at every reference pixel -- blurred by `sigma` window
-// pixels, into reference.tensor (3 floats per reference pixel); so that
-// directions carry from the edges into flat parts nearby.
+// reference_gradient at every reference pixel -- averaged into the blocks of
+// reference_scale(sigma) window pixels (or the reference's own, if larger)
+// and blurred by `sigma` window pixels, so that directions carry from the
+// edges into flat parts nearby.
 void add_reference_tensor(LayerReference& reference, float sigma);
 
 // The direction of the edges at (wx, wy), degrees counter-clockwise from the

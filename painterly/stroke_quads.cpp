@@ -23,7 +23,9 @@ void add_stroke_quads(const LayerStroke& stroke, const StrokeShaping& shaping, c
     std::vector<StripCorner> corners;
     if (shaping.max_length > 0.0) {
         StrokePathLimits limits;
-        limits.step = 0.5 * width;
+        // At least a pixel a step, so that the tiniest strokes cost no more
+        // than a pixel's walk of their length.
+        limits.step = std::max(0.5 * width, 1.0);
         limits.max_length = shaping.max_length;
         limits.curvature = shaping.curvature;
         limits.gradient_threshold = shaping.gradient_threshold;
