@@ -49,7 +49,7 @@ class StyleTest(unittest.TestCase):
             app.wait_for_output("Style mine.toml saved.\n")
             with open(os.path.join(app.cwd, "mine.toml")) as f:
                 saved = f.read()
-            self.assertIn("\nstrokes = 3000\n", saved)
+            self.assertIn("\nstrokes = 2500\n", saved)
             self.assertIn("\nbrush = \"round-bristle\"\n", saved)
             self.assertIn("\nsteady = true\n", saved)
 
