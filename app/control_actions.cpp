@@ -6,14 +6,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/picture_drag.h"
 #include "app/style_actions.h"
+#include "app_input/picture_drag.h"
 #include "base/report.h"
 #include "model/image_texture.h"
 #include "model/mesh_model.h"
-#include "movie/recording.h"
-#include "state/app_state.h"
-#include "state/control_limits.h"
+#include "recording/recording.h"
+#include "app_state/app_state.h"
+#include "control_limits/control_limits.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <csignal>
 
-#include "movie/recording.h"
+#include "recording/recording.h"
 
 namespace {
 

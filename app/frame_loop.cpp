@@ -4,14 +4,14 @@
 
 #include "app/control_actions.h"
 #include "app/end_signals.h"
-#include "app/gl_state.h"
+#include "gl_state/fixed_gl_state.h"
 #include "app/panel_view.h"
 #include "app/render_painterly.h"
 #include "app/status_view.h"
 #include "model/mesh_model.h"
-#include "movie/recording.h"
-#include "split_draw/split_draw.h"
-#include "state/app_state.h"
+#include "recording/recording.h"
+#include "software_gl/split_draw.h"
+#include "app_state/app_state.h"
 
 void set_window_view(const MeshModel* model) {
     int x, y, w, h;

@@ -14,7 +14,7 @@ class MeshModel;
 void begin_model_transform(const MeshModel& model);
 
 // The viewport over the drawing area and the projection for `model` at the
-// current "Translate (Z)", or for no model when null (app/gl_state.h,
+// current "Translate (Z)", or for no model when null (gl_state/fixed_gl_state.h,
 // set_view_projection); the modelview selected, at identity.  On every
 // reshape and every frame.
 void set_window_view(const MeshModel* model);

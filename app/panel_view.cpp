@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "app/control_actions.h"
-#include "app/control_hints.h"
+#include "app_input/control_hints.h"
 #include "app/status_view.h"
-#include "state/app_state.h"
+#include "app_state/app_state.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "painterly_gl/brush_texture.h"
 #include "painterly_gl/paint_frame.h"
-#include "split_draw/split_draw.h"
-#include "state/app_state.h"
+#include "app_state/app_state.h"
+#include "software_gl/split_draw.h"
 #include "style/style_names.h"
 
 StrokeControls read_stroke_controls() {

@@ -4,21 +4,21 @@
 
 #include <cstdlib>
 
-#include "app/command_line.h"
+#include "app_input/command_line.h"
 #include "app/control_actions.h"
 #include "app/end_signals.h"
 #include "app/frame_loop.h"
-#include "app/gl_state.h"
+#include "gl_state/fixed_gl_state.h"
 #include "app/panel_view.h"
 #include "app/status_view.h"
 #include "base/frame_memory.h"
 #include "base/report.h"
 #include "model/image_library.h"
 #include "model/mesh_model.h"
-#include "movie/recording.h"
+#include "recording/recording.h"
 #include "movie/system_services.h"
-#include "state/app_state.h"
-#include "state/control_limits.h"
+#include "app_state/app_state.h"
+#include "control_limits/control_limits.h"
 
 namespace {
 

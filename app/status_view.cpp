@@ -8,8 +8,8 @@
 #include "app/panel_view.h"
 #include "app/render_painterly.h"
 #include "base/report.h"
-#include "state/app_state.h"
-#include "status/status_text.h"
+#include "app_state/app_state.h"
+#include "status_area/status_text.h"
 
 namespace {
 

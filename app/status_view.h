@@ -1,6 +1,6 @@
 // The panel's status area, below the panel's last row and in the panel's own
 // window, so never part of the picture or of a movie.  It draws the texts
-// that status/status_text.h last made from app.status, and asks for a redraw
+// that status_area/status_text.h last made from app.status, and asks for a redraw
 // of the panel only when they change: on an event at once, for the frame
 // rate and a recording's progress about once a second.
 #pragma once

@@ -5,7 +5,7 @@
 #include "app/control_actions.h"
 #include "app/render_painterly.h"
 #include "base/report.h"
-#include "state/app_state.h"
+#include "app_state/app_state.h"
 #include "style/named_styles.h"
 #include "style/style_file.h"
 

@@ -28,19 +28,31 @@ unsigned load_image_texture(const std::string& path) {
     return texture;
 }
 
-unsigned make_image_texture(int width, int height, int channels, const uint8_t* texels) {
+namespace {
+
+// A new texture of one level, left bound: `filter` both ways, `wrap` on
+// both axes, `internal_format` as glTexImage2D takes it.
+GLuint new_texture(int width, int height, int channels, const uint8_t* texels, GLint filter, GLint wrap,
+                   GLint internal_format) {
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     const GLenum format = channels == 4 ? GL_RGBA : GL_RGB;
     begin_pixel_transfer(1);
-    glTexImage2D(GL_TEXTURE_2D, 0, channels, width, height, 0, format, GL_UNSIGNED_BYTE, texels);
+    glTexImage2D(GL_TEXTURE_2D, 0, internal_format, width, height, 0, format, GL_UNSIGNED_BYTE, texels);
     end_pixel_transfer();
     return name;
+}
+
+}  // namespace
+
+unsigned make_image_texture(int width, int height, int channels, const uint8_t* texels) {
+    // The image library's texture takes the channel count for its format.
+    return new_texture(width, height, channels, texels, GL_LINEAR, GL_REPEAT, channels);
 }
 
 std::array<uint8_t, 3> color_texel(const float rgb[3]) {
@@ -55,17 +67,8 @@ std::array<uint8_t, 3> color_texel(const float rgb[3]) {
 unsigned make_nearest_texture(int width, int height, int channels, const uint8_t* texels) {
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    const GLenum format = channels == 4 ? GL_RGBA : GL_RGB;
-    begin_pixel_transfer(1);
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, format, GL_UNSIGNED_BYTE, texels);
-    end_pixel_transfer();
+    const GLint format = channels == 4 ? GL_RGBA : GL_RGB;
+    const GLuint name = new_texture(width, height, channels, texels, GL_NEAREST, GL_CLAMP_TO_EDGE, format);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
     return name;
 }

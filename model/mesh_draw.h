@@ -9,7 +9,7 @@
 
 class MeshModel;
 
-// The pixels of immediate mode (reference/immediate_mesh.h) from arrays
+// The pixels of immediate mode (oracles/immediate_mesh.h) from arrays
 // built by build_mesh_arrays for this model: one glDrawArrays per run of
 // triangles or quads of one material, each run whose material differs from
 // the one before (and the first) after its texture state

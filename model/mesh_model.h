@@ -6,7 +6,7 @@
 // Its operations live with the subsystem that owns them: reading in
 // model/obj_reader.cpp (into an ObjMesh, which load_obj moves in here),
 // bounds in model/mesh_model.cpp, drawing in model/mesh_draw.cpp, seeding in
-// painterly_gl/model_seeding.cpp, recording in movie/recording.cpp.
+// painterly_gl/model_seeding.cpp, recording in recording/recording.cpp.
 #pragma once
 
 #include <cstdint>
@@ -129,7 +129,7 @@ public:
     void seed_strokes(int count);
     static float triangle_weight(Vector3 p0, Vector3 p1, Vector3 p2);
 
-    // Recording (movie/recording.cpp).
+    // Recording (recording/recording.cpp).
     bool toggle_recording();
     void capture_frame();
 };

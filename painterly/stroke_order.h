@@ -1,6 +1,6 @@
 // Back-to-front order of the strokes: depths from the largest (farthest) to
 // the smallest, with ties left exactly as the exchange sort leaves them
-// (reference/exchange_sort.h).  No GL.
+// (oracles/exchange_sort.h).  No GL.
 #pragma once
 
 #include <cstdint>

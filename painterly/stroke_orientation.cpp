@@ -1,7 +1,7 @@
 // Stroke orientation from tables shared by the strokes of a frame: the
 // arctangents and weights come from the field, and a window jumps from edge
 // pixel to edge pixel.  The terms are those of the per-stroke window
-// (reference/window_orientation.h), added in the same row-major order, which
+// (oracles/window_orientation.h), added in the same row-major order, which
 // is what makes the float results identical.
 #include "painterly/stroke_orientation.h"
 

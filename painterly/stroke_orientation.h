@@ -13,7 +13,7 @@ struct FrameImages;
 int orientation_radius(int width);
 
 // The terms of a stroke's angle, shared with the per-stroke window
-// (reference/window_orientation.h) so that both give the same bits.  The
+// (oracles/window_orientation.h) so that both give the same bits.  The
 // angle is in degrees, counter-clockwise about the viewing axis: 90 plus the
 // mean of the edge pixels' gradient angles, weighted by exp(-distance), over
 // the 2r x 2r window of offsets -r .. r - 1 around the stroke's pixel; 90

@@ -37,7 +37,7 @@ using FacePicker = void (*)(const float* weights, int32_t face_count, int32_t co
 // Same arguments and results as pick_surface_fast (painterly/surface_spread.h).
 using SurfacePicker = void (*)(const float* areas, int32_t triangle_count, int32_t count, int32_t* picks);
 
-// The two rules' picks, fast or by their definitions (reference/face_scan.h).
+// The two rules' picks, fast or by their definitions (oracles/face_scan.h).
 struct AnchorPickers {
     FacePicker faces;
     SurfacePicker surface;

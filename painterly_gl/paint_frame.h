@@ -21,7 +21,7 @@ class MeshModel;
 // Paints one frame into the back buffer of the current context.  Expects
 // the modelview holding T(0, 0, -t) Rx(angle_x) Ry(angle_y) Rz(angle_z) with
 // exactly these angles (degrees), the viewport covering `area`, the
-// program's fixed GL state (app/gl_state.h) and at least one seeding since
+// program's fixed GL state (gl_state/fixed_gl_state.h) and at least one seeding since
 // the model was loaded.  Leaves the modelview as it found it, GL_LIGHTING
 // off, GL_TEXTURE_2D on with the brush bound when brush_texture is not 0
 // (off otherwise), and the current colour of the last stroke.  A style

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "state/control_limits.h"
+#include "control_limits/control_limits.h"
 
 namespace {
 

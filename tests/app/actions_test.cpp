@@ -7,7 +7,7 @@
 #include "app/control_actions.h"
 #include "base/report.h"
 #include "model/mesh_model.h"
-#include "state/app_state.h"
+#include "app_state/app_state.h"
 #include "tests/app/app_window.h"
 
 namespace {

@@ -49,6 +49,14 @@ void load_model_text(const std::string& name, const std::string& obj) {
     on_control(ID_LOAD_MODEL);
 }
 
+void load_sample_ball_copy() {
+    for (const char* name : {"beachball.obj", "beachball.mtl", "beachball.tga"})
+        std::filesystem::copy_file(std::string(BRUSHLUME_ASSETS_DIR) + "/" + name, fixture_dir + "/" + name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    set_text(app.controls.obj_filename_text, "beachball.obj");
+    on_control(ID_LOAD_MODEL);
+}
+
 namespace {
 
 class AppWindow : public ::testing::Environment {

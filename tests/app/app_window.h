@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "state/app_state.h"
+#include "app_state/app_state.h"
 
 extern std::string fixture_dir;
 
@@ -25,6 +25,10 @@ void reset_still_panel();
 // Writes `obj` into the scratch folder as `name` and loads it as "Load OBJ
 // Model" does.
 void load_model_text(const std::string& name, const std::string& obj);
+
+// Copies the sample ball with its material and texture into the scratch
+// folder and loads it as "Load OBJ Model" does.
+void load_sample_ball_copy();
 
 // Runs the event loop until the panel has drawn `control`, so that its place
 // is known (a new window is mapped and exposed first; a loaded machine may

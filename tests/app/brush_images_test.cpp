@@ -5,7 +5,7 @@
 #include <chrono>
 #include <string>
 
-#include "state/app_state.h"
+#include "app_state/app_state.h"
 #include "app/control_actions.h"
 #include "tests/app/app_window.h"
 #include "tests/model/crafted_images.h"

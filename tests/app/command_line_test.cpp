@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
+#include "app_input/command_line.h"
 #include "tests/app/app_window.h"
 
 namespace {

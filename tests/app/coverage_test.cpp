@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "state/app_state.h"
+#include "app_state/app_state.h"
 #include "app/control_actions.h"
 #include "model/mesh_model.h"
 #include "model/obj_reader.h"

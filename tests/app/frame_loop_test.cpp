@@ -12,7 +12,7 @@
 #include "app/panel_view.h"
 #include "model/mesh_model.h"
 #include "model/pixel_transfer.h"
-#include "state/app_state.h"
+#include "app_state/app_state.h"
 #include "tests/app/app_window.h"
 #include "tests/app/frame_pictures.h"
 

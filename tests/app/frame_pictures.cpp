@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "state/app_state.h"
+#include "app_state/app_state.h"
 #include "app/frame_loop.h"
 #include "app/render_painterly.h"
 #include "model/mesh_model.h"
-#include "split_draw/split_draw.h"
+#include "software_gl/split_draw.h"
 
 namespace {
 

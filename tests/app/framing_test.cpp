@@ -8,18 +8,17 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "state/app_state.h"
+#include "app_state/app_state.h"
 #include "app/control_actions.h"
 #include "app/frame_loop.h"
-#include "app/gl_state.h"
+#include "gl_state/fixed_gl_state.h"
 #include "model/mesh_model.h"
-#include "split_draw/split_draw.h"
+#include "software_gl/split_draw.h"
 #include "tests/app/app_window.h"
 #include "tests/app/frame_pictures.h"
 #include "tools/mesh_generator.h"
@@ -83,11 +82,7 @@ struct Framing : ::testing::Test {
     }
     // The sample ball, copied with its material and texture.
     void load_sample_ball() {
-        for (const char* name : {"beachball.obj", "beachball.mtl", "beachball.tga"})
-            std::filesystem::copy_file(std::string(BRUSHLUME_ASSETS_DIR) + "/" + name, fixture_dir + "/" + name,
-                                       std::filesystem::copy_options::overwrite_existing);
-        set_text(app.controls.obj_filename_text, "beachball.obj");
-        on_control(ID_LOAD_MODEL);
+        load_sample_ball_copy();
         ASSERT_NE(app.model, nullptr);
     }
     void set_pose(const Pose& p) {

@@ -5,10 +5,10 @@
 #include <GL/freeglut.h>
 
 #include "app/control_actions.h"
-#include "app/control_hints.h"
-#include "app/picture_drag.h"
+#include "app_input/control_hints.h"
+#include "app_input/picture_drag.h"
 #include "model/mesh_model.h"
-#include "state/app_state.h"
+#include "app_state/app_state.h"
 #include "tests/app/app_window.h"
 
 namespace {

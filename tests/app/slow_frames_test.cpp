@@ -13,7 +13,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "state/app_state.h"
+#include "app_state/app_state.h"
 #include "app/control_actions.h"
 #include "app/frame_loop.h"
 #include "app/panel_view.h"

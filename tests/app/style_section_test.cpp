@@ -8,7 +8,6 @@
 #include <GL/freeglut.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -19,7 +18,7 @@
 #include "app/render_painterly.h"
 #include "base/report.h"
 #include "model/mesh_model.h"
-#include "state/app_state.h"
+#include "app_state/app_state.h"
 #include "style/named_styles.h"
 #include "style/style_file.h"
 #include "tests/app/app_window.h"
@@ -43,15 +42,7 @@ struct StyleSection : ::testing::Test {
         for (size_t k = 0; k < choice->choices.size(); ++k)
             if (choice->choices[k] == label) user_choose(choice, static_cast<int>(k));
     }
-    // The sample ball, copied into the working folder where the loader
-    // looks names up.
-    void load_ball() {
-        for (const char* name : {"beachball.obj", "beachball.mtl", "beachball.tga"})
-            std::filesystem::copy_file(std::string(BRUSHLUME_ASSETS_DIR) + "/" + name, fixture_dir + "/" + name,
-                                       std::filesystem::copy_options::overwrite_existing);
-        set_text(app.controls.obj_filename_text, "beachball.obj");
-        on_control(ID_LOAD_MODEL);
-    }
+    void load_ball() { load_sample_ball_copy(); }
     Control* field(const char* key) const { return app.controls.style.fields[find_style_field(key) - style_fields]; }
     std::vector<uint8_t> painting() {
         int w, h;

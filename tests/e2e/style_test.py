@@ -23,6 +23,15 @@ def choose(app, label, item):
     app.wait_for(lambda: f"{label}/{item}" not in app.layout(), f"the list of {label} to close")
 
 
+def save_style_as(app, name):
+    """Saves the panel's style as `name` with "Save Style"; the file's text."""
+    replace_text(app, "Style Filename: ", name)
+    app.click("Save Style")
+    app.wait_for_output(f"Style {name} saved.\n")
+    with open(os.path.join(app.cwd, name)) as f:
+        return f.read()
+
+
 class StyleTest(unittest.TestCase):
     def test_choose_a_style_save_it_and_load_it_back(self):
         with start() as app:
@@ -44,12 +53,10 @@ class StyleTest(unittest.TestCase):
             if SHOTS:
                 app.screenshot().save_png(os.path.join(SHOTS, "style-impressionist.png"))
 
-            replace_text(app, "Style Filename: ", "mine.toml")
-            app.click("Save Style")
-            app.wait_for_output("Style mine.toml saved.\n")
-            with open(os.path.join(app.cwd, "mine.toml")) as f:
-                saved = f.read()
-            self.assertIn("\nstrokes = 2500\n", saved)
+            saved = save_style_as(app, "mine.toml")
+            self.assertIn("
+strokes = 2500
+", saved)
             self.assertIn("\nbrush = \"round-bristle\"\n", saved)
             self.assertIn("\nsteady = true\n", saved)
 
@@ -57,11 +64,7 @@ class StyleTest(unittest.TestCase):
             app.click("Load Style")
             app.wait_for_output("Style mine.toml loaded.\n")
             # Saved again, the panel gives the same file: every value came back.
-            replace_text(app, "Style Filename: ", "again.toml")
-            app.click("Save Style")
-            app.wait_for_output("Style again.toml saved.\n")
-            with open(os.path.join(app.cwd, "again.toml")) as f:
-                self.assertEqual(f.read(), saved)
+            self.assertEqual(save_style_as(app, "again.toml"), saved)
 
             # A bad file is one line in the status area, and changes nothing.
             with open(os.path.join(app.cwd, "bad.toml"), "w") as f:
@@ -69,19 +72,11 @@ class StyleTest(unittest.TestCase):
             replace_text(app, "Style Filename: ", "bad.toml")
             app.click("Load Style")
             app.wait_for_output("Style file bad.toml, line 2: unknown key \"layer\"\n")
-            replace_text(app, "Style Filename: ", "after.toml")
-            app.click("Save Style")
-            app.wait_for_output("Style after.toml saved.\n")
-            with open(os.path.join(app.cwd, "after.toml")) as f:
-                self.assertEqual(f.read(), saved)
+            self.assertEqual(save_style_as(app, "after.toml"), saved)
 
             # "Specification" puts back the panel's initial values.
             choose(app, "Style", "Specification")
-            replace_text(app, "Style Filename: ", "specification.toml")
-            app.click("Save Style")
-            app.wait_for_output("Style specification.toml saved.\n")
-            with open(os.path.join(app.cwd, "specification.toml")) as f:
-                text = f.read()
+            text = save_style_as(app, "specification.toml")
             for line in ("strokes = 1250", "stroke-size = 0.15", "orient = false", "brush = \"image\"",
                          "steady = false", "layers = 1", "background = \"#000000\""):
                 self.assertIn(f"\n{line}\n", text)

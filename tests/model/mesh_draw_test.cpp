@@ -15,7 +15,7 @@
 #include "model/mesh_model.h"
 #include "model/pixel_transfer.h"
 #include "model/obj_reader.h"
-#include "reference/immediate_mesh.h"
+#include "oracles/immediate_mesh.h"
 #include "tests/model/draw_fixtures.h"
 #include "tests/model/gl_context.h"
 #include "tests/model/text_model.h"

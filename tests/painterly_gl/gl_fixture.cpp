@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/render_painterly.h"
-#include "state/app_state.h"
+#include "app_state/app_state.h"
 #include "model/image_texture.h"
 #include "model/pixel_transfer.h"
 #include "tests/support/gl_window.h"

@@ -9,7 +9,7 @@
 
 #include "model/mesh_model.h"
 #include "painterly/stroke_seeding.h"
-#include "reference/face_scan.h"
+#include "oracles/face_scan.h"
 #include "tests/painterly/float_bits.h"
 
 namespace {

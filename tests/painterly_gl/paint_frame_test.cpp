@@ -11,14 +11,14 @@
 #include "painterly_gl/paint_frame.h"
 #include "painterly_gl/reference_images.h"
 #include "painterly/smoothing.h"
-#include "reference/face_scan.h"
-#include "reference/reference_frame.h"
+#include "oracles/face_scan.h"
+#include "oracles/reference_frame.h"
 #include "tests/painterly_gl/gl_fixture.h"
 
 namespace {
 
 // Whether the frames and seedings below take the reference algorithms
-// (reference/) instead of the program's.
+// (oracles/) instead of the program's.
 bool by_reference = false;
 // The stroke controls and drawing area of the frames below.
 StrokeControls controls;

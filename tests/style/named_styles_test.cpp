@@ -58,7 +58,7 @@ TEST(NamedStyles, EveryPaintingStyleIsSteadySpreadByAreaAndWithinRange) {
 }
 
 TEST(NamedStyles, NamesAreMatchedWhole) {
-    for (const char* unknown : {"", "Impressionist", "impressionist ", "watercolour", "watercolour_wash", "spec"})
+    for (const char* unknown : {"", "Impressionist", "impressionist ", "watercolour", "watercolour_wash", "impress"})
         EXPECT_EQ(find_named_style(unknown), nullptr) << unknown;
 }
 

@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "state/control_limits.h"
+#include "control_limits/control_limits.h"
 #include "style/style_fields.h"
 
 namespace {

@@ -2,9 +2,6 @@
 // over a record, and bad files refused with one line, the record untouched.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -15,6 +12,7 @@
 #include "style/named_styles.h"
 #include "style/style_fields.h"
 #include "style/style_file.h"
+#include "tests/model/temp_folder.h"
 
 using namespace std::string_view_literals;
 
@@ -170,21 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "Style file bad.toml, line 2, column 1: Error while parsing root table: expected keys, tables, whitespace or comments, saw '\\u0000'"}),
     [](const ::testing::TestParamInfo<BadFile>& param) { return std::string(param.param.name); });
 
-// A fresh folder for files on disk, removed with what it holds.
-struct ScratchFolder {
-    std::string path;
-    ScratchFolder() {
-        std::string name = (std::filesystem::temp_directory_path() / "brushlume-style-XXXXXX").string();
-        if (mkdtemp(name.data())) path = name;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
 TEST(StyleFile, WrittenToDiskAndReadBack) {
-    ScratchFolder folder;
+    TempFolder folder;
     ASSERT_FALSE(folder.path.empty());
     const std::string path = folder.path + "/mine.toml";
     std::ofstream(path) << "old contents\n";
@@ -198,7 +183,7 @@ TEST(StyleFile, WrittenToDiskAndReadBack) {
 }
 
 TEST(StyleFile, AFileThatCannotBeReadOrWrittenIsOneLine) {
-    ScratchFolder folder;
+    TempFolder folder;
     StyleSettings style = named_styles()[3].settings;
     std::string error;
     EXPECT_FALSE(read_style_file(folder.path + "/missing.toml", style, error));

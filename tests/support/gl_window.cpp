@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "app/gl_state.h"
+#include "gl_state/fixed_gl_state.h"
 #include "model/image_library.h"
 
 namespace {

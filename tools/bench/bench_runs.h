@@ -22,7 +22,7 @@ bool time_tinyobj_load(const std::string& path, int runs);
 
 // Seeds `mesh` with options.strokes anchors options.runs times, each from
 // the generator's initial state (srand(1)), with the full scan of
-// reference/face_scan.h when options.reference, and prints "seed".  With
+// oracles/face_scan.h when options.reference, and prints "seed".  With
 // options.check it then seeds once with the other algorithm from the same
 // state and prints "check_anchors" with "identical" or the number that
 // differ; the anchors of the chosen algorithm are in place afterwards.  Returns false when the check fails.

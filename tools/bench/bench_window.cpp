@@ -9,7 +9,7 @@
 #include "app/frame_loop.h"
 #include "app/startup.h"
 #include "model/pixel_transfer.h"
-#include "state/app_state.h"
+#include "app_state/app_state.h"
 #include "tools/bench/bench_options.h"
 
 void open_bench_window(int argc, char** argv, void (*display)()) {

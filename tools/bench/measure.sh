@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Measures the performance table of the README with brushlume-bench: the
+# Measures the main table of docs/performance.md with brushlume-bench: the
 # painterly frame (sample ball, 20000 strokes, orientation on) fast against
 # reference and the share of its CPU stages; seeding 20000 anchors on a sphere
 # of about 10^6 faces fast against reference (same anchors checked); the plain

@@ -11,7 +11,7 @@
 
 #include "app/control_actions.h"
 #include "app/frame_loop.h"
-#include "state/app_state.h"
+#include "app_state/app_state.h"
 #include "tools/bench/bench_options.h"
 #include "tools/bench/bench_runs.h"
 #include "tools/bench/bench_window.h"

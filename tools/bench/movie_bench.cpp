@@ -17,7 +17,7 @@
 #include "model/pixel_transfer.h"
 #include "movie/avi_file.h"
 #include "movie/frame_layout.h"
-#include "state/app_state.h"
+#include "app_state/app_state.h"
 #include "tools/bench/bench_options.h"
 #include "tools/bench/bench_runs.h"
 #include "tools/bench/bench_window.h"

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "state/app_state.h"
+#include "app_state/app_state.h"
 #include "app/frame_loop.h"
 #include "app/render_painterly.h"
-#include "batch/render_options.h"
-#include "batch/turntable.h"
+#include "render_tool/render_options.h"
+#include "render_tool/turntable.h"
 #include "model/mesh_model.h"
 #include "tools/bench/bench_options.h"
 #include "tools/bench/bench_runs.h"

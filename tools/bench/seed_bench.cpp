@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/mesh_model.h"
-#include "reference/face_scan.h"
+#include "oracles/face_scan.h"
 #include "tools/bench/bench_options.h"
 #include "tools/bench/bench_runs.h"
 #include "tools/bench/stage_samples.h"

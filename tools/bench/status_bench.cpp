@@ -13,7 +13,7 @@
 #include "app/render_painterly.h"
 #include "app/status_view.h"
 #include "model/mesh_model.h"
-#include "state/app_state.h"
+#include "app_state/app_state.h"
 #include "tools/bench/bench_options.h"
 #include "tools/bench/bench_runs.h"
 #include "tools/bench/bench_window.h"

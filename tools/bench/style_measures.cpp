@@ -31,9 +31,9 @@
 #include <string>
 #include <vector>
 
-#include "batch/png_frame.h"
-#include "batch/render_options.h"
-#include "batch/turntable.h"
+#include "render_tool/png_frame.h"
+#include "render_tool/render_options.h"
+#include "render_tool/turntable.h"
 #include "painterly/gaussian_blur.h"
 #include "style/named_styles.h"
 #include "style/style_file.h"

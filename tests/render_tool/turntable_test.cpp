@@ -1,0 +1,77 @@
+// Frames overlapped (the next frame planned while the GL draws the strokes
+// of the one before, the next reference pictures in a second surface) are
+// the frames drawn one after the other, as the window draws them.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "render_tool/turntable.h"
+#include "movie_test_support.h"
+#include "tools/exported_models.h"
+
+namespace {
+
+struct OverlapCase {
+    const char* name;
+    bool exported;  // the kiosk a modelling tool exported, instead of the sample ball
+    bool orient;
+    bool brush;
+    int frames;
+    int width, height;
+};
+
+void PrintTo(const OverlapCase& c, std::ostream* os) { *os << c.name; }
+
+class TurntableOverlap : public ::testing::TestWithParam<OverlapCase> {};
+
+TEST_P(TurntableOverlap, GivesTheMovieOfFramesDrawnInTurn) {
+    const OverlapCase& c = GetParam();
+    const ScratchDir scratch;
+    const std::string& dir = scratch.path();
+    RenderOptions o = default_render_options();
+    o.model_path = std::string(BRUSHLUME_ASSETS_DIR) + "/beachball.obj";
+    if (c.exported) {
+        for (const GeneratedFile& f : exported_models()) std::ofstream(dir + "/" + f.name, std::ios::binary) << f.bytes;
+        o.model_path = dir + "/kiosk_mm.obj";
+    }
+    if (c.brush) o.brush_path = std::string(BRUSHLUME_ASSETS_DIR) + "/brush1.tga";
+    o.painterly = true;
+    o.style.orient = c.orient;
+    o.style.strokes = 3000;
+    o.frame_count = c.frames;
+    o.width = c.width;
+    o.height = c.height;
+    o.speed[0] = 7.0f;
+    o.speed[1] = 9.5f;
+    o.quiet = true;
+    std::vector<uint8_t> movies[2];
+    const FrameOverlap modes[2] = {FrameOverlap::off, FrameOverlap::on};
+    for (int m = 0; m < 2; ++m) {
+        o.overlap = modes[m];
+        o.output_path = dir + "/movie" + std::to_string(m) + ".avi";
+        std::srand(1);  // the generator as a new process has it
+        const TurntableResult r = render_turntable(o, nullptr);
+        ASSERT_EQ(r.status, exit_ok) << r.error;
+        EXPECT_EQ(r.frames_written, c.frames);
+        movies[m] = read_file(o.output_path);
+    }
+    ASSERT_GT(movies[0].size(), static_cast<size_t>(3 * c.width * c.height * c.frames));
+    EXPECT_TRUE(movies[0] == movies[1]) << "the overlapped movie differs";
+    size_t lit = 0;  // a black movie would be equal for nothing
+    for (uint8_t b : movies[0]) lit += b != 0;
+    EXPECT_GT(lit, movies[0].size() / 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TurntableOverlap,
+                         ::testing::Values(OverlapCase{"oriented_odd_size", false, true, true, 4, 203, 151},
+                                           OverlapCase{"no_brush", false, false, false, 3, 160, 120},
+                                           OverlapCase{"one_frame", false, true, true, 1, 97, 64},
+                                           OverlapCase{"exported_kiosk", true, true, true, 3, 181, 150}),
+                         [](const ::testing::TestParamInfo<OverlapCase>& p) { return p.param.name; });
+
+}  // namespace
