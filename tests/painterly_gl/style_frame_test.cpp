@@ -6,12 +6,18 @@
 #include <GL/gl.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "gl_state/fixed_gl_state.h"
 #include "painterly_gl/brush_texture.h"
 #include "painterly_gl/paint_frame.h"
 #include "style/named_styles.h"
 #include "tests/painterly_gl/gl_fixture.h"
+#include "tools/exported_models.h"
 
 namespace {
 
@@ -41,32 +47,55 @@ protected:
     void SetUp() override { open_gl_window(); }
 };
 
+// The kiosk a modelling tool exported (millimetres, off the origin, several
+// materials), loaded from a folder of its own made for the test.
+std::unique_ptr<MeshModel> load_exported_kiosk(std::string& folder) {
+    char pattern[] = "/tmp/brushlume-kiosk-XXXXXX";
+    if (!mkdtemp(pattern)) return nullptr;
+    folder = pattern;
+    for (const GeneratedFile& f : exported_models()) std::ofstream(folder + "/" + f.name, std::ios::binary) << f.bytes;
+    auto m = std::make_unique<MeshModel>();
+    m->load_obj(folder.c_str(), "kiosk_mm.obj");
+    return m;
+}
+
 TEST_F(StyleFrame, EveryStyleLeavesTheProgramsStateForTheFramesAfterIt) {
-    auto ball = load_sample_ball();
-    ball->seed_strokes(1250);
+    std::string folder;
+    std::unique_ptr<MeshModel> models[2] = {load_sample_ball(), load_exported_kiosk(folder)};
+    ASSERT_TRUE(models[1]);
+    std::filesystem::remove_all(folder);
     for (int s = 1; s < named_style_count; ++s) {
         const NamedStyle& named = named_styles()[s];
-        SCOPED_TRACE(named.key);
         const unsigned brush = make_brush_texture(named.settings.brush);
-        set_frame_modelview(2.5f, 20, 30, 0);
-        const GlState before = read_state();
-        while (glGetError() != GL_NO_ERROR) {
+        for (std::unique_ptr<MeshModel>& model : models) {
+            SCOPED_TRACE(std::string(named.key) + (model == models[0] ? " ball" : " kiosk"));
+            model->seed_strokes(1250);
+            // The view and pose of the frame loop, the model 1.25 extents
+            // before the eye, as a load sets it.
+            const float distance = 1.25f * model->extent();
+            set_view_projection(gl_area, gl_area, distance, model->box.radius);
+            push_model_transform(distance, 20, 30, 0, model->box.centre);
+            const GlState before = read_state();
+            while (glGetError() != GL_NO_ERROR) {
+            }
+            const int drawn = paint_frame(*model, brush, 20, 30, 0, named.settings, test_area());
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+            EXPECT_GT(drawn, 100);
+            const GlState after = read_state();
+            EXPECT_EQ(after.depth_test, before.depth_test);
+            EXPECT_EQ(after.blend, before.blend);
+            EXPECT_EQ(after.lighting, GL_FALSE) << "the frame leaves lighting off, as the program's own";
+            EXPECT_EQ(after.blend_src, before.blend_src);
+            EXPECT_EQ(after.blend_dst, before.blend_dst);
+            EXPECT_EQ(after.env_mode, before.env_mode);
+            EXPECT_EQ(after.depth_func, before.depth_func);
+            for (int k = 0; k < 4; ++k) EXPECT_EQ(after.clear[k], before.clear[k]);
+            for (int k = 0; k < 16; ++k) EXPECT_EQ(after.modelview[k], before.modelview[k]);
+            glPopMatrix();
         }
-        const int drawn = paint_frame(*ball, brush, 20, 30, 0, named.settings, test_area());
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-        EXPECT_GT(drawn, 100);
-        const GlState after = read_state();
-        EXPECT_EQ(after.depth_test, before.depth_test);
-        EXPECT_EQ(after.blend, before.blend);
-        EXPECT_EQ(after.lighting, GL_FALSE) << "the frame leaves lighting off, as the program's own";
-        EXPECT_EQ(after.blend_src, before.blend_src);
-        EXPECT_EQ(after.blend_dst, before.blend_dst);
-        EXPECT_EQ(after.env_mode, before.env_mode);
-        EXPECT_EQ(after.depth_func, before.depth_func);
-        for (int k = 0; k < 4; ++k) EXPECT_EQ(after.clear[k], before.clear[k]);
-        for (int k = 0; k < 16; ++k) EXPECT_EQ(after.modelview[k], before.modelview[k]);
         glDeleteTextures(1, &brush);
     }
+    open_gl_window();
 }
 
 TEST_F(StyleFrame, AStillModelGivesTheSameFrameAndDrawsNoRandomValue) {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "render_tool/frame_output.h"
 #include "render_tool/png_frame.h"
 #include "model/mesh_model.h"
+#include "tools/exported_models.h"
 #include "app_state/style_controls.h"
 #include "style/named_styles.h"
 
@@ -90,6 +92,8 @@ struct MatchCase {
     float speed[3];
     // A named style, its brush and stroke rows in place of those above.
     const char* style = nullptr;
+    // The kiosk a modelling tool exported, instead of the sample ball.
+    bool kiosk = false;
 };
 
 // Named in test output by its name rather than its bytes.
@@ -158,7 +162,12 @@ protected:
 TEST_P(WindowMatch, FramesOfTheBatchAreTheWindowsPictures) {
     const MatchCase& c = GetParam();
     const std::string brush = assets() + "/brush1.tga";
-    std::vector<std::string> args = {assets() + "/beachball.obj", "--frames", "3", "--frame-size",
+    // The window looks the model up in the working folder.
+    const std::string folder = c.kiosk ? out_dir : assets();
+    const std::string model_name = c.kiosk ? "kiosk_mm.obj" : "beachball.obj";
+    if (c.kiosk)
+        for (const GeneratedFile& f : exported_models()) std::ofstream(out_dir + "/" + f.name, std::ios::binary) << f.bytes;
+    std::vector<std::string> args = {folder + "/" + model_name, "--frames", "3", "--frame-size",
                                      std::to_string(c.width), std::to_string(c.height), "--angles",
                                      text_of(c.angles[0]), text_of(c.angles[1]), text_of(c.angles[2]), "--speed",
                                      text_of(c.speed[0]), text_of(c.speed[1]), text_of(c.speed[2]), "--quiet", "-o",
@@ -193,7 +202,8 @@ TEST_P(WindowMatch, FramesOfTheBatchAreTheWindowsPictures) {
     set_int_val(app.controls.render_painterly_checkbox, c.painterly ? 1 : 0);
     set_int_val(app.controls.orient_checkbox, c.orient ? 1 : 0);
     if (named) set_style_controls(app.controls.style, named->settings);
-    set_text(app.controls.obj_filename_text, "beachball.obj");
+    ASSERT_EQ(chdir(folder.c_str()), 0);
+    set_text(app.controls.obj_filename_text, model_name.c_str());
     on_control(ID_LOAD_MODEL);
     ASSERT_NE(app.model, nullptr);
 
@@ -238,7 +248,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Painting styles: layers read back between, long strokes, the
         // canvas, relief; an odd size.
         MatchCase{"impressionist", 241, 303, true, false, false, 0, 0, 0, {20, 30, 0}, {0, 4, 0}, "impressionist"},
-        MatchCase{"pointillist", 203, 151, true, false, false, 0, 0, 0, {-10, 60, 5}, {2, -3, 0}, "pointillist"}),
+        MatchCase{"pointillist", 203, 151, true, false, false, 0, 0, 0, {-10, 60, 5}, {2, -3, 0}, "pointillist"},
+        MatchCase{"expressionist_kiosk", 250, 177, true, false, false, 0, 0, 0, {15, -30, 0}, {0, 5, 0},
+                  "expressionist", true},
+        MatchCase{"watercolour_wash", 161, 200, true, false, false, 0, 0, 0, {30, 10, 0}, {-2, 3, 1}, "watercolour-wash"},
+        MatchCase{"detailed_kiosk", 219, 163, true, false, false, 0, 0, 0, {10, 40, 0}, {1, -4, 0}, "detailed", true}),
     [](const ::testing::TestParamInfo<MatchCase>& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
