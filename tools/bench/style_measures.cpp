@@ -53,6 +53,7 @@ struct Model {
     const char* name;
     std::string path;
     float angles[3];
+    float translate = 0.0f;  // "Translate (Z)"; 0: as a load sets it
 };
 
 std::string scratch_folder() {
@@ -78,6 +79,8 @@ RenderOptions options_for(const StyleSettings& style, const Model& model, int wi
     o.style = style;
     o.width = width;
     o.height = height;
+    o.has_translate = model.translate > 0.0f;
+    o.translate_z = model.translate;
     for (int k = 0; k < 3; ++k) {
         o.angles[k] = model.angles[k];
         o.speed[k] = 0.0f;
@@ -230,7 +233,7 @@ struct Options {
     std::string assets = "assets";
     std::string gallery;
     std::vector<std::string> styles;
-    std::vector<std::string> overrides;  // style-file lines laid over every style but "Specification", in turn
+    std::vector<std::string> overrides;  // style-file lines laid over every style measured, in turn
     int width = 500, height = 600;
     int large_width = 1920, large_height = 1080;
     int gallery_width = 250, gallery_height = 300;
@@ -328,7 +331,9 @@ int main(int argc, char** argv) {
     const std::string assets = fs::absolute(options.assets).string();
     const std::string brush = assets + "/brush1.tga";
     const Model ball{"ball", assets + "/beachball.obj", {20.0f, 30.0f, 0.0f}};
-    const Model kiosk{"kiosk", folder + "/kiosk_mm.obj", {15.0f, -30.0f, 0.0f}};
+    // Nearer than a load sets it (1.25 x its extent of 2200 mm, which counts
+    // from the origin), so that it fills the picture as the ball does.
+    const Model kiosk{"kiosk", folder + "/kiosk_mm.obj", {15.0f, -30.0f, 0.0f}, 1700.0f};
     const Model lines{"lines", folder + "/lines_ball.obj", {20.0f, 30.0f, 0.0f}};
     const Model blank{"blank", folder + "/blank_ball.obj", {20.0f, 30.0f, 0.0f}};
     const int w = options.width, h = options.height;
@@ -340,7 +345,7 @@ int main(int argc, char** argv) {
                 std::find(options.styles.begin(), options.styles.end(), named.key) == options.styles.end())
                 continue;
             StyleSettings style = named.settings;
-            if (s > 0 && !apply_overrides(options, style)) return 2;
+            if (!apply_overrides(options, style)) return 2;
             write_gallery(style, named.key, {&ball, &kiosk, &lines}, options, folder, brush);
         }
         fs::remove_all(folder);
@@ -379,7 +384,7 @@ int main(int argc, char** argv) {
             std::find(options.styles.begin(), options.styles.end(), named.key) == options.styles.end())
             continue;
         StyleSettings style = named.settings;
-        if (s > 0 && !apply_overrides(options, style)) return 2;
+        if (!apply_overrides(options, style)) return 2;
         RenderOptions o = options_for(style, ball, w, h, true);
         o.frame_count = 3;
         const std::vector<Picture> still_frames = render(o, folder, brush);
