@@ -8,6 +8,15 @@ namespace {
 
 constexpr double pi = 3.14159265358979323846;
 
+// (x, y) made a unit vector; false, unchanged, when it has no length.
+bool normalise(double* x, double* y) {
+    const double length = std::sqrt(*x * *x + *y * *y);
+    if (!(length > 0.0)) return false;
+    *x /= length;
+    *y /= length;
+    return true;
+}
+
 double colour_distance(const float a[3], const float b[3]) {
     const double dr = a[0] - b[0], dg = a[1] - b[1], db = a[2] - b[2];
     return std::sqrt(dr * dr + dg * dg + db * db);
@@ -72,11 +81,7 @@ std::vector<WindowPoint> walk(const LayerReference& reference, WindowPoint start
             }
             const double c = limits.curvature;
             double bx = c * dx + (1.0 - c) * last_x, by = c * dy + (1.0 - c) * last_y;
-            const double b = std::sqrt(bx * bx + by * by);
-            if (b > 0) {
-                bx /= b;
-                by /= b;
-            } else {
+            if (!normalise(&bx, &by)) {
                 bx = last_x;
                 by = last_y;
             }
@@ -156,11 +161,7 @@ void stroke_strip(const std::vector<WindowPoint>& path, double width, std::vecto
         if (j > 0) unit(q[j - 1], q[j], &ax, &ay);
         if (j + 1 < m) unit(q[j], q[j + 1], &bx, &by);
         double tx = ax + bx, ty = ay + by;
-        const double l = std::sqrt(tx * tx + ty * ty);
-        if (l > 0) {
-            tx /= l;
-            ty /= l;
-        } else {
+        if (!normalise(&tx, &ty)) {
             tx = bx;
             ty = by;
         }

@@ -3,18 +3,11 @@
 // differ in one bit, as neighbouring anchor indices do.
 #include "painterly/steady_random.h"
 
+#include "math/bit_mix.h"
+
 namespace {
 
-uint32_t finalise(uint32_t h) {
-    h ^= h >> 16;
-    h *= 0x85ebca6bu;
-    h ^= h >> 13;
-    h *= 0xc2b2ae35u;
-    h ^= h >> 16;
-    return h;
-}
-
-uint32_t absorb(uint32_t state, uint32_t word) { return finalise(state ^ (word + 0x9e3779b9u + (state << 6))); }
+uint32_t absorb(uint32_t state, uint32_t word) { return mix_bits(state ^ (word + 0x9e3779b9u + (state << 6))); }
 
 float unit_of(uint32_t bits) { return static_cast<float>(bits >> 8) * (1.0f / 16777216.0f); }
 

@@ -8,7 +8,6 @@
 
 #include "tools/detail_models.h"
 #include "tools/exported_models.h"
-#include "tools/tga_image.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -17,11 +16,10 @@ int main(int argc, char** argv) {
     }
     std::vector<GeneratedFile> files = exported_models();
     for (GeneratedFile& file : detail_models()) files.push_back(std::move(file));
-    for (const GeneratedFile& file : files) {
-        if (!write_file(std::string(argv[1]) + "/" + file.name, file.bytes)) {
-            std::fprintf(stderr, "make_test_models: could not write %s into %s\n", file.name.c_str(), argv[1]);
-            return 1;
-        }
+    const std::string failed = write_generated_files(argv[1], files);
+    if (!failed.empty()) {
+        std::fprintf(stderr, "make_test_models: could not write %s into %s\n", failed.c_str(), argv[1]);
+        return 1;
     }
     return 0;
 }

@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,10 +49,10 @@ protected:
 // The kiosk a modelling tool exported (millimetres, off the origin, several
 // materials), loaded from a folder of its own made for the test.
 std::unique_ptr<MeshModel> load_exported_kiosk(std::string& folder) {
-    char pattern[] = "/tmp/brushlume-kiosk-XXXXXX";
-    if (!mkdtemp(pattern)) return nullptr;
+    std::string pattern = (std::filesystem::temp_directory_path() / "brushlume-kiosk-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return nullptr;
     folder = pattern;
-    for (const GeneratedFile& f : exported_models()) std::ofstream(folder + "/" + f.name, std::ios::binary) << f.bytes;
+    if (!write_generated_files(folder, exported_models()).empty()) return nullptr;
     auto m = std::make_unique<MeshModel>();
     m->load_obj(folder.c_str(), "kiosk_mm.obj");
     return m;

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -79,8 +78,7 @@ TEST_P(StyleTurntable, EveryStylePaintsItsOwnPictureTheSameInTurnAndOverlapped) 
     const ScratchDir scratch;
     std::string model = std::string(BRUSHLUME_ASSETS_DIR) + "/beachball.obj";
     if (GetParam().exported) {
-        for (const GeneratedFile& f : exported_models())
-            std::ofstream(scratch.file(f.name), std::ios::binary) << f.bytes;
+        ASSERT_EQ(write_generated_files(scratch.path(), exported_models()), "");
         model = scratch.file("kiosk_mm.obj");
     }
     std::vector<std::vector<uint8_t>> firsts;

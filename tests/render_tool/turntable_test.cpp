@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -36,7 +35,7 @@ TEST_P(TurntableOverlap, GivesTheMovieOfFramesDrawnInTurn) {
     RenderOptions o = default_render_options();
     o.model_path = std::string(BRUSHLUME_ASSETS_DIR) + "/beachball.obj";
     if (c.exported) {
-        for (const GeneratedFile& f : exported_models()) std::ofstream(dir + "/" + f.name, std::ios::binary) << f.bytes;
+        ASSERT_EQ(write_generated_files(dir, exported_models()), "");
         o.model_path = dir + "/kiosk_mm.obj";
     }
     if (c.brush) o.brush_path = std::string(BRUSHLUME_ASSETS_DIR) + "/brush1.tga";

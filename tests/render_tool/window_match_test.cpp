@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -166,7 +165,7 @@ TEST_P(WindowMatch, FramesOfTheBatchAreTheWindowsPictures) {
     const std::string folder = c.kiosk ? out_dir : assets();
     const std::string model_name = c.kiosk ? "kiosk_mm.obj" : "beachball.obj";
     if (c.kiosk)
-        for (const GeneratedFile& f : exported_models()) std::ofstream(out_dir + "/" + f.name, std::ios::binary) << f.bytes;
+        ASSERT_EQ(write_generated_files(out_dir, exported_models()), "");
     std::vector<std::string> args = {folder + "/" + model_name, "--frames", "3", "--frame-size",
                                      std::to_string(c.width), std::to_string(c.height), "--angles",
                                      text_of(c.angles[0]), text_of(c.angles[1]), text_of(c.angles[2]), "--speed",

@@ -27,7 +27,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -60,10 +59,6 @@ std::string scratch_folder() {
     std::string pattern = (fs::temp_directory_path() / "brushlume-style-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return std::string();
     return pattern;
-}
-
-void write_files(const std::string& folder, const std::vector<GeneratedFile>& files) {
-    for (const GeneratedFile& f : files) std::ofstream(folder + "/" + f.name, std::ios::binary) << f.bytes;
 }
 
 Picture decode_png(const std::string& path) {
@@ -319,6 +314,26 @@ bool apply_overrides(const Options& options, StyleSettings& style) {
     return true;
 }
 
+struct MeasuredStyle {
+    const NamedStyle* named;
+    StyleSettings style;  // its settings with every --set laid over them
+};
+
+// The named styles --style chose (all without it), in the table's order;
+// false, with the error shown, when a --set does not read.
+bool selected_styles(const Options& options, std::vector<MeasuredStyle>& out) {
+    for (int s = 0; s < named_style_count; ++s) {
+        const NamedStyle& named = named_styles()[s];
+        if (!options.styles.empty() &&
+            std::find(options.styles.begin(), options.styles.end(), named.key) == options.styles.end())
+            continue;
+        MeasuredStyle m{&named, named.settings};
+        if (!apply_overrides(options, m.style)) return false;
+        out.push_back(m);
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -326,8 +341,13 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, options)) return 2;
     const std::string folder = scratch_folder();
     if (folder.empty()) return 1;
-    write_files(folder, exported_models());
-    write_files(folder, detail_models());
+    for (const std::vector<GeneratedFile>& files : {exported_models(), detail_models()}) {
+        const std::string failed = write_generated_files(folder, files);
+        if (!failed.empty()) {
+            std::fprintf(stderr, "brushlume-style-measure: cannot write %s into %s\n", failed.c_str(), folder.c_str());
+            return 1;
+        }
+    }
     const std::string assets = fs::absolute(options.assets).string();
     const std::string brush = assets + "/brush1.tga";
     const Model ball{"ball", assets + "/beachball.obj", {20.0f, 30.0f, 0.0f}};
@@ -338,16 +358,10 @@ int main(int argc, char** argv) {
     const Model blank{"blank", folder + "/blank_ball.obj", {20.0f, 30.0f, 0.0f}};
     const int w = options.width, h = options.height;
 
+    std::vector<MeasuredStyle> styles;
+    if (!selected_styles(options, styles)) return 2;
     if (!options.measures) {
-        for (int s = 0; s < named_style_count; ++s) {
-            const NamedStyle& named = named_styles()[s];
-            if (!options.styles.empty() &&
-                std::find(options.styles.begin(), options.styles.end(), named.key) == options.styles.end())
-                continue;
-            StyleSettings style = named.settings;
-            if (!apply_overrides(options, style)) return 2;
-            write_gallery(style, named.key, {&ball, &kiosk, &lines}, options, folder, brush);
-        }
+        for (const MeasuredStyle& m : styles) write_gallery(m.style, m.named->key, {&ball, &kiosk, &lines}, options, folder, brush);
         fs::remove_all(folder);
         return 0;
     }
@@ -378,13 +392,9 @@ int main(int argc, char** argv) {
                 "wrongly dark | marks over plain | ms at %dx%d | ms at %dx%d | over specification at 20000 |\n",
                 w, h, options.large_width, options.large_height);
     std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
-    for (int s = 0; s < named_style_count; ++s) {
-        const NamedStyle& named = named_styles()[s];
-        if (!options.styles.empty() &&
-            std::find(options.styles.begin(), options.styles.end(), named.key) == options.styles.end())
-            continue;
-        StyleSettings style = named.settings;
-        if (!apply_overrides(options, style)) return 2;
+    for (const MeasuredStyle& measured : styles) {
+        const NamedStyle& named = *measured.named;
+        const StyleSettings& style = measured.style;
         RenderOptions o = options_for(style, ball, w, h, true);
         o.frame_count = 3;
         const std::vector<Picture> still_frames = render(o, folder, brush);
