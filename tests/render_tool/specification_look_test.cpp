@@ -17,7 +17,7 @@
 #include "movie_test_support.h"
 #include "painterly/style_strokes.h"
 #include "style/named_styles.h"
-#include "tools/exported_models.h"
+#include "turntable_models.h"
 
 namespace {
 
@@ -47,11 +47,8 @@ TEST_P(SpecificationLook, MoviesAndRandomSequenceAreTheProgramsOwn) {
     const ScratchDir scratch;
     const std::string& dir = scratch.path();
     RenderOptions o = default_render_options();
-    o.model_path = std::string(BRUSHLUME_ASSETS_DIR) + "/beachball.obj";
-    if (c.exported) {
-        ASSERT_EQ(write_generated_files(dir, exported_models()), "");
-        o.model_path = dir + "/kiosk_mm.obj";
-    }
+    o.model_path = turntable_model(c.exported, dir);
+    ASSERT_FALSE(o.model_path.empty());
     if (c.brush) o.brush_path = std::string(BRUSHLUME_ASSETS_DIR) + "/brush1.tga";
     o.painterly = c.painterly;
     // The "Specification" style with the case's stroke rows.

@@ -15,7 +15,7 @@
 #include "render_tool/turntable.h"
 #include "movie_test_support.h"
 #include "style/named_styles.h"
-#include "tools/exported_models.h"
+#include "turntable_models.h"
 
 namespace {
 
@@ -76,11 +76,8 @@ class StyleTurntable : public ::testing::TestWithParam<ModelCase> {};
 
 TEST_P(StyleTurntable, EveryStylePaintsItsOwnPictureTheSameInTurnAndOverlapped) {
     const ScratchDir scratch;
-    std::string model = std::string(BRUSHLUME_ASSETS_DIR) + "/beachball.obj";
-    if (GetParam().exported) {
-        ASSERT_EQ(write_generated_files(scratch.path(), exported_models()), "");
-        model = scratch.file("kiosk_mm.obj");
-    }
+    const std::string model = turntable_model(GetParam().exported, scratch.path());
+    ASSERT_FALSE(model.empty());
     std::vector<std::vector<uint8_t>> firsts;
     for (int s = 1; s < named_style_count; ++s) {
         const NamedStyle& named = named_styles()[s];
