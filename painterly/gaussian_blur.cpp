@@ -23,20 +23,55 @@ void gaussian_box_widths(float sigma, int widths[3]) {
 
 namespace {
 
-// One box pass along a line of `count` samples `stride` floats apart (one
-// channel), zero outside; `line` is scratch of count floats.
-void box_line(float* data, size_t count, size_t stride, int radius, std::vector<float>& line) {
-    line.resize(count);
-    for (size_t i = 0; i < count; ++i) line[i] = data[i * stride];
+// One box pass along each row: all channels of a row together, zero outside.
+void box_rows(float* data, size_t width, size_t height, size_t channels, int radius) {
     const double scale = 1.0 / (2 * radius + 1);
-    double sum = 0.0;
     const size_t r = static_cast<size_t>(radius);
-    for (size_t i = 0; i < std::min(r, count); ++i) sum += line[i];
-    for (size_t i = 0; i < count; ++i) {
-        if (i + r < count) sum += line[i + r];
-        data[i * stride] = static_cast<float>(sum * scale);
-        if (i >= r) sum -= line[i - r];
-    }
+    parallel_for(height, 8, [&](size_t begin, size_t end) {
+        std::vector<float> line(width * channels);
+        std::vector<double> sum(channels);
+        for (size_t y = begin; y < end; ++y) {
+            float* row = data + y * width * channels;
+            std::copy(row, row + width * channels, line.begin());
+            std::fill(sum.begin(), sum.end(), 0.0);
+            for (size_t i = 0; i < std::min(r, width); ++i)
+                for (size_t k = 0; k < channels; ++k) sum[k] += line[i * channels + k];
+            for (size_t i = 0; i < width; ++i) {
+                for (size_t k = 0; k < channels; ++k) {
+                    if (i + r < width) sum[k] += line[(i + r) * channels + k];
+                    row[i * channels + k] = static_cast<float>(sum[k] * scale);
+                    if (i >= r) sum[k] -= line[(i - r) * channels + k];
+                }
+            }
+        }
+    });
+}
+
+// The same down each column, a band of columns at a time, rows in memory
+// order: a running sum per column and channel.
+void box_columns(float* data, size_t width, size_t height, size_t channels, int radius) {
+    const double scale = 1.0 / (2 * radius + 1);
+    const size_t r = static_cast<size_t>(radius);
+    const size_t row_floats = width * channels;
+    parallel_for(row_floats, 256, [&](size_t begin, size_t end) {
+        const size_t band = end - begin;
+        std::vector<float> column(height * band);
+        std::vector<double> sum(band, 0.0);
+        for (size_t y = 0; y < height; ++y)
+            std::copy(data + y * row_floats + begin, data + y * row_floats + end, column.begin() + y * band);
+        for (size_t y = 0; y < std::min(r, height); ++y)
+            for (size_t j = 0; j < band; ++j) sum[j] += column[y * band + j];
+        for (size_t y = 0; y < height; ++y) {
+            float* out = data + y * row_floats + begin;
+            const float* in = y + r < height ? column.data() + (y + r) * band : nullptr;
+            const float* gone = y >= r ? column.data() + (y - r) * band : nullptr;
+            for (size_t j = 0; j < band; ++j) {
+                if (in) sum[j] += in[j];
+                out[j] = static_cast<float>(sum[j] * scale);
+                if (gone) sum[j] -= gone[j];
+            }
+        }
+    });
 }
 
 }  // namespace
@@ -47,17 +82,10 @@ void gaussian_blur(std::vector<float>& image, int width, int height, int channel
     assert(image.size() == w * h * c);
     int widths[3];
     gaussian_box_widths(sigma, widths);
-    float* data = image.data();
     for (const int box : widths) {
         const int radius = box / 2;
         if (radius == 0) continue;
-        parallel_for(h * c, 16, [&](size_t begin, size_t end) {
-            std::vector<float> line;
-            for (size_t k = begin; k < end; ++k) box_line(data + (k / c) * w * c + k % c, w, c, radius, line);
-        });
-        parallel_for(w * c, 16, [&](size_t begin, size_t end) {
-            std::vector<float> line;
-            for (size_t k = begin; k < end; ++k) box_line(data + k, h, w * c, radius, line);
-        });
+        box_rows(image.data(), w, h, c, radius);
+        box_columns(image.data(), w, h, c, radius);
     }
 }
