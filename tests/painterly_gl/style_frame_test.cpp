@@ -125,3 +125,29 @@ TEST_F(StyleFrame, AStillModelGivesTheSameFrameAndDrawsNoRandomValue) {
 }
 
 }  // namespace
+
+namespace {
+
+// A drawing area of no pixels, and a model of no faces: nothing is painted,
+// nothing fails.
+TEST_F(StyleFrame, NothingToPaintPaintsNothing) {
+    auto ball = load_sample_ball();
+    ball->seed_strokes(1250);
+    const StyleSettings& style = find_named_style("detailed")->settings;
+    set_frame_modelview(2.5f, 0, 0, 0);
+    DrawingArea none = test_area();
+    none.width = 0;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    EXPECT_EQ(paint_frame(*ball, 0, 0, 0, 0, style, none), 0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    auto empty = make_quad_model(-1, -1, 1, 1, 0);
+    empty->face_count = 0;
+    empty->vertex_indices.clear();
+    empty->is_triangle.clear();
+    empty->seed_strokes(100);
+    EXPECT_EQ(paint_frame(*empty, 0, 0, 0, 0, style, test_area()), 0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+}  // namespace
