@@ -34,7 +34,7 @@ inline bool draws_random(const StyleSettings& style) { return !style.steady; }
 // Whether a style's coarsest layer is the model's own anchors
 // (MeshModel::seed_strokes), as the program's look has it, rather than
 // anchors placed from the seed (painterly/layer_seeding.h).
-inline bool coarse_layer_is_seeded(const StyleSettings& style) { return !style.steady && !style.spread_by_area; }
+inline bool coarse_layer_is_model_anchors(const StyleSettings& style) { return !style.steady && !style.spread_by_area; }
 
 // What the strokes of one frame share.
 struct StyleFrame {

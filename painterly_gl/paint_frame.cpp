@@ -93,7 +93,7 @@ int plan_frame_strokes(const MeshModel& model, float angle_x, float angle_y, flo
     for (int k = 0; k < layer_count; ++k) {
         StyleLayer& layer = layers[static_cast<size_t>(k)];
         layer.order = &orders[static_cast<size_t>(k)];
-        if (k == 0 && coarse_layer_is_seeded(style)) {
+        if (k == 0 && coarse_layer_is_model_anchors(style)) {
             layer.anchors = &model.anchors;
             if (any_pixel) order_strokes(model, capture.projection, orders[0]);
         } else {
