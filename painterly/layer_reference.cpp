@@ -179,27 +179,43 @@ float reference_coverage_between(const LayerReference& r, double wx, double wy) 
 }
 
 void add_reference_tensor(LayerReference& r, float sigma) {
-    const size_t n = static_cast<size_t>(r.width) * static_cast<size_t>(r.height);
+    const int w = r.width, h = r.height;
+    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+    std::vector<float> luminance(n);
+    parallel_for(n, 16384, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            const uint8_t* c = r.colour.data() + 3 * i;
+            luminance[i] = 0.30f * c[0] + 0.59f * c[1] + 0.11f * c[2];
+        }
+    });
     std::vector<float> products(3 * n, 0.0f);
-    parallel_for(static_cast<size_t>(r.height), 8, [&](size_t begin, size_t end) {
-        for (size_t y = begin; y < end; ++y)
-            for (int x = 0; x < r.width; ++x) {
-                float gx, gy;
-                sobel(r, x, static_cast<int>(y), &gx, &gy);
-                gx /= r.scale;
-                gy /= r.scale;
-                float* t = products.data() + 3 * (y * r.width + x);
+    const float per_window_pixel = 1.0f / (8.0f * r.scale);
+    parallel_for(static_cast<size_t>(h), 8, [&](size_t begin, size_t end) {
+        for (size_t yy = begin; yy < end; ++yy) {
+            const int y = static_cast<int>(yy);
+            // The rows above and below, held to the picture.
+            const float* below = luminance.data() + static_cast<size_t>(std::max(y - 1, 0)) * w;
+            const float* row = luminance.data() + yy * w;
+            const float* above = luminance.data() + static_cast<size_t>(std::min(y + 1, h - 1)) * w;
+            for (int x = 0; x < w; ++x) {
+                const int l = std::max(x - 1, 0), rr = std::min(x + 1, w - 1);
+                const float sx = (below[rr] + 2 * row[rr] + above[rr]) - (below[l] + 2 * row[l] + above[l]);
+                const float sy = (above[l] + 2 * above[x] + above[rr]) - (below[l] + 2 * below[x] + below[rr]);
+                const float gx = sx * per_window_pixel, gy = sy * per_window_pixel;
+                float* t = products.data() + 3 * (yy * w + x);
                 t[0] = gx * gx;
                 t[1] = gx * gy;
                 t[2] = gy * gy;
             }
+        }
     });
+    std::vector<float>().swap(luminance);
     const int factor = std::max(1, reference_scale(sigma) / r.scale);
     r.tensor_scale = r.scale * factor;
-    r.tensor_width = (r.width + factor - 1) / factor;
-    r.tensor_height = (r.height + factor - 1) / factor;
+    r.tensor_width = (w + factor - 1) / factor;
+    r.tensor_height = (h + factor - 1) / factor;
     if (factor > 1)
-        downsample_blocks(products.data(), r.width, r.height, 3, factor, r.tensor);
+        downsample_blocks(products.data(), w, h, 3, factor, r.tensor);
     else
         r.tensor.swap(products);
     gaussian_blur(r.tensor, r.tensor_width, r.tensor_height, 3, sigma / r.tensor_scale);

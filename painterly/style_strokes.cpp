@@ -26,9 +26,11 @@ constexpr double pi = 3.14159265358979323846;
 // A stroke's reference blur: a quarter of its side (half its radius, as the
 // paper blurs).
 constexpr double blur_per_side = 0.25;
-// The blur of the direction field: twice the stroke's side, so directions
-// reach across flat parts between edges.
+// The blur of the direction field: the stroke's side, so directions reach
+// across flat parts between edges, and at least a few pixels, below which a
+// stroke's direction cannot be seen.
 constexpr double direction_blur_per_side = 1.0;
+constexpr double least_direction_blur = 4.0;
 // The cosines between a surface's normal and the line of sight below which
 // its strokes do not show, and above which they show whole.
 constexpr double facing_none = 0.15;
@@ -319,7 +321,8 @@ void plan_style_layers(const StyleFrame& frame, const std::vector<StyleLayer>& l
         const double side = layer_side_pixels(frame, static_cast<int>(k));
         make_layer_reference(images, coverage, static_cast<float>(blur_per_side * side), layer.reference);
         if ((style.orient && style.steady) || style.stroke_length > 0.0f)
-            add_reference_tensor(layer.reference, static_cast<float>(direction_blur_per_side * side));
+            add_reference_tensor(layer.reference,
+                                 static_cast<float>(std::max(direction_blur_per_side * side, least_direction_blur)));
         LayerContext c;
         c.layer = static_cast<int>(k);
         c.frame = &frame;

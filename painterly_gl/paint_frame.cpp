@@ -3,6 +3,8 @@
 // arrays in drawing order.
 #include "painterly_gl/paint_frame.h"
 
+#include <algorithm>
+
 #include "brushes/canvas_images.h"
 #include "model/mesh_model.h"
 #include "painterly/edge_field.h"
@@ -92,18 +94,28 @@ int plan_frame_strokes(const MeshModel& model, float angle_x, float angle_y, flo
     const bool any_pixel = images.width > 0 && images.height > 0;
     for (int k = 0; k < layer_count; ++k) {
         StyleLayer& layer = layers[static_cast<size_t>(k)];
-        layer.order = &orders[static_cast<size_t>(k)];
+        StrokeOrder& order = orders[static_cast<size_t>(k)];
+        layer.order = &order;
         if (k == 0 && coarse_layer_is_model_anchors(style)) {
             layer.anchors = &model.anchors;
-            if (any_pixel) order_strokes(model, capture.projection, orders[0]);
         } else {
             static const std::vector<Vector3> none;
             const bool placed = static_cast<size_t>(k) < model.layer_anchors.size() &&
                                 model.layer_normals.size() == model.layer_anchors.size();
             layer.anchors = placed ? &model.layer_anchors[static_cast<size_t>(k)] : &none;
             layer.normals = placed ? &model.layer_normals[static_cast<size_t>(k)] : nullptr;
-            if (any_pixel) order_points(*layer.anchors, capture.projection, orders[static_cast<size_t>(k)]);
         }
+        if (!any_pixel) continue;
+        // Steady strokes draw no random value, and the strokes are put in
+        // their drawing order afterwards: their anchors need no sort by depth.
+        const int32_t count = layer.anchors == &model.anchors
+                                  ? std::max<int32_t>(0, std::min<int32_t>(model.anchor_count,
+                                                                           static_cast<int32_t>(model.anchors.size())))
+                                  : static_cast<int32_t>(layer.anchors->size());
+        project_points(*layer.anchors, count, capture.projection, order);
+        if (draws_random(style))
+            sort_strokes_fast(order.stroke_depth.data(), order.stroke_order.data(),
+                              static_cast<int32_t>(order.stroke_order.size()));
     }
 
     StyleFrame frame;

@@ -58,12 +58,6 @@ void project_points(const std::vector<Vector3>& points, int32_t count, const Pro
     }
 }
 
-void order_points(const std::vector<Vector3>& points, const ProjectionState& projection, StrokeOrder& order) {
-    project_points(points, static_cast<int32_t>(points.size()), projection, order);
-    sort_strokes_fast(order.stroke_depth.data(), order.stroke_order.data(),
-                      static_cast<int32_t>(order.stroke_order.size()));
-}
-
 void order_strokes(const MeshModel& model, const ProjectionState& projection, StrokeOrder& order) {
     project_anchors(model, projection, order);
     sort_strokes_fast(order.stroke_depth.data(), order.stroke_order.data(),

@@ -20,7 +20,6 @@ void project_anchors(const MeshModel& model, const ProjectionState& projection, 
 // The same for the first `count` points of `points` (count within its size).
 void project_points(const std::vector<Vector3>& points, int32_t count, const ProjectionState& projection,
                     StrokeOrder& order);
-// project_points, then sort_strokes_fast: farthest first.
-void order_points(const std::vector<Vector3>& points, const ProjectionState& projection, StrokeOrder& order);
+
 // project_anchors, then sort_strokes_fast: farthest first.
 void order_strokes(const MeshModel& model, const ProjectionState& projection, StrokeOrder& order);

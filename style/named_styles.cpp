@@ -49,7 +49,7 @@ StyleSettings impressionist() {
 }
 
 // Long, straighter strokes of a flat brush (curvature .25), opacity from .85,
-// more value jitter and thicker paint, on a dark toned ground.
+// thicker paint, on a dark toned ground.
 StyleSettings expressionist() {
     StyleSettings s = painting();
     s.strokes = 2500;
@@ -60,9 +60,10 @@ StyleSettings expressionist() {
     s.layer_threshold = 40.0f;
     s.stroke_length = 64.0f;
     s.curvature = 0.25f;
-    s.hue_jitter = 0.02f;
-    s.saturation_jitter = 0.05f;
-    s.value_jitter = 0.08f;
+    s.jitter = 0.1f;
+    s.hue_jitter = 0.01f;
+    s.saturation_jitter = 0.03f;
+    s.value_jitter = 0.05f;
     s.opacity_min = 0.85f;
     s.opacity_max = 1.0f;
     s.background = rgb(0x3a, 0x30, 0x28);
@@ -84,7 +85,7 @@ StyleSettings pointillist() {
     s.layer_size = 0.6f;
     s.layer_threshold = 40.0f;
     s.stroke_length = 0.0f;
-    s.hue_jitter = 0.16f;
+    s.hue_jitter = 0.13f;
     s.saturation_jitter = 0.1f;
     s.value_jitter = 0.06f;
     s.background = rgb(0xf4, 0xf0, 0xe6);
