@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/render_painterly.h"
 #include "app/style_actions.h"
 #include "app_input/picture_drag.h"
 #include "base/report.h"
@@ -111,6 +112,7 @@ void load_brush_image() {
     // Through the checked load: a truncated or absurdly sized image file is
     // refused before the image library can hang or crash on it.
     app.brush_texture = load_image_texture(name);
+    forget_window_brush();
     if (app.brush_texture != 0)
         report_line("Image %s loaded.", name.c_str());
     else

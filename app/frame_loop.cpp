@@ -3,11 +3,11 @@
 #include <GL/freeglut.h>
 
 #include "app/control_actions.h"
-#include "app/end_signals.h"
 #include "gl_state/fixed_gl_state.h"
 #include "app/panel_view.h"
 #include "app/render_painterly.h"
 #include "app/status_view.h"
+#include "base/signals.h"
 #include "model/mesh_model.h"
 #include "recording/recording.h"
 #include "software_gl/split_draw.h"

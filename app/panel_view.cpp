@@ -91,7 +91,8 @@ void record_item(std::vector<ItemArea>& layout, const Control& c) {
 }
 
 // For black-box tests: where each control can be clicked, in main-window
-// pixels from the top left, rewritten whenever that changes.
+// pixels from the top left, and the status area's last line, rewritten
+// whenever that changes.
 void write_layout_if_changed(const std::vector<ItemArea>& layout) {
     const char* path = std::getenv("BRUSHLUME_PANEL_LAYOUT");
     if (!path || !*path) return;
@@ -102,6 +103,12 @@ void write_layout_if_changed(const std::vector<ItemArea>& layout) {
     for (const ItemArea& a : layout) {
         std::snprintf(numbers, sizeof numbers, "\" %d %d %d %d\n", view_w + a.x, a.y, a.w, a.h);
         text += "\"" + a.control->label + (a.item.empty() ? "" : "/" + a.item) + numbers;
+    }
+    // The status area's last line, which the console may not have printed.
+    const StatusLineArea& status = drawn_status_line();
+    if (!status.text.empty()) {
+        std::snprintf(numbers, sizeof numbers, "\" %d %d %d %d\n", view_w + status.x, status.y, status.w, status.h);
+        text += "\"status line: " + status.text + numbers;
     }
     if (text == written_layout) return;
     written_layout = text;

@@ -16,6 +16,22 @@ StrokeControls read_stroke_controls() {
     return c;
 }
 
+namespace {
+
+// Kept for the window's context: the CPU painter's brush and buffers.
+StrokePainter& window_stroke_painter() {
+    static StrokePainter painter;
+    return painter;
+}
+
+}  // namespace
+
+void set_window_painter(Painter painter) { window_stroke_painter().painter = painter; }
+
+Painter window_painter() { return window_stroke_painter().painter; }
+
+void forget_window_brush() { forget_brush(window_stroke_painter().cpu); }
+
 StyleSettings read_style_settings() { return read_style_controls(app.controls.style); }
 
 unsigned frame_brush_texture(BrushShape brush, unsigned image_texture) {
@@ -32,5 +48,5 @@ int render_painterly(MeshModel& model, unsigned brush_texture, float angle_x, fl
     const StyleSettings style = read_style_settings();
     const unsigned brush = frame_brush_texture(style.brush, brush_texture);
     return paint_frame(model, brush, angle_x, angle_y, angle_z, style, area,
-                       [](MeshModel& m) { draw_after_clear(m); });
+                       [](MeshModel& m) { draw_after_clear(m); }, &window_stroke_painter());
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "painterly/stroke_attributes.h"
+#include "painterly_gl/stroke_painter_choice.h"
 #include "style/style_settings.h"
 
 class MeshModel;
@@ -25,3 +26,12 @@ unsigned frame_brush_texture(BrushShape brush, unsigned image_texture);
 // window current, its viewport that drawing area.  Returns how many strokes
 // it drew.
 int render_painterly(MeshModel& model, unsigned brush_texture, float angle_x, float angle_y, float angle_z);
+
+// Who paints the window's strokes: GL's rasteriser until this chooses the
+// CPU painter (painterly_gl/stroke_painter_choice.h).
+void set_window_painter(Painter painter);
+Painter window_painter();
+
+// After "Load Brush Image" replaced the brush's texture: the CPU painter
+// reads the new one at its next frame.
+void forget_window_brush();

@@ -1,8 +1,12 @@
 #include "app/startup.h"
 
 #include <GL/freeglut.h>
+#include <X11/Xutil.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "app_input/command_line.h"
 #include "app/control_actions.h"
@@ -80,6 +84,40 @@ void load_named_files(const CommandLine& line) {
     }
 }
 
+// freeglut takes the size of a -geometry that gives none as given (a size
+// it never read), so each part left out is filled in from the window's
+// initial size and place.  False when `given` is no geometry.
+bool complete_geometry(const std::string& given, std::string* complete) {
+    int x = initial_window_x, y = initial_window_y;
+    unsigned width = initial_window_width, height = initial_window_height;
+    const int parts = XParseGeometry(given.c_str(), &x, &y, &width, &height);
+    if (parts == NoValue) return false;
+    char text[96];
+    std::snprintf(text, sizeof text, "%ux%u%c%d%c%d", width, height, (parts & XNegative) ? '-' : '+', std::abs(x),
+                  (parts & YNegative) ? '-' : '+', std::abs(y));
+    *complete = text;
+    return true;
+}
+
+// The arguments glutInit reads: the program's name and freeglut's own
+// options, a geometry completed.  Empty, with the reason in *error, for a
+// geometry that is none.
+std::vector<std::string> window_arguments(const char* program, const CommandLine& line, std::string* error) {
+    std::vector<std::string> args = {program};
+    for (size_t i = 0; i < line.window_options.size(); ++i) {
+        args.push_back(line.window_options[i]);
+        if (line.window_options[i] != "-geometry") continue;
+        const std::string& given = line.window_options[++i];
+        std::string complete;
+        if (!complete_geometry(given, &complete)) {
+            *error = "-geometry: \"" + given + "\" is not a geometry (WIDTHxHEIGHT+X+Y)";
+            return {};
+        }
+        args.push_back(complete);
+    }
+    return args;
+}
+
 }  // namespace
 
 void on_reshape(int, int) {
@@ -89,18 +127,26 @@ void on_reshape(int, int) {
 }
 
 void start_up(int argc, char** argv) {
-    const CommandLine line = parse_command_line(argc, argv);
+    CommandLine line = parse_command_line(argc, argv);
     if (line.action == CommandLine::Action::help) {
         report_line("%s", command_line_usage());
         std::exit(0);
     }
+    // The windowing library is given its own options and none of ours.
+    static std::vector<std::string> window_args;
+    if (line.action == CommandLine::Action::run) {
+        window_args = window_arguments(argv[0], line, &line.error);
+        if (window_args.empty()) line.action = CommandLine::Action::usage_error;
+    }
     if (line.action == CommandLine::Action::usage_error) {
+        report_error_line("brushlume: %s", line.error.c_str());
         report_error_line("%s", command_line_usage());
         std::exit(2);
     }
-    // The windowing library is given no argument of ours to read.
-    char* window_argv[] = {argv[0], nullptr};
-    open_main_window(1, window_argv);
+    std::vector<char*> window_argv;
+    for (std::string& arg : window_args) window_argv.push_back(&arg[0]);
+    window_argv.push_back(nullptr);
+    open_main_window(static_cast<int>(window_args.size()), window_argv.data());
     load_named_files(line);
     glutMainLoop();
     std::exit(0);
@@ -108,10 +154,11 @@ void start_up(int argc, char** argv) {
 
 void open_main_window(int argc, char** argv) {
     keep_freed_frame_memory();
+    // Before glutInit, so that a -geometry it reads takes their place.
+    glutInitWindowPosition(initial_window_x, initial_window_y);
+    glutInitWindowSize(initial_window_width, initial_window_height);
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
-    glutInitWindowPosition(50, 50);
-    glutInitWindowSize(initial_window_width, initial_window_height);
     app.main_window = glutCreateWindow("Brushlume");
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
 

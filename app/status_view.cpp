@@ -14,6 +14,7 @@
 namespace {
 
 StatusPublisher publisher;
+StatusLineArea last_line_area;
 
 const ImVec4 failure_colour(1.0f, 0.55f, 0.25f, 1.0f);
 const ImVec4 hint_colour(1.0f, 0.85f, 0.35f, 1.0f);
@@ -79,10 +80,13 @@ bool draw_status_area() {
     ImGui::Separator();
     ImGui::BeginChild("##status", ImVec2(0.0f, 0.0f), false);
     bool history_shown = false;
+    last_line_area = StatusLineArea();
     if (!text.last_line.text.empty()) {
         ImGui::BeginGroup();
         line_text(text.last_line);
         ImGui::EndGroup();
+        const ImVec2 lo = ImGui::GetItemRectMin(), hi = ImGui::GetItemRectMax();
+        last_line_area = {shown_line(text.last_line), int(lo.x), int(lo.y), int(hi.x - lo.x), int(hi.y - lo.y)};
         if (ImGui::IsItemHovered()) {
             history_tooltip(text.history);
             history_shown = true;
@@ -99,3 +103,5 @@ bool draw_status_area() {
     ImGui::EndChild();
     return history_shown;
 }
+
+const StatusLineArea& drawn_status_line() { return last_line_area; }

@@ -5,6 +5,8 @@
 // rate and a recording's progress about once a second.
 #pragma once
 
+#include <string>
+
 // Notes every console line in app.status from now on: the console writes
 // its lines as ever, the area only watches them.
 void start_status_area();
@@ -21,3 +23,12 @@ void status_after_frame(double started_seconds);
 // position to the window's bottom, scrolling when that is too little.
 // True when the pointer is over the last line, whose history it then shows.
 bool draw_status_area();
+
+// The last line as draw_status_area last drew it (shown_line of
+// status_text.h; empty before the first) and where, in panel pixels from
+// the top left: what the panel's layout file tells black-box tests.
+struct StatusLineArea {
+    std::string text;
+    int x = 0, y = 0, w = 0, h = 0;
+};
+const StatusLineArea& drawn_status_line();

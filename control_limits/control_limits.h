@@ -30,4 +30,6 @@ constexpr ControlLimits translate_z_per_extent{0.0f, 2.0f, 1.25f, 0.5f};
 // drawing area is the rest, 500 x 600 pixels.
 constexpr int initial_window_width = 800;
 constexpr int initial_window_height = 600;
+constexpr int initial_window_x = 50;  // its top left corner on the screen
+constexpr int initial_window_y = 50;
 constexpr int docked_panel_width = 300;

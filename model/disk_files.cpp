@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <new>
 
 namespace {
 
@@ -32,12 +34,24 @@ bool file_exists(const std::string& path) {
 
 }  // namespace
 
-bool read_whole_file(const std::string& path, std::string& bytes) {
+FileRead read_whole_file(const std::string& path, size_t max_bytes, std::string& bytes) {
     bytes.clear();
     off_t size = 0;
     const int fd = open_regular_file(path, &size);
-    if (fd < 0) return false;
-    bytes.resize(static_cast<size_t>(size));
+    if (fd < 0) return FileRead::unreadable;
+    // The size is known before anything is allocated: a file of gigabytes
+    // (or one that only claims them, being sparse) costs no memory.
+    if (static_cast<uint64_t>(size) > max_bytes) {
+        close(fd);
+        return FileRead::too_large;
+    }
+    try {
+        bytes.resize(static_cast<size_t>(size));
+    } catch (const std::bad_alloc&) {
+        close(fd);
+        std::string().swap(bytes);
+        return FileRead::too_large;
+    }
     size_t got = 0;
     while (got < bytes.size()) {
         const ssize_t n = read(fd, &bytes[got], bytes.size() - got);
@@ -48,15 +62,17 @@ bool read_whole_file(const std::string& path, std::string& bytes) {
     close(fd);
     // A file cut short while it was read is not taken for a whole one.
     if (got != bytes.size()) {
-        bytes.clear();
-        return false;
+        std::string().swap(bytes);
+        return FileRead::unreadable;
     }
-    return true;
+    return FileRead::read;
 }
 
 ObjFiles disk_files() {
     ObjFiles files;
-    files.read_file = read_whole_file;
+    files.read_file = [](const std::string& path, std::string& bytes) {
+        return read_whole_file(path, max_library_file_bytes, bytes);
+    };
     files.file_exists = file_exists;
     return files;
 }

@@ -151,6 +151,22 @@ bool bmp_runs_fit(const char* d, size_t size, uint64_t at, uint64_t width, uint6
     return false;
 }
 
+// Raw pixels of 1, 4 or 8 bits, rows padded to 4 bytes: every one names an
+// entry of the palette (a file may hold fewer than its bits could name),
+// since both decoders read the colour of any index from their palette.
+bool bmp_indices_fit(const char* d, uint64_t at, uint64_t width, uint64_t height, uint32_t bits, uint64_t entries) {
+    if (entries >= (1u << bits)) return true;
+    const uint64_t row_bytes = (width * bits + 31) / 32 * 4;
+    for (uint64_t y = 0; y < height; ++y, at += row_bytes) {
+        for (uint64_t x = 0; x < width; ++x) {
+            const uint32_t byte = byte_at(d, static_cast<size_t>(at + x * bits / 8));
+            const uint32_t shift = 8 - bits - static_cast<uint32_t>(x * bits % 8);
+            if (((byte >> shift) & ((1u << bits) - 1)) >= entries) return false;
+        }
+    }
+    return true;
+}
+
 bool bmp_acceptable(const char* d, size_t size, int max_side) {
     if (size < 26 || d[0] != 'B' || d[1] != 'M') return false;
     const uint64_t offset = le32(d, 10);
@@ -162,7 +178,7 @@ bool bmp_acceptable(const char* d, size_t size, int max_side) {
         height = le16(d, 20);
         bits = le16(d, 24);
         entry_bytes = 3;
-    } else if (info_bytes == 40 || info_bytes == 52 || info_bytes == 56 || info_bytes == 108 || info_bytes == 124) {
+    } else if (info_bytes == 40 || info_bytes == 56 || info_bytes == 108 || info_bytes == 124) {
         if (size < 14 + 40) return false;
         width = static_cast<int32_t>(le32(d, 18));
         height = static_cast<int32_t>(le32(d, 22));
@@ -189,11 +205,13 @@ bool bmp_acceptable(const char* d, size_t size, int max_side) {
     case 0:  // raw
     case 3:  // raw, with colour masks
         if (compression == 3 && bits != 16 && bits != 32) return false;
-        return offset + (w * bits + 31) / 32 * 4 * h <= size;
+        if (offset + (w * bits + 31) / 32 * 4 * h > size) return false;
+        return bits > 8 || bmp_indices_fit(d, offset, w, h, bits, palette);
+    // Runs are DevIL's alone, which reads only the 40-byte header.
     case 1:
-        return bits == 8 && bmp_runs_fit(d, size, offset, w, h, false);
+        return info_bytes == 40 && bits == 8 && bmp_runs_fit(d, size, offset, w, h, false);
     case 2:
-        return bits == 4 && bmp_runs_fit(d, size, offset, w, h, true);
+        return info_bytes == 40 && bits == 4 && bmp_runs_fit(d, size, offset, w, h, true);
     default:
         return false;
     }
@@ -304,7 +322,27 @@ bool sgi_acceptable(const char* d, size_t size, int max_side) {
 
 bool pnm_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
-bool pnm_acceptable(const char* d, size_t size, int max_side) {
+// DevIL reads a PNM in text a line at a time into 180 bytes: a longer line
+// (a carriage return counts) is cut, a number at the cut is taken for two,
+// and the numbers too many are written past its picture.  Netpbm's own
+// tools write lines of at most 70.
+constexpr size_t pnm_text_line_bytes = 180;
+
+bool pnm_lines_fit(const char* d, size_t size) {
+    size_t line = 0;
+    for (size_t at = 0; at < size; ++at) {
+        if (d[at] == '\n') {
+            line = 0;
+        } else if (++line > pnm_text_line_bytes) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool read_pnm_header(const char* d, size_t size, PnmHeader& header) {
     if (size < 3 || d[0] != 'P' || d[1] < '1' || d[1] > '6') return false;
     const int kind = d[1] - '0';
     const int field_count = (kind == 1 || kind == 4) ? 2 : 3;
@@ -323,21 +361,36 @@ bool pnm_acceptable(const char* d, size_t size, int max_side) {
             if (fields[f] > 0xFFFFFFFFu) return false;
         }
     }
-    const uint64_t width = fields[0], height = fields[1], largest = fields[2];
-    if (!size_fits(width, height, max_side) || largest < 1 || largest > 65535) return false;
     if (at >= size || !pnm_space(d[at])) return false;
-    const uint64_t data = size - (at + 1);
-    const uint64_t samples = width * height * (kind == 3 || kind == 6 ? 3 : 1);
-    switch (kind) {
+    header.kind = kind;
+    header.width = fields[0];
+    header.height = fields[1];
+    header.largest = fields[2];
+    header.samples_at = at + 1;
+    return true;
+}
+
+namespace {
+
+bool pnm_acceptable(const char* d, size_t size, int max_side) {
+    PnmHeader h;
+    if (!read_pnm_header(d, size, h)) return false;
+    if (!size_fits(h.width, h.height, max_side) || h.largest < 1 || h.largest > 65535) return false;
+    // Samples of two bytes in text: DevIL's reader gives them a picture of
+    // one byte a sample and leaves half of it unwritten.
+    if (h.kind <= 3 && (h.largest > 255 || !pnm_lines_fit(d, size))) return false;
+    const uint64_t data = size - h.samples_at;
+    const uint64_t samples = h.width * h.height * (h.kind == 3 || h.kind == 6 ? 3 : 1);
+    switch (h.kind) {
     case 1:  // "0" and "1", separators optional
         return data >= samples;
     case 2:
     case 3:  // numbers between separators
         return data >= 2 * samples - 1;
     case 4:
-        return data >= (width + 7) / 8 * height;
+        return data >= (h.width + 7) / 8 * h.height;
     default:
-        return data >= samples * (largest > 255 ? 2 : 1);
+        return data >= samples * (h.largest > 255 ? 2 : 1);
     }
 }
 
@@ -404,4 +457,14 @@ bool image_file_acceptable(const std::string& file_name, const char* data, size_
     for (const Format& f : formats)
         if (ext == f.extension) return f.acceptable(data, size, max_side);
     return false;
+}
+
+ImageDecoder image_decoder_for(const std::string& file_name, const char* data, size_t size) {
+    const std::string ext = lower_extension(file_name);
+    for (const Format& f : formats) {
+        if (ext != f.extension) continue;
+        if (f.acceptable == bmp_acceptable && size >= 18 && le32(data, 14) != 12 && le32(data, 14) != 40)
+            return ImageDecoder::stb_image;
+    }
+    return ImageDecoder::image_library;
 }

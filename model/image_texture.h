@@ -6,11 +6,17 @@
 #include <cstdint>
 #include <string>
 
-// Creates a GL texture from the image file at path with DevIL's
-// ilutGLLoadImage, once image_file_acceptable (model/image_check.h) has
-// passed the file for the current context's largest texture; its GL name,
-// or 0 when the file cannot be read, is refused or does not decode.  Needs
-// the image library initialised for OpenGL and a current GL context.
+// Creates a GL texture from the image file at path as DevIL's
+// ilutGLLoadImage does (internal format, filters, one level), from the
+// bytes that image_file_acceptable (model/image_check.h) passed for the
+// current context's largest texture (at most max_image_file_bytes,
+// model/disk_files.h): decoded by the image library (a PNM of two-byte
+// samples as pnm_with_one_byte_samples makes it, model/image_decode.h), or
+// by stb_image where image_decoder_for says so, and handed to the library's
+// upload.  Its GL name, or 0 when the file cannot be read, is refused or
+// does not decode into a sound picture.  Needs the image library
+// initialised for OpenGL and a current GL context; the first call makes
+// the library's memory blocks zero-filled from then on.
 unsigned load_image_texture(const std::string& path);
 
 // A texture of an image in memory, made as ilutGLLoadImage makes one from an

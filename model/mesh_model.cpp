@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <map>
+#include <new>
 #include <set>
 #include <string>
 #include <utility>
@@ -42,15 +43,24 @@ bool MeshModel::read_obj_file(const char* directory, const char* file_name, std:
     {
         const std::string path = std::string(directory) + "/" + file_name;
         std::string bytes;
-        if (!read_whole_file(path, bytes)) return false;
-        mesh = read_obj(bytes.data(), bytes.size(), directory, file_name, disk_files());
+        const FileRead got = read_whole_file(path, max_model_file_bytes, bytes);
+        if (got == FileRead::unreadable) return false;
+        mesh = got == FileRead::read ? read_obj(bytes.data(), bytes.size(), directory, file_name, disk_files())
+                                     : too_large_obj(directory, file_name);
     }
     texture = 0;
     report = std::move(mesh.report);
-    const std::string texture_path = std::move(mesh.texture_path);
-    const std::vector<ObjMaterial> read_materials = mesh.materials;
-    set_mesh(std::move(mesh));
-    create_material_textures(texture_path, read_materials);
+    try {
+        const std::string texture_path = std::move(mesh.texture_path);
+        const std::vector<ObjMaterial> read_materials = mesh.materials;
+        set_mesh(std::move(mesh));
+        create_material_textures(texture_path, read_materials);
+    } catch (const std::bad_alloc&) {
+        // The mesh was read, but no memory is left to draw it with.
+        ObjMesh empty = too_large_obj(directory, file_name);
+        report.push_back(empty.report.front());
+        set_mesh(std::move(empty));
+    }
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include <new>
 #include <vector>
 
+#include "model/name_index.h"
 #include "model/polygon_triangulation.h"
 
 namespace {
@@ -233,15 +234,15 @@ bool is_number_token(const char* p, const char* end) {
     return !text.empty() && stop == text.c_str() + text.size();
 }
 
+// Everything but the report, with the memory it held.
 void clear_mesh(ObjMesh& m) {
-    m.vertices.clear();
-    m.tex_coords.clear();
-    m.normals.clear();
-    m.vertex_indices.clear();
-    m.tex_coord_indices.clear();
-    m.normal_indices.clear();
-    m.is_triangle.clear();
-    m.face_materials.clear();
+    std::vector<std::string> report = std::move(m.report);
+    m = ObjMesh();
+    m.report = std::move(report);
+}
+
+std::string too_large_line(const std::string& obj_path) {
+    return format_line("Model %s is too large to load.", obj_path.c_str());
 }
 
 class Reader {
@@ -257,7 +258,7 @@ private:
     void add_face(const Corner* c, int corner_count);
     void read_material_library(const std::string& name);
     std::string find_texture(const std::string& mtl_path, const std::string& file_name) const;
-    void use_material(const std::string& name);
+    void use_material(const char* p, const char* end);
     void cut_concave_polygons();
     void resolve_face_materials();
     void finish_faces();
@@ -280,10 +281,10 @@ private:
     std::vector<Corner> polygon_corners_;
     std::vector<Vector3> polygon_positions_;
     std::vector<int32_t> polygon_triangles_;
-    // The names "usemtl" lines give, in the order first used; the faces'
-    // entries in face_materials index them until resolve_face_materials
-    // turns them into indices of materials.
-    std::vector<std::string> used_names_;
+    // The names "usemtl" lines give, numbered in the order first used; the
+    // faces' entries in face_materials are these numbers until
+    // resolve_face_materials turns them into indices of materials.
+    NameIndex used_names_;
     int32_t current_use_ = -1;
     int64_t short_faces_ = 0;
     int64_t invalid_faces_ = 0;
@@ -295,7 +296,7 @@ void Reader::run(const char* data, size_t size, const std::string& obj_path) {
     ObjMesh& m = mesh_;
     counts_ = count_obj(data, size);
     if (!obj_counts_fit(counts_)) {
-        m.report.push_back(format_line("Model %s is too large to load.", obj_path.c_str()));
+        m.report.push_back(too_large_line(obj_path));
         return;
     }
     m.report.push_back(format_line("Found vertices: %i %i %i", static_cast<int>(counts_.vertices),
@@ -305,6 +306,8 @@ void Reader::run(const char* data, size_t size, const std::string& obj_path) {
     m.report.push_back(format_line("Found faces: %i", static_cast<int>(counts_.face_lines)));
     m.report.push_back(format_line("File length: %i", static_cast<int>(counts_.file_bytes)));
 
+    // Whatever runs out of memory -- the arrays, a library's materials, the
+    // names, a polygon's corners -- leaves an empty record and the line.
     try {
         m.vertices.assign(static_cast<size_t>(counts_.vertices), Vector3());
         m.tex_coords.assign(static_cast<size_t>(counts_.tex_coords + (counts_.needs_default_tex ? 1 : 0)),
@@ -315,19 +318,19 @@ void Reader::run(const char* data, size_t size, const std::string& obj_path) {
         m.normal_indices.assign(static_cast<size_t>(4 * counts_.faces), 0);
         m.is_triangle.assign(static_cast<size_t>(counts_.faces), 0);
         if (counts_.material_uses > 0) m.face_materials.assign(static_cast<size_t>(counts_.faces), -1);
+
+        const char* end = data + size;
+        for (const char* p = skip_bom(data, size); p < end;) {
+            const char* e = line_end(p, end);
+            read_line(classify(p, e), p, e);
+            p = next_line(e, end);
+        }
+        finish_faces();
     } catch (const std::bad_alloc&) {
         clear_mesh(m);
-        m.report.push_back(format_line("Model %s is too large to load.", obj_path.c_str()));
+        m.report.push_back(too_large_line(obj_path));
         return;
     }
-
-    const char* end = data + size;
-    for (const char* p = skip_bom(data, size); p < end;) {
-        const char* e = line_end(p, end);
-        read_line(classify(p, e), p, e);
-        p = next_line(e, end);
-    }
-    finish_faces();
 
     if (short_faces_ > 0)
         m.report.push_back(
@@ -366,7 +369,7 @@ void Reader::read_line(LineKind kind, const char* p, const char* end) {
         read_material_library(rest_of_line(p + 6, end));
         break;
     case LineKind::usemtl:
-        use_material(trimmed(rest_of_line(p + 6, end)));
+        use_material(p + 6, end);
         break;
     case LineKind::other:
         break;
@@ -462,15 +465,12 @@ void Reader::add_face(const Corner* c, int corner_count) {
     if (!m.face_materials.empty()) m.face_materials[f] = current_use_;
 }
 
-void Reader::use_material(const std::string& name) {
-    for (size_t i = 0; i < used_names_.size(); ++i) {
-        if (used_names_[i] == name) {
-            current_use_ = static_cast<int32_t>(i);
-            return;
-        }
-    }
-    current_use_ = static_cast<int32_t>(used_names_.size());
-    used_names_.push_back(name);
+// The name is the text from p to the line's end without the blanks at
+// either end, as a "newmtl" name is taken.
+void Reader::use_material(const char* p, const char* end) {
+    p = skip_blanks(p, end);
+    while (end > p && is_blank(end[-1])) --end;
+    current_use_ = add_name(used_names_, p, static_cast<size_t>(end - p));
 }
 
 // After every library is read, wherever its "mtllib" line stood: a name
@@ -478,10 +478,19 @@ void Reader::use_material(const std::string& name) {
 void Reader::resolve_face_materials() {
     ObjMesh& m = mesh_;
     if (m.face_materials.empty()) return;
-    std::vector<int32_t> material_of_use(used_names_.size(), -1);
-    for (size_t u = 0; u < used_names_.size(); ++u)
-        for (size_t i = 0; i < m.materials.size(); ++i)
-            if (m.materials[i].name == used_names_[u]) material_of_use[u] = static_cast<int32_t>(i);
+    NameIndex defined;
+    std::vector<int32_t> last_definition;
+    for (size_t i = 0; i < m.materials.size(); ++i) {
+        const std::string& name = m.materials[i].name;
+        const size_t k = static_cast<size_t>(add_name(defined, name.data(), name.size()));
+        if (k == last_definition.size()) last_definition.push_back(0);
+        last_definition[k] = static_cast<int32_t>(i);
+    }
+    std::vector<int32_t> material_of_use(used_names_.names.size(), -1);
+    for (size_t u = 0; u < used_names_.names.size(); ++u) {
+        const int32_t k = find_name(defined, used_names_.names[u]);
+        if (k >= 0) material_of_use[u] = last_definition[static_cast<size_t>(k)];
+    }
     for (int32_t& f : m.face_materials)
         if (f >= 0) f = material_of_use[static_cast<size_t>(f)];
 }
@@ -500,7 +509,12 @@ void Reader::read_material_library(const std::string& name) {
     mesh_.texture_path.clear();
     std::string bytes;
     for (const std::string& mtl_path : lookup_paths(directory_, obj_folder_, name)) {
-        if (!files_.read_file(mtl_path, bytes)) continue;
+        const FileRead got = files_.read_file(mtl_path, bytes);
+        if (got == FileRead::unreadable) continue;
+        if (got == FileRead::too_large) {
+            mesh_.report.push_back(format_line("Material library %s is too large to load.", mtl_path.c_str()));
+            return;
+        }
         for (const MtlMaterial& material : parse_mtl_materials(bytes.data(), bytes.size())) {
             ObjMaterial m;
             m.name = material.name;
@@ -808,8 +822,18 @@ bool obj_counts_fit(const ObjCounts& c) {
 ObjMesh read_obj(const char* data, size_t size, const std::string& directory, const std::string& file_name,
                  const ObjFiles& files) {
     ObjMesh mesh;
-    const std::string obj_path = join_path(directory, file_name);
-    Reader reader(mesh, directory, obj_path, files);
-    reader.run(data, size, obj_path);
+    try {
+        const std::string obj_path = join_path(directory, file_name);
+        Reader reader(mesh, directory, obj_path, files);
+        reader.run(data, size, obj_path);
+    } catch (const std::bad_alloc&) {
+        mesh = too_large_obj(directory, file_name);
+    }
+    return mesh;
+}
+
+ObjMesh too_large_obj(const std::string& directory, const std::string& file_name) {
+    ObjMesh mesh;
+    mesh.report.push_back(too_large_line(join_path(directory, file_name)));
     return mesh;
 }

@@ -22,9 +22,15 @@
 
 #include "math/vector3.h"
 
+// How a file the reader asked for came back.
+enum class FileRead { read, unreadable, too_large };
+
 struct ObjFiles {
-    // Reads the whole regular file at path into bytes; false when it cannot.
-    std::function<bool(const std::string& path, std::string& bytes)> read_file;
+    // Reads the whole regular file at path into bytes: `read`; `unreadable`
+    // when it is missing, not a regular file or cannot be read; `too_large`
+    // when it is larger than a material library may be (model/disk_files.h)
+    // or does not fit in memory.
+    std::function<FileRead(const std::string& path, std::string& bytes)> read_file;
     // True when path names a regular file that can be opened for reading.
     std::function<bool(const std::string& path)> file_exists;
 };
@@ -72,17 +78,25 @@ struct ObjMesh {
     std::vector<int32_t> face_materials;
     // The console report, one line each, without line feeds: "Found
     // vertices: %i %i %i", "Found faces: %i", "File length: %i", then any
-    // "Could not open material library %s" and "Skipped ..." lines, and
-    // "Model %s has no faces." when none is left; or only "Model %s is too
-    // large to load." (the record then empty).
+    // "Could not open material library %s", "Material library %s is too
+    // large to load." and "Skipped ..." lines, and "Model %s has no faces."
+    // when none is left.  A model too large for the record's counts, or for
+    // the memory left, ends its report with "Model %s is too large to load."
+    // (then the only line when the counts were too large), and the record is
+    // empty.
     std::vector<std::string> report;
 };
 
 // Reads the OBJ bytes (size bytes at data, need not end in a zero), as read
 // from "<directory>/<file_name>"; the MTL and texture are looked up through
-// files.
+// files.  Never throws: running out of memory makes the model too large.
 ObjMesh read_obj(const char* data, size_t size, const std::string& directory, const std::string& file_name,
                  const ObjFiles& files);
+
+// The mesh of "<directory>/<file_name>" when the file is too large to be
+// read at all: empty, its report the one line "Model %s is too large to
+// load.".
+ObjMesh too_large_obj(const std::string& directory, const std::string& file_name);
 
 // What the first "map_Kd" line of an MTL file says.
 struct MtlTextureMap {

@@ -32,10 +32,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -45,6 +45,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/signals.h"
 #include "movie/replacing_file.h"
 
 namespace {
@@ -98,6 +99,7 @@ struct AviFile {
     uint64_t end = 0;             // bytes in the file
     uint64_t committed_end = 0;   // end of the last complete frame or index
     bool failed = false;          // a write failed; the file takes nothing more
+    int system_error = 0;         // errno of that failure
 
     bool has_stream = false;
     AviStreamInfo info;
@@ -321,7 +323,8 @@ bool write_headers(AviFile* f) {
     first.riff_start = 0;
     first.movi_start = put_list(h, FOURCC_LIST, make_fourcc('m', 'o', 'v', 'i'));
     patch_u32_at(h, 4, uint32_t(h.size() - 8));
-    if (!try_append(f, h)) return false;
+    // A file written in place is emptied here, at its first write, not before.
+    if (!start_replacing_file(&f->disk, fileno(f->fp)) || !try_append(f, h)) return false;
     f->segments.assign(1, first);
     f->headers_written = true;
     f->committed_end = f->end;
@@ -561,14 +564,17 @@ void checkpoint_loop(AviFile* f) {
     }
 }
 
-// Makes the file a finished movie of the frames written and closes it.
-void finish(AviFile* f) {
+// Makes the file a finished movie of the frames written, closes it and
+// tells what it left on disk.
+void finish(AviFile* f, FinishedMovie* finished) {
     stop_checkpointer(f);
     if (f->failed) {
         rollback_to(f, f->committed_end);
         repair_after_rollback(f);
     }
-    if (!f->headers_written && f->has_format) write_headers(f);
+    // A movie of no frames is written where no file stood; a file written in
+    // place is one that stands there, and it is left as it was.
+    if (!f->headers_written && f->has_format && !f->disk.in_place) write_headers(f);
     if (f->headers_written) {
         // A file of one segment ends as plain AVI, whose idx1 needs no ix00.
         if (!f->segments.back().closed) close_segment(f, f->segments.size() > 1, true);
@@ -578,9 +584,17 @@ void finish(AviFile* f) {
             drop_indexes(f);
         patch_counts(f, true);
     }
+    std::fflush(f->fp);
+    struct stat st;
+    const bool linked = fstat(fileno(f->fp), &st) == 0 && st.st_nlink > 0;
     std::fclose(f->fp);
     f->fp = nullptr;
     close_replacing_file(&f->disk, !f->frames.empty());
+    if (finished != nullptr) {
+        finished->frames = int32_t(f->frames.size());
+        finished->on_disk = linked && !f->frames.empty() && f->disk.published;
+        finished->bytes = linked ? int64_t(st.st_size) : 0;
+    }
 }
 
 int32_t write_sample(AviFile* f, const void* data, int64_t bytes, uint32_t flags) {
@@ -591,6 +605,7 @@ int32_t write_sample(AviFile* f, const void* data, int64_t bytes, uint32_t flags
     // lost at the end without a word: report it at the first one.
     if (file_is_gone(f->fp)) {
         f->failed = true;
+        f->system_error = ENOENT;
         return AVI_ERR_FILE_WRITE;
     }
     const uint64_t chunk_bytes = 8 + uint64_t(bytes) + (bytes & 1);
@@ -602,6 +617,9 @@ int32_t write_sample(AviFile* f, const void* data, int64_t bytes, uint32_t flags
     const size_t std_indexes = f->std_index_at.size();
     const uint64_t committed_end = f->committed_end;
     auto fail = [&]() {
+        // The reason first (every way here sets it): the repairs below make
+        // system calls of their own.
+        f->system_error = errno != 0 ? errno : EIO;
         rollback_to(f, committed_end);
         f->std_index_at.resize(std_indexes);
         f->committed_end = committed_end;
@@ -618,7 +636,10 @@ int32_t write_sample(AviFile* f, const void* data, int64_t bytes, uint32_t flags
     const AviSegment& current = f->segments.back();
     if (current.frame_count > 0 && projected_segment_bytes(f, current, chunk_bytes) >
                                        std::min(f->segment_bytes, RIFF_LIMIT)) {
-        if (f->segments.size() == AVI_MAX_SEGMENTS) return fail();
+        if (f->segments.size() == AVI_MAX_SEGMENTS) {
+            errno = EFBIG;
+            return fail();
+        }
         if (!start_segment(f)) return fail();
     }
     std::vector<uint8_t> header;
@@ -664,11 +685,7 @@ int32_t write_sample(AviFile* f, const void* data, int64_t bytes, uint32_t flags
 }  // namespace
 
 void avi_file_init() {
-    if (init_count++ == 0) {
-        struct sigaction current;
-        if (sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
-            std::signal(SIGXFSZ, SIG_IGN);
-    }
+    if (init_count++ == 0) let_file_size_limit_fail_writes();
 }
 
 void avi_file_exit() {
@@ -684,12 +701,16 @@ int32_t avi_file_open(AviFile** file, const char* name, uint32_t mode, uint64_t 
     if ((mode & (AVI_OF_WRITE | AVI_OF_CREATE)) != (AVI_OF_WRITE | AVI_OF_CREATE)) return AVI_ERR_UNSUPPORTED;
     if (std::isnan(checkpoint_seconds)) return AVI_ERR_BAD_PARAM;
     ReplacingFile disk;
-    const int fd = open_replacing_file(name, &disk);
+    ReplacingOptions options;
+    options.write_in_place_if_needed = true;
+    const int fd = open_replacing_file(name, &disk, options);
     if (fd < 0) return AVI_ERR_FILE_OPEN;
     FILE* fp = fdopen(fd, "wb");
     if (fp == nullptr) {
+        const int reason = errno;
         close(fd);
         close_replacing_file(&disk, false);
+        errno = reason;
         return AVI_ERR_FILE_OPEN;
     }
     std::setvbuf(fp, nullptr, _IOFBF, 1 << 16);
@@ -766,10 +787,13 @@ int32_t avi_stream_write(AviStream* stream, int32_t start, int32_t samples, cons
     // Uncompressed through a compressing stream: every frame is a key frame.
     if (stream->source != nullptr) flags |= AVIIF_KEYFRAME;
     int32_t status;
+    int reason;
     {
         std::lock_guard<std::mutex> hold(f->lock);  // against the checkpoint thread
         status = write_sample(f, data, bytes, flags);
+        reason = f->system_error;
     }
+    if (status == AVI_ERR_FILE_WRITE) errno = reason;
     if (status == AVI_OK) {
         if (samples_written) *samples_written = 1;
         if (bytes_written) *bytes_written = bytes;
@@ -783,10 +807,10 @@ uint64_t avi_file_bytes(AviFile* file) {
     return file->end;
 }
 
-uint32_t avi_file_release(AviFile* file) {
+uint32_t avi_file_release(AviFile* file, FinishedMovie* finished) {
     if (file == nullptr) return 0;
     if (--file->refs > 0) return file->refs;
-    finish(file);
+    finish(file, finished);
     delete file;
     return 0;
 }
@@ -797,7 +821,7 @@ uint32_t avi_stream_release(AviStream* stream) {
     if (stream->source != nullptr)
         avi_stream_release(stream->source);
     else
-        avi_file_release(stream->file);
+        avi_file_release(stream->file, nullptr);
     delete stream;
     return 0;
 }

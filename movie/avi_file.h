@@ -14,7 +14,9 @@
 // one once the first frame is in; a file of the name that is not a regular
 // file is refused.
 //
-// Every call returns AVI_OK (0) or a negative status.  After a write error
+// Every call returns AVI_OK (0) or a negative status; AVI_ERR_FILE_OPEN and
+// AVI_ERR_FILE_WRITE leave errno set to the system's reason (ENOENT for a
+// file removed while written, EFBIG past the last segment).  After a write error
 // the file accepts nothing more; releasing it still leaves a well-formed
 // movie of the frames written before: the partial frame is cut off, headers
 // and indexes are patched to what is on disk (an index that no longer fits
@@ -26,6 +28,7 @@
 #include <cstdint>
 
 #include "movie/avi_format.h"
+#include "movie/finished_movie.h"
 
 constexpr int32_t AVI_OK = 0;
 constexpr int32_t AVI_ERR_UNSUPPORTED = int32_t(0x80044065u);   // a mode, type or change not offered
@@ -114,11 +117,16 @@ void avi_file_init();
 void avi_file_exit();
 
 // Opens a movie that will replace `name` (a regular file or none) for
-// writing; *file gets a handle holding one reference, or null on failure
-// (AVI_ERR_FILE_OPEN for a name that is not a regular file, may not be
-// written, or lies in a folder that cannot take a new file).  An existing
-// file stays untouched until the first frame is written; a movie released
-// without frames replaces nothing and appears only where no file stood.
+// writing, first removing the temporaries of dead writers from its folder
+// (movie/replacing_file.h); *file gets a handle holding one reference, or
+// null on failure (AVI_ERR_FILE_OPEN for a name that is not a regular file,
+// may not be written, or lies in a folder that cannot take a new file and
+// holds no file of that name).  An existing file stays untouched until the
+// first frame is written; a movie released without frames replaces nothing
+// and appears only where no file stood.  When the folder takes no new file
+// but holds a writable file of the name, that file is written in place:
+// emptied as the first frame is written, it then holds the frames as any
+// movie does.
 // segment_bytes is the largest RIFF before an 'AVIX' segment starts
 // (clamped to the 4 GiB a RIFF can state).  checkpoint_seconds: 0 or less
 // checkpoints after every frame, infinity never (until the segment closes).
@@ -152,6 +160,8 @@ int32_t avi_stream_write(AviStream* stream, int32_t start, int32_t samples, cons
 uint64_t avi_file_bytes(AviFile* file);
 
 // Drop one reference and return how many remain; the last reference to a
-// file, its own or a stream's, finishes it on disk and closes it.
+// file, its own or a stream's, finishes it on disk and closes it.  When the
+// file's own release is that last one, *finished (if given) tells what the
+// movie left on disk.
 uint32_t avi_stream_release(AviStream* stream);
-uint32_t avi_file_release(AviFile* file);
+uint32_t avi_file_release(AviFile* file, FinishedMovie* finished = nullptr);

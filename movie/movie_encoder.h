@@ -7,12 +7,17 @@
 
 #include <cstdint>
 
+#include "movie/finished_movie.h"
+
 struct EncodedMovie;  // defined by the service
 
 struct MovieEncoder {
     // Each returns 0 or a negative status.  On failure the movie may hold
-    // resources: release frees them.
-    // Creates the movie (to replace `name`, as avi_file_open does).
+    // resources: release frees them.  A failure of open_file or write_frame
+    // leaves errno set to the system's reason, 0 when it had none (an
+    // encoder's refusal).
+    // Creates the movie (to replace `name`, as avi_file_open does, written
+    // in place as it does when the folder takes no new file).
     int32_t (*open_file)(EncodedMovie** movie, const char* name);
     // Its one video stream: frames of width x height pixels at frame_rate a second.
     int32_t (*create_stream)(EncodedMovie* movie, int32_t width, int32_t height, int32_t frame_rate);
@@ -25,6 +30,7 @@ struct MovieEncoder {
     int32_t (*write_frame)(EncodedMovie* movie, const uint8_t* frame);
     // Bytes in the file so far (those of whole fragments).
     int64_t (*file_bytes)(const EncodedMovie* movie);
-    // Finishes the file (as far as it was written) and frees the movie; null is accepted.
-    void (*release)(EncodedMovie* movie);
+    // Finishes the file (as far as it was written), tells what it left on
+    // disk in *finished (when given) and frees the movie; null is accepted.
+    void (*release)(EncodedMovie* movie, FinishedMovie* finished);
 };

@@ -1,6 +1,7 @@
 #include "movie/movie_writer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -22,7 +23,10 @@ MovieWriter::~MovieWriter() {
 }
 
 int32_t MovieWriter::append_frame(int32_t width, int32_t height, const void* bits, int32_t bits_per_pixel) {
-    return (this->*append_handlers_[state_])(width, height, bits, bits_per_pixel);
+    const int before = errno;
+    const int32_t status = (this->*append_handlers_[state_])(width, height, bits, bits_per_pixel);
+    if (status == S_OK) errno = before;
+    return status;
 }
 
 int32_t MovieWriter::append_when_released(int32_t, int32_t, const void*, int32_t) { return E_FAIL; }
@@ -44,7 +48,7 @@ int32_t MovieWriter::append_next(int32_t width, int32_t height, const void* bits
         format.height = encoded_height_;
         format.bit_count = uint16_t(encoded_bits_);
     } else if (avi_stream_read_format(compressed_stream_, &format) != AVI_OK) {
-        return fail_write();
+        return fail_write(0);
     }
     const void* data = bits;
     int64_t bytes = frame_bytes(width, height, bits_per_pixel);
@@ -53,8 +57,8 @@ int32_t MovieWriter::append_next(int32_t width, int32_t height, const void* bits
     // frame's size instead.  Another depth cannot be fitted.
     std::vector<uint8_t> fitted;
     if (width != format.width || height != format.height || bits_per_pixel != format.bit_count) {
-        if (bits_per_pixel != format.bit_count || bits_per_pixel % 8 != 0) return fail_write();
-        if (bits == nullptr && bytes > 0) return fail_write();
+        if (bits_per_pixel != format.bit_count || bits_per_pixel % 8 != 0) return fail_write(0);
+        if (bits == nullptr && bytes > 0) return fail_write(0);
         fitted.resize(size_t(frame_bytes(format.width, format.height, bits_per_pixel)));
         fit_frame(static_cast<const uint8_t*>(bits), width, height, fitted.data(), format.width, format.height,
                   bits_per_pixel);
@@ -62,11 +66,12 @@ int32_t MovieWriter::append_next(int32_t width, int32_t height, const void* bits
         bytes = int64_t(fitted.size());
     }
     if (encoder_ != nullptr) {
-        if (data == nullptr || encoder_->write_frame(encoded_movie_, static_cast<const uint8_t*>(data)) < 0)
-            return fail_write();
+        if (data == nullptr) return fail_write(0);
+        if (encoder_->write_frame(encoded_movie_, static_cast<const uint8_t*>(data)) < 0) return fail_write(errno);
         return S_OK;
     }
-    if (avi_stream_write(compressed_stream_, sample, 1, data, bytes, 0, nullptr, nullptr) < 0) return fail_write();
+    const int32_t status = avi_stream_write(compressed_stream_, sample, 1, data, bytes, 0, nullptr, nullptr);
+    if (status < 0) return fail_write(status == AVI_ERR_FILE_WRITE ? errno : 0);
     return S_OK;
 }
 
@@ -75,8 +80,9 @@ int64_t MovieWriter::file_bytes_written() const {
     return int64_t(avi_file_bytes(movie_file_));
 }
 
-int32_t MovieWriter::fail_write() {
+int32_t MovieWriter::fail_write(int system_error) {
     set_last_error("Unable to Write Video Stream to the output Movie File");
+    system_error_ = system_error;
     release();
     return E_FAIL;
 }
@@ -108,6 +114,7 @@ int32_t MovieWriter::open_stream(int32_t width, int32_t height, int32_t bits_per
     if (encoder_ != nullptr) return open_encoded_stream(width, height, bits_per_pixel);
     if (!file_name_fits_ || avi_file_open(&movie_file_, file_name_, AVI_OF_CREATE | AVI_OF_WRITE) < 0) {
         set_last_error("Unable to Create the Movie File");
+        system_error_ = file_name_fits_ ? errno : ENAMETOOLONG;
         return E_FAIL;
     }
 
@@ -156,6 +163,7 @@ int32_t MovieWriter::open_stream(int32_t width, int32_t height, int32_t bits_per
 int32_t MovieWriter::open_encoded_stream(int32_t width, int32_t height, int32_t bits_per_pixel) {
     if (!file_name_fits_ || encoder_->open_file(&encoded_movie_, file_name_) < 0) {
         set_last_error("Unable to Create the Movie File");
+        system_error_ = file_name_fits_ ? errno : ENAMETOOLONG;
         return E_FAIL;
     }
     if (encoder_->create_stream(encoded_movie_, width, height, frame_rate_) < 0) {
@@ -179,7 +187,7 @@ int32_t MovieWriter::open_encoded_stream(int32_t width, int32_t height, int32_t 
 void MovieWriter::release() {
     state_ = 0;
     if (encoded_movie_ != nullptr) {
-        encoder_->release(encoded_movie_);
+        encoder_->release(encoded_movie_, &finished_);
         encoded_movie_ = nullptr;
     }
     if (device_context_ != nullptr) {
@@ -195,7 +203,7 @@ void MovieWriter::release() {
         video_stream_ = nullptr;
     }
     if (movie_file_ != nullptr) {
-        avi_file_release(movie_file_);
+        avi_file_release(movie_file_, &finished_);
         movie_file_ = nullptr;
     }
     if (scratch_buffer_ != nullptr) {
@@ -209,6 +217,10 @@ void MovieWriter::release() {
 }
 
 const char* MovieWriter::last_error() const { return last_error_; }
+
+int MovieWriter::last_system_error() const { return system_error_; }
+
+const FinishedMovie& MovieWriter::finished() const { return finished_; }
 
 void MovieWriter::set_last_error(const char* message) {
     std::strncpy(last_error_, message, sizeof last_error_ - 1);

@@ -33,7 +33,10 @@ public:
     // `bits` in the layout of frame_layout.h (frame_bytes(width, height,
     // bits_per_pixel) bytes, bottom row first).  The first frame fixes the
     // movie's size; a later frame of another size is cropped or padded, centred,
-    // to it.  Runs the handler of the current state.
+    // to it.  Runs the handler of the current state.  A frame taken leaves
+    // errno as it was: what the caller's own code left there (a broken
+    // display connection that Xlib reports later) is not wiped by the file
+    // work of a frame.
     int32_t append_frame(int32_t width, int32_t height, const void* bits, int32_t bits_per_pixel);
     // The first-frame initialisation, run by append_frame in state 1 only.
     int32_t open_stream(int32_t width, int32_t height, int32_t bits_per_pixel);
@@ -42,6 +45,14 @@ public:
     // "Method Succeeded" until a step fails, then that step's message
     // (at most 259 characters).
     const char* last_error() const;
+    // The system's reason (an errno value) for the last failure to create or
+    // write the movie file: ENOENT for a missing folder or a file removed
+    // while written, EFBIG for a file-size limit, ...; 0 before any failure
+    // and for failures with no such reason (a depth the stream cannot take).
+    int last_system_error() const;
+    // What the movie left on disk once release has finished it; all zero
+    // and false before.
+    const FinishedMovie& finished() const;
     // Bytes in the movie file so far (headers, frames and indexes, or the
     // encoder's whole fragments); 0 before the first frame and after release.
     int64_t file_bytes_written() const;
@@ -51,7 +62,7 @@ private:
     int32_t append_when_released(int32_t width, int32_t height, const void* bits, int32_t bits_per_pixel);
     int32_t append_first(int32_t width, int32_t height, const void* bits, int32_t bits_per_pixel);
     int32_t append_next(int32_t width, int32_t height, const void* bits, int32_t bits_per_pixel);
-    int32_t fail_write();
+    int32_t fail_write(int system_error);
     int32_t open_encoded_stream(int32_t width, int32_t height, int32_t bits_per_pixel);
     void set_last_error(const char* message);
 
@@ -69,6 +80,8 @@ private:
     char file_name_[260] = {};
     bool file_name_fits_ = true;  // false: the given name had more than 259 characters
     char last_error_[260] = {};
+    int system_error_ = 0;
+    FinishedMovie finished_;
     int32_t state_ = 1;           // 0 released, 1 no file yet, 2 writing
     const MovieEncoder* encoder_ = nullptr;
     EncodedMovie* encoded_movie_ = nullptr;

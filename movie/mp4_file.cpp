@@ -34,6 +34,7 @@ struct EncodedMovie {
     int64_t next_pts = 0;
     bool header_written = false;
     bool failed = false;          // the file refused bytes: nothing more is written
+    int system_error = 0;         // errno of that refusal; 0 for the encoder's own failures
     int64_t packets_written = 0;
     off_t complete_end = 0;       // end of the last whole fragment
 };
@@ -50,6 +51,7 @@ int write_to_file(void* opaque, uint8_t* bytes, int count) {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             m->failed = true;
+            m->system_error = n < 0 ? errno : EIO;
             return AVERROR(EIO);
         }
         done += int(n);
@@ -72,15 +74,22 @@ int32_t open_file(EncodedMovie** movie, const char* name) {
     av_log_set_level(AV_LOG_QUIET);
     auto* m = new EncodedMovie;
     *movie = m;
-    m->fd = open_replacing_file(name, &m->disk);
+    ReplacingOptions options;
+    options.write_in_place_if_needed = true;
+    m->fd = open_replacing_file(name, &m->disk, options);
     if (m->fd < 0) return -1;
-    if (avformat_alloc_output_context2(&m->format, nullptr, "mp4", nullptr) < 0) return -1;
+    // What the allocations below fail for.
+    const auto out_of_memory = [] {
+        errno = ENOMEM;
+        return -1;
+    };
+    if (avformat_alloc_output_context2(&m->format, nullptr, "mp4", nullptr) < 0) return out_of_memory();
     auto* buffer = static_cast<uint8_t*>(av_malloc(IO_BUFFER_BYTES));
-    if (buffer == nullptr) return -1;
+    if (buffer == nullptr) return out_of_memory();
     m->io = avio_alloc_context(buffer, IO_BUFFER_BYTES, 1, m, nullptr, write_to_file, seek_in_file);
     if (m->io == nullptr) {
         av_free(buffer);
-        return -1;
+        return out_of_memory();
     }
     m->format->pb = m->io;
     // Every packet goes to the file as it is written.
@@ -147,6 +156,13 @@ int32_t set_format(EncodedMovie* m, int32_t bits_per_pixel) {
     // an empty moov first: every fragment that reached the file plays.
     AVDictionary* options = nullptr;
     av_dict_set(&options, "movflags", "frag_custom+empty_moov+default_base_moof", 0);
+    // A file written in place is emptied here, at its first write, not before.
+    if (!start_replacing_file(&m->disk, m->fd)) {
+        av_dict_free(&options);
+        m->failed = true;
+        m->system_error = errno;
+        return -1;
+    }
     const int status = avformat_write_header(m->format, &options);
     av_dict_free(&options);
     if (status < 0 || m->failed) return -1;
@@ -171,8 +187,23 @@ bool write_packets(EncodedMovie* m) {
     }
 }
 
+// Frames written into a file that was removed (its folder deleted) would be
+// lost at the end without a word: that is a failure at the first of them.
+bool file_is_gone(EncodedMovie* m) {
+    struct stat st;
+    if (fstat(m->fd, &st) != 0 || st.st_nlink > 0) return false;
+    m->failed = true;
+    m->system_error = ENOENT;
+    return true;
+}
+
+int32_t refuse(EncodedMovie* m) {
+    errno = m->system_error;
+    return -1;
+}
+
 int32_t write_frame(EncodedMovie* m, const uint8_t* frame) {
-    if (m->failed || !m->header_written) return -1;
+    if (m->failed || !m->header_written || file_is_gone(m)) return refuse(m);
     to_even_top_down(frame, m->width, m->height, m->even_frame.data());
     if (av_frame_make_writable(m->picture) < 0) return -1;
     const uint8_t* planes[1] = {m->even_frame.data()};
@@ -181,19 +212,20 @@ int32_t write_frame(EncodedMovie* m, const uint8_t* frame) {
     m->picture->pts = m->next_pts++;
     if (avcodec_send_frame(m->codec, m->picture) < 0 || !write_packets(m)) {
         m->failed = true;
-        return -1;
+        return refuse(m);
     }
     // The movie replaces the file of its name once it holds a frame.
     if (m->packets_written > 0 && !publish_replacing_file(&m->disk)) {
         m->failed = true;
-        return -1;
+        m->system_error = errno;
+        return refuse(m);
     }
     return 0;
 }
 
 int64_t file_bytes(const EncodedMovie* m) { return int64_t(m->complete_end); }
 
-void release(EncodedMovie* m) {
+void release(EncodedMovie* m, FinishedMovie* finished) {
     if (m == nullptr) return;
     if (m->header_written && !m->failed) {
         // Whatever the encoder still holds, then the trailer.
@@ -217,8 +249,15 @@ void release(EncodedMovie* m) {
     sws_freeContext(m->scaler);
     av_frame_free(&m->picture);
     av_packet_free(&m->packet);
+    struct stat st;
+    const bool linked = m->fd >= 0 && fstat(m->fd, &st) == 0 && st.st_nlink > 0;
     if (m->fd >= 0) close(m->fd);
     close_replacing_file(&m->disk, m->packets_written > 0);
+    if (finished != nullptr) {
+        finished->frames = int32_t(m->packets_written);
+        finished->on_disk = linked && m->packets_written > 0 && m->disk.published;
+        finished->bytes = linked ? int64_t(st.st_size) : 0;
+    }
     delete m;
 }
 

@@ -287,6 +287,16 @@ StrokeControls own_stroke_controls(const StyleSettings& style) {
     return c;
 }
 
+StyleSettings own_look_style(const StrokeControls& controls) {
+    StyleSettings style;
+    style.orient = controls.orient;
+    style.threshold = controls.gradient_threshold;
+    style.jitter = controls.jitter;
+    style.stroke_size = controls.base_size;
+    style.growth = controls.growth;
+    return style;
+}
+
 double layer_side_pixels(const StyleFrame& frame, int layer) {
     const StyleSettings& style = *frame.style;
     const double scale = std::pow(static_cast<double>(style.layer_size), layer);

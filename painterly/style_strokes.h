@@ -24,6 +24,8 @@ bool paints_own_look(const StyleSettings& style);
 
 // The stroke controls of the panel's own rows that a style sets.
 StrokeControls own_stroke_controls(const StyleSettings& style);
+// The program's own look ("Specification") with these stroke controls.
+StyleSettings own_look_style(const StrokeControls& controls);
 
 // Whether a style's strokes take their random values from rand: not steady.
 // Such a style draws two values for every anchor of every layer that lands

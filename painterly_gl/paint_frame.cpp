@@ -138,18 +138,25 @@ int plan_frame_strokes(const MeshModel& model, float angle_x, float angle_y, flo
     return planned_stroke_count(plan);
 }
 
-int draw_frame_strokes(unsigned brush_texture, const PaintPlan& plan) {
+int draw_frame_strokes(unsigned brush_texture, const PaintPlan& plan, StrokePainter* painter) {
     if (!plan.own_look) return draw_style_plan(brush_texture, plan);
+    static const std::vector<StrokeVertex> none;
+    const std::vector<StrokeVertex>& batch = plan.layers.empty() ? none : plan.layers[0].vertices;
+    if (painter && painter->painter == Painter::cpu) {
+        draw_strokes_on_cpu(painter->cpu, brush_texture, batch);
+        return static_cast<int>(batch.size() / 4);
+    }
     bind_brush(brush_texture);
-    if (!plan.layers.empty()) submit_stroke_batch(plan.layers[0].vertices);
-    return plan.layers.empty() ? 0 : static_cast<int>(plan.layers[0].vertices.size() / 4);
+    submit_stroke_batch(batch);
+    return static_cast<int>(batch.size() / 4);
 }
 
 int paint_frame(MeshModel& model, unsigned brush_texture, float angle_x, float angle_y, float angle_z,
-                const StyleSettings& style, const DrawingArea& area, MeshDrawer draw_mesh) {
+                const StyleSettings& style, const DrawingArea& area, MeshDrawer draw_mesh,
+                StrokePainter* painter) {
     FrameCapture capture;
     capture_frame(model, area, draw_mesh, style, capture);
     PaintPlan plan;
     plan_frame_strokes(model, angle_x, angle_y, angle_z, style, capture, plan);
-    return draw_frame_strokes(brush_texture, plan);
+    return draw_frame_strokes(brush_texture, plan, painter);
 }

@@ -13,6 +13,7 @@
 #include "painterly/stroke_attributes.h"
 #include "painterly/stroke_batch.h"
 #include "painterly_gl/reference_images.h"
+#include "painterly_gl/stroke_painter_choice.h"
 #include "painterly_gl/stroke_projection.h"
 #include "style/style_settings.h"
 
@@ -27,9 +28,11 @@ class MeshModel;
 // (off otherwise), and the current colour of the last stroke.  A style
 // without steady strokes consumes two rand values per anchor that lands on
 // the picture, in drawing order (for the program's own look: two per drawn
-// stroke); a steady one none.  Returns how many strokes it drew.
+// stroke); a steady one none.  Returns how many strokes it drew.  The
+// program's own look is drawn by `painter` (draw_frame_strokes).
 int paint_frame(MeshModel& model, unsigned brush_texture, float angle_x, float angle_y, float angle_z,
-                const StyleSettings& style, const DrawingArea& area, MeshDrawer draw_mesh = nullptr);
+                const StyleSettings& style, const DrawingArea& area, MeshDrawer draw_mesh = nullptr,
+                StrokePainter* painter = nullptr);
 
 // paint_frame in its three steps, for a caller that works out one frame's
 // strokes while GL still rasterises the previous frame's (paint_frame takes
@@ -58,7 +61,10 @@ int plan_frame_strokes(const MeshModel& model, float angle_x, float angle_y, flo
                        const StyleSettings& style, FrameCapture& capture, PaintPlan& plan);
 
 // GL: paints the plan into the back buffer over the drawing area it was made
-// for -- for the program's own look the brush bound (or texturing disabled
-// for 0) and the strokes drawn, nothing else -- and returns how many strokes
-// it drew.
-int draw_frame_strokes(unsigned brush_texture, const PaintPlan& plan);
+// for, under the projection and viewport its strokes were made under.  For
+// the program's own look: the brush bound (or texturing disabled for 0) and
+// the batch drawn, by GL's rasteriser when `painter` is null or chooses
+// Painter::gl, else by the CPU painter into painter->cpu's picture, then
+// drawn into the viewport.  A painting style's plan is drawn by GL
+// (painterly_gl/paint_layers.h).  Returns how many strokes it drew.
+int draw_frame_strokes(unsigned brush_texture, const PaintPlan& plan, StrokePainter* painter = nullptr);

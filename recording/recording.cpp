@@ -2,9 +2,8 @@
 
 #include <GL/gl.h>
 
-#include <filesystem>
 #include <memory>
-#include <system_error>
+#include <string>
 #include <vector>
 
 #include "base/report.h"
@@ -24,19 +23,23 @@ double frame_budget() {
            double(get_float_val(app.controls.avi_length_spinner));
 }
 
-// The movie is finished on disk: the status area says so, and when frames
-// were stored a line tells where, how many and how large (the finished file,
-// its last index included), so that the end of a long recording is seen on
-// the console too.
-void report_movie_end() {
+// The movie is finished: the status area says so, and when frames were
+// taken its last line tells where, how many and how large the movie on disk
+// is (its last index included), or that there is none.  Only the status
+// area: the console keeps its own lines.
+void report_movie_end(const FinishedMovie& finished) {
     MovieStatus& movie = app.status.movie;
-    std::error_code error;
-    const uintmax_t finished_bytes = std::filesystem::file_size(movie.file_name, error);
-    if (!error) movie.bytes_written = int64_t(finished_bytes);
     note_recording_ended(app.status);
-    if (movie.frames_written > 0)
-        report_line("Saved %s: %i frames, %s", movie.file_name.c_str(), movie.frames_written,
-                    format_bytes(movie.bytes_written).c_str());
+    std::string line;
+    if (finished.on_disk) {
+        movie.frames_written = finished.frames;
+        movie.bytes_written = finished.bytes;
+        line = "Saved " + movie.file_name + ": " + std::to_string(finished.frames) + " frames, " +
+               format_bytes(finished.bytes);
+    } else if (movie.frames_written > 0) {
+        line = "Could not save " + movie.file_name + ": the file was removed before the movie was finished";
+    }
+    if (!line.empty()) note_line(app.status, line, !finished.on_disk);
 }
 
 }  // namespace
@@ -51,9 +54,11 @@ bool MeshModel::toggle_recording() {
         is_recording = true;
         note_recording_started(app.status, name, frames_in_budget(frame_budget()));
     } else {
-        movie.reset();  // finishes the movie
+        movie->release();  // finishes the movie
+        const FinishedMovie finished = movie->finished();
+        movie.reset();
         is_recording = false;
-        report_movie_end();
+        report_movie_end(finished);
     }
     return is_recording;
 }

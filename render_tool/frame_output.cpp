@@ -2,8 +2,11 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
+#include "movie/mp4_file.h"
 #include "render_tool/png_frame.h"
 
 namespace {
@@ -13,17 +16,35 @@ namespace {
 // green, blue rows.
 int row_alignment(OutputKind kind) { return kind == OutputKind::movie ? 4 : 1; }
 
+// The writer's message, and the system's reason when there is one.
+std::string movie_failure(const MovieWriter& movie) {
+    std::string why = movie.last_error();
+    if (const int reason = movie.last_system_error()) why += std::string(" (") + std::strerror(reason) + ")";
+    return why;
+}
+
+// The folder part of a frame file's name, as written ("" for none).
+std::string folder_of(const std::string& name) {
+    const size_t slash = name.rfind('/');
+    return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+}
+
 // Writes one frame in the output's layout; the failure's line, or empty.
 // Runs on the writer thread, the only one that touches the movie.
 std::string write_one(FrameOutput& output, std::vector<uint8_t>& frame, int index) {
     if (output.kind == OutputKind::movie) {
         if (output.movie->append_frame(output.width, output.height, frame.data(), 24) == S_OK) return std::string();
-        return "writing frame " + std::to_string(index) + " to " + output.path +
-               " failed: " + output.movie->last_error();
+        return "writing frame " + std::to_string(index) + " to " + output.path + " failed: " +
+               movie_failure(*output.movie);
     }
     const std::string name = frame_file_name(output.pattern, index);
+    // Each folder the frames go to is cleared of dead writers' temporaries
+    // once, at its first frame, not at every frame of a folder of thousands.
+    const std::string folder = folder_of(name);
+    const bool sweep = index == 0 || folder != output.swept_folder;
+    output.swept_folder = folder;
     std::string why;
-    if (write_png_frame(name, output.width, output.height, frame.data(), why)) return std::string();
+    if (write_png_frame(name, output.width, output.height, frame.data(), sweep, why)) return std::string();
     return "writing frame " + std::to_string(index) + " to " + name + " failed: " + why;
 }
 
@@ -75,7 +96,9 @@ void open_frame_output(const RenderOptions& options, FrameOutput& output) {
     output.width = options.width;
     output.height = options.height;
     if (output.kind == OutputKind::movie) {
-        output.movie = std::make_unique<MovieWriter>(options.output_path.c_str(), 0, options.fps);
+        const char* name = options.output_path.c_str();
+        output.movie =
+            std::make_unique<MovieWriter>(name, 0, options.fps, names_an_mp4_movie(name) ? mp4_encoder() : nullptr);
     } else {
         std::string why;
         parse_frame_name_pattern(options.output_path, output.pattern, why);
@@ -86,6 +109,10 @@ void open_frame_output(const RenderOptions& options, FrameOutput& output) {
 bool write_frame(FrameOutput& output, std::string& error) {
     read_back_rgb(output.width, output.height, row_alignment(output.kind), output.spare,
                   output.kind == OutputKind::movie);
+    // The background is cleared to black, and filler bytes are 0: a byte
+    // that is not 0 is something drawn.  Once seen, no frame is looked at.
+    if (!output.drawn)
+        output.drawn = std::any_of(output.spare.begin(), output.spare.end(), [](uint8_t b) { return b != 0; });
     std::unique_lock<std::mutex> lock(output.mutex);
     output.changed.wait(lock, [&output] { return !output.has_pending; });
     if (!output.error.empty()) {
@@ -108,7 +135,13 @@ bool finish_frame_output(FrameOutput& output, std::string& error) {
         }
         output.writer.join();
     }
-    output.movie.reset();
+    if (output.movie) {
+        output.movie->release();
+        const bool lost = output.frames_written > 0 && !output.movie->finished().on_disk;
+        if (lost && output.error.empty())
+            output.error = "finishing " + output.path + " failed: the file was removed before the movie was finished";
+        output.movie.reset();
+    }
     if (output.error.empty()) return true;
     error = output.error;
     return false;

@@ -1,4 +1,5 @@
-// Where brushlume-render's frames go: one AVI movie through MovieWriter, or
+// Where brushlume-render's frames go: one movie through MovieWriter (AVI,
+// or H.264 in MP4 for a name ending in ".mp4", as the window records), or
 // one PNG file per frame named from the pattern.  Each frame is read back
 // from the drawing area of the current context's back buffer on the calling
 // thread, then encoded and written on a writer thread of its own while the
@@ -25,6 +26,8 @@ struct FrameOutput {
     int width = 0;                       // of every frame
     int height = 0;
     int frames_written = 0;              // frames on disk (or in the movie) so far
+    bool drawn = false;                  // a frame handed over so far had a pixel that is not black
+    std::string swept_folder;            // frame files: the folder last cleared of dead writers' temporaries
 
     // The writer thread and the one frame handed to it.
     std::thread writer;
@@ -44,15 +47,17 @@ void open_frame_output(const RenderOptions& options, FrameOutput& output);
 
 // Reads the drawing area from the back buffer and hands it over as the next
 // frame once the frame before has been written (the read-back itself does
-// not wait for that).  false, with the failure's
-// one line in `error`, when a frame before could not be written (the movie
-// or file could not be created or written); no frame is handed over then.
+// not wait for that); notes in `drawn` whether it shows anything.  false,
+// with the failure's one line in `error`, when a frame before could not be
+// written (the movie or file could not be created or written); no frame is
+// handed over then.
 bool write_frame(FrameOutput& output, std::string& error);
 
 // Waits for the last frame, stops the writer and finishes the movie on disk
 // (headers and index of the frames written); a movie cut short by a failure
 // keeps every frame written before it.  false, with the line in `error`,
-// when a frame could not be written.  Runs at most once per open.
+// when a frame could not be written or the movie's file was removed before
+// it was finished.  Runs at most once per open.
 bool finish_frame_output(FrameOutput& output, std::string& error);
 
 // GL: the drawing area's back buffer as 8-bit red, green, blue (blue,

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "movie/replacing_file.h"
+
 namespace {
 
 // PNG's worst case: every byte stored, plus a filter byte per row, zlib's
@@ -58,19 +60,24 @@ bool write_all(int fd, const uint8_t* data, size_t size) {
 
 }  // namespace
 
-bool write_png_frame(const std::string& path, int width, int height, const uint8_t* rgb, std::string& error) {
+bool write_png_frame(const std::string& path, int width, int height, const uint8_t* rgb, bool sweep_folder,
+                     std::string& error) {
     std::vector<uint8_t> png;
     if (width <= 0 || height <= 0 || !encode_png(width, height, rgb, png)) {
         error = "the image library could not encode the picture as PNG";
         return false;
     }
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    struct stat named;
+    const bool special = stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode) && !S_ISDIR(named.st_mode);
+    ReplacingFile file;
+    ReplacingOptions options;
+    options.remove_dead_partials = sweep_folder;
+    const int fd = special ? open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC)
+                           : open_replacing_file(path.c_str(), &file, options);
     if (fd < 0) {
         error = std::strerror(errno);
         return false;
     }
-    struct stat info;
-    const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     bool ok = write_all(fd, png.data(), png.size());
     int saved = ok ? 0 : errno;
     // Some file systems report a refused write only when the file is closed.
@@ -78,10 +85,12 @@ bool write_png_frame(const std::string& path, int width, int height, const uint8
         ok = false;
         saved = errno;
     }
-    if (!ok) {
-        error = std::strerror(saved);
-        if (regular) unlink(path.c_str());
+    if (ok && !special && !publish_replacing_file(&file)) {
+        ok = false;
+        saved = errno;
     }
+    if (!ok) error = std::strerror(saved);
+    discard_replacing_file(&file);
     return ok;
 }
 

@@ -1,7 +1,8 @@
 // One frame as a PNG file: the image library encodes it in memory, and the
 // bytes are written here, so that a full disk or a vanished folder is seen
 // (the library's own file saving reports success on a device that refuses
-// every byte).  Needs the image library initialised; no GL.
+// every byte).  Needs the image library initialised; no GL.  A file-size
+// limit must fail writes rather than end the process (base/signals.h).
 #pragma once
 
 #include <cstdint>
@@ -10,11 +11,16 @@
 
 // Writes width x height pixels of red, green, blue bytes, bottom row first
 // with no gap between rows (index 3 * (y * width + x)), as the PNG file at
-// path, replacing any file there.  false, with one phrase in `error` (the
-// system's reason when the disk refused), when it cannot be encoded,
-// created or written whole; a file that was created is then removed rather
-// than left cut short (a regular file; a device or pipe is left alone).
-bool write_png_frame(const std::string& path, int width, int height, const uint8_t* rgb, std::string& error);
+// path, replacing any file there.  The file is written under a temporary
+// name beside it (movie/replacing_file.h) and takes its name once whole, so
+// that a kill or a refused write never leaves a cut file under it; with
+// `sweep_folder` the temporaries of dead writers in that folder are removed
+// first.  A device or pipe named as the file is written directly.  false,
+// with one phrase in `error` (the system's reason when the disk refused),
+// when it cannot be encoded, created or written whole; nothing is left
+// behind then.
+bool write_png_frame(const std::string& path, int width, int height, const uint8_t* rgb, bool sweep_folder,
+                     std::string& error);
 
 // Reads the PNG file at path into `rgb` in the same layout (bottom row
 // first, 3 bytes a pixel, no gaps) with its size; false, `rgb` empty, when it

@@ -7,6 +7,7 @@
 
 #include "base/frame_memory.h"
 #include "base/report.h"
+#include "base/signals.h"
 #include "render_tool/progress_text.h"
 #include "render_tool/render_options.h"
 #include "render_tool/turntable.h"
@@ -61,6 +62,9 @@ int main(int argc, char** argv) {
         report_error_line("brushlume-render: %s", result.error.c_str());
         return result.status;
     }
+    if (result.stopped_by != 0)
+        report_error_line("brushlume-render: stopped by %s after %d of %d frames", end_signal_name(result.stopped_by),
+                          result.frames_written, options.frame_count);
     if (!options.quiet) report_line("%s", closing_line(options, result.frames_written).c_str());
-    return exit_ok;
+    return result.stopped_by != 0 ? exit_status_after(result.stopped_by) : exit_ok;
 }

@@ -1,11 +1,13 @@
 #include "render_tool/render_options.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <set>
 
 #include "control_limits/control_limits.h"
 #include "render_tool/frame_names.h"
@@ -27,6 +29,31 @@ std::string format_float(float value) {
     return text;
 }
 
+// How the text of a number reads.
+enum class NumberText {
+    number,
+    out_of_range,  // a number, too large in size for its type
+    not_a_number,
+};
+
+// Reads `text` whole with `convert` (strtof or strtol).  Spaces are no part
+// of a number, in front (which strto* would skip) or behind; "inf" and "nan"
+// are not numbers; a float too small to tell from 0 is taken as the nearest
+// one there is.
+template <typename T, typename Convert>
+NumberText read_number(const char* text, Convert convert, T* out) {
+    if (*text == '\0' || std::isspace(static_cast<unsigned char>(*text))) return NumberText::not_a_number;
+    char* end = nullptr;
+    errno = 0;
+    const T value = convert(text, &end);
+    if (end == text || *end != '\0') return NumberText::not_a_number;
+    const bool overflow = errno == ERANGE && (std::numeric_limits<T>::is_integer || std::isinf(value));
+    if (overflow) return NumberText::out_of_range;
+    if (!std::isfinite(static_cast<double>(value))) return NumberText::not_a_number;
+    *out = value;
+    return NumberText::number;
+}
+
 struct Parser {
     int argc;
     const char* const* argv;
@@ -45,46 +72,54 @@ struct Parser {
         return true;
     }
 
-    // The number after option `name`, read whole by `convert` (strtof or
-    // strtol); `refusal` ends the error line when it is no such number.
+    // The number after option `name`: false with the error line when there
+    // is none, when it is no number (`refusal` ends that line) and when it
+    // is out of its type's range (`range` gives that line's end, the text
+    // as given in front of it).
     template <typename T, typename Convert>
-    bool take_number(const char* name, const char* refusal, Convert convert, T* out) {
+    bool take_number(const char* name, const char* refusal, Convert convert, const std::string& range, T* out) {
         const char* text;
         if (!take(name, &text)) return false;
-        char* end = nullptr;
-        errno = 0;
-        const T value = convert(text, &end);
-        if (end == text || *end != '\0' || errno == ERANGE || !std::isfinite(static_cast<double>(value)))
-            return fail(std::string(name) + ": \"" + text + "\" " + refusal);
-        *out = value;
-        return true;
+        switch (read_number(text, convert, out)) {
+            case NumberText::number:
+                return true;
+            case NumberText::out_of_range:
+                return fail(std::string(name) + ": " + text + range);
+            case NumberText::not_a_number:
+                break;
+        }
+        return fail(std::string(name) + ": \"" + text + "\" " + refusal);
     }
 
-    bool take_float(const char* name, float* out) {
-        return take_number(name, "is not a number", [](const char* t, char** e) { return std::strtof(t, e); }, out);
-    }
-
-    bool take_whole(const char* name, long* out) {
-        return take_number(name, "is not a whole number", [](const char* t, char** e) { return std::strtol(t, e, 10); },
+    bool take_float(const char* name, const std::string& range, float* out) {
+        return take_number(name, "is not a number", [](const char* t, char** e) { return std::strtof(t, e); }, range,
                            out);
     }
 
+    // A number of any size a 32-bit float holds (a pose, a distance whose
+    // limits follow the model).
+    bool take_float(const char* name, float* out) {
+        return take_float(name, " is out of range (a number of at most " +
+                                    format_float(std::numeric_limits<float>::max()) + " in size)",
+                          out);
+    }
+
     bool take_limited(const char* name, const ControlLimits& limits, float* out) {
+        const std::string range = " is outside " + format_float(limits.low) + " to " + format_float(limits.high);
         float value;
-        if (!take_float(name, &value)) return false;
-        if (value < limits.low || value > limits.high)
-            return fail(std::string(name) + ": " + format_float(value) + " is outside " + format_float(limits.low) +
-                        " to " + format_float(limits.high));
+        if (!take_float(name, range, &value)) return false;
+        if (value < limits.low || value > limits.high) return fail(std::string(name) + ": " + format_float(value) + range);
         *out = value;
         return true;
     }
 
     bool take_whole_limited(const char* name, long low, long high, int* out) {
+        const std::string range = " is outside " + std::to_string(low) + " to " + std::to_string(high);
         long value;
-        if (!take_whole(name, &value)) return false;
-        if (value < low || value > high)
-            return fail(std::string(name) + ": " + std::to_string(value) + " is outside " + std::to_string(low) +
-                        " to " + std::to_string(high));
+        if (!take_number(name, "is not a whole number", [](const char* t, char** e) { return std::strtol(t, e, 10); },
+                         range, &value))
+            return false;
+        if (value < low || value > high) return fail(std::string(name) + ": " + std::to_string(value) + range);
         *out = static_cast<int>(value);
         return true;
     }
@@ -196,6 +231,20 @@ std::string resolve_style(const StyleArguments& arguments, RenderOptions& o) {
     return std::string();
 }
 
+// The options that take a value: each may be given once, since a second
+// value would silently replace the first.
+bool takes_a_value(const char* arg) {
+    static const char* const names[] = {"-o",        "--brush",      "--strokes", "--stroke-size", "--growth",
+                                        "--jitter",  "--threshold",  "--translate", "--speed",     "--angles",
+                                        "--fps",     "--seconds",    "--frames",  "--frame-size", "--painter"};
+    for (const char* name : names)
+        if (is(arg, name)) return true;
+    if (is(arg, "--style") || is(arg, "--style-file")) return true;
+    bool negated = false;
+    const StyleField* field = style_option_field(arg, &negated);
+    return field && field->kind != StyleValueKind::flag;
+}
+
 bool ends_with(const std::string& text, const char* suffix) {
     const size_t n = std::strlen(suffix);
     if (text.size() < n) return false;
@@ -228,11 +277,14 @@ ParsedOptions parse_render_options(int argc, const char* const* argv) {
     int seconds = static_cast<int>(avi_length_limits.initial);
     bool has_seconds = false, has_frames = false, has_output = false;
     StyleArguments style;
+    std::set<std::string> given;
 
     while (p.error.empty() && p.next < argc) {
         const char* arg = argv[p.next++];
         const char* text = nullptr;
-        if (is(arg, "--help") || is(arg, "-h")) {
+        if (takes_a_value(arg) && !given.insert(arg).second) {
+            p.fail(std::string(arg) + ": given more than once");
+        } else if (is(arg, "--help") || is(arg, "-h")) {
             result.outcome = ParseOutcome::help;
             return result;
         } else if (is(arg, "-o")) {
@@ -249,6 +301,15 @@ ParsedOptions parse_render_options(int argc, const char* const* argv) {
             o.painterly = true;
         } else if (is(arg, "--quiet")) {
             o.quiet = true;
+        } else if (is(arg, "--painter")) {
+            if (p.take(arg, &text)) {
+                if (is(text, "cpu"))
+                    o.painter = PainterOption::cpu;
+                else if (is(text, "gl"))
+                    o.painter = PainterOption::gl;
+                else
+                    p.fail(std::string("--painter: \"") + text + "\" is neither cpu nor gl");
+            }
         } else if (take_style_option(p, arg, style)) {
             // --strokes, --stroke-size, --growth, --jitter, --orient,
             // --threshold and the style section's keys among them.
@@ -281,10 +342,10 @@ ParsedOptions parse_render_options(int argc, const char* const* argv) {
     }
 
     if (p.error.empty() && o.model_path.empty()) p.fail("no model given (MODEL.obj)");
-    if (p.error.empty() && !has_output) p.fail("no output given (-o OUT.avi or -o PATTERN%04d.png)");
+    if (p.error.empty() && !has_output) p.fail("no output given (-o OUT.avi, -o OUT.mp4 or -o PATTERN%04d.png)");
     if (p.error.empty() && has_seconds && has_frames) p.fail("--seconds and --frames exclude each other");
     if (p.error.empty()) {
-        if (ends_with(o.output_path, ".avi")) {
+        if (ends_with(o.output_path, ".avi") || ends_with(o.output_path, ".mp4")) {
             o.output_kind = OutputKind::movie;
         } else {
             FrameNamePattern pattern;
@@ -409,7 +470,8 @@ std::string style_usage() {
 const char* plain_usage() {
     return "usage: brushlume-render MODEL.obj [options] -o OUT\n"
            "Paints MODEL.obj turning, frame by frame, with no display; OUT ending in .avi\n"
-           "writes an AVI movie, OUT holding %d or %04d (and ending in .png) one PNG per frame.\n"
+           "writes an AVI movie, in .mp4 an H.264 movie, OUT holding %d or %04d (and ending\n"
+           "in .png) one PNG per frame.  Each option is given at most once.\n"
            "\n"
            "  --painterly         paint with strokes (default: the plain view)\n"
            "  --orient            turn the strokes along the picture's edges (--no-orient: not)\n"
@@ -425,13 +487,20 @@ const char* plain_usage() {
            "  --seconds S         length, 1 to 30 seconds: F x S frames (5)\n"
            "  --frames N          or exactly N frames, 1 to 1000000\n"
            "  --frame-size W H    drawing area in pixels, 1 to 8192 each (500 600)\n"
-           "  --quiet             no progress line and no closing line, only errors\n";
+           "  --painter cpu|gl    who paints the strokes: our CPU painter or the GL (cpu\n"
+           "                      when the GL is a software rasteriser, else gl)\n"
+           "  --quiet             no progress line and no closing line, only errors\n"
+           "\n"
+           "SIGTERM, SIGHUP and SIGINT (Ctrl+C) stop it after the frame being written,\n"
+           "with the movie finished.\n";
 }
 
 const char* usage_end() {
     return "\n"
-           "Exit status: 0 done, 2 bad usage, value or style, 3 no offscreen GL, 4 output not\n"
-           "created or written, 5 brush not loaded, 10 model not opened.\n";
+           "Exit status: 0 done (or stopped by SIGTERM or SIGHUP), 2 bad usage, value or\n"
+           "style, 3 no offscreen GL, 4 output not created or written, 5 brush not loaded,\n"
+           "6 nothing to paint (no faces, or every frame black), 10 model not opened,\n"
+           "130 stopped by SIGINT.\n";
 }
 
 }  // namespace

@@ -15,10 +15,11 @@ constexpr int exit_usage = 2;          // unknown option, missing or out-of-rang
 constexpr int exit_no_gl = 3;          // no offscreen GL context could be made
 constexpr int exit_output_failed = 4;  // the movie or a frame file could not be created or written
 constexpr int exit_brush_failed = 5;   // the brush image could not be loaded
+constexpr int exit_empty_picture = 6;  // nothing to paint: a model with no faces, or every frame black
 constexpr int exit_model_failed = 10;  // the model could not be opened (the window program's status too)
 
 enum class OutputKind {
-    movie,       // OUT ends in ".avi": one AVI movie
+    movie,       // OUT ends in ".avi" (an AVI movie) or ".mp4" (H.264 in MP4)
     png_frames,  // OUT holds one frame-number conversion and ends in ".png"
 };
 
@@ -26,6 +27,10 @@ enum class OutputKind {
 // the frame before (the pictures are the same either way): by default when
 // the process may run on enough cores for it to pay.  No option sets it.
 enum class FrameOverlap { by_cores, off, on };
+
+// Which painter draws the strokes (--painter): by default the CPU painter
+// when the GL is a software rasteriser, GL's own otherwise.
+enum class PainterOption { by_renderer, cpu, gl };
 
 struct RenderOptions {
     std::string model_path;   // MODEL.obj, relative to the working folder
@@ -51,6 +56,7 @@ struct RenderOptions {
     int width = 0;                         // --frame-size W H, the drawing area in pixels
     int height = 0;
     bool quiet = false;  // --quiet
+    PainterOption painter = PainterOption::by_renderer;  // --painter cpu|gl
     FrameOverlap overlap = FrameOverlap::by_cores;
 };
 
@@ -66,8 +72,9 @@ struct ParsedOptions {
 };
 
 // Parses argv[1..argc-1].  Every value must lie in its control's limits;
-// whole-number options take whole numbers only.  An unknown style name, or
-// a style file that cannot be read or holds a fault, is an error.
+// whole-number options take whole numbers only; an option that takes a
+// value may be given once.  An unknown style name, or a style file that
+// cannot be read or holds a fault, is an error.
 ParsedOptions parse_render_options(int argc, const char* const* argv);
 
 // Checks a --translate value against the loaded model's extent e (0 to 2 e);

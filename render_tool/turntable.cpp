@@ -13,6 +13,7 @@
 
 #include "gl_state/fixed_gl_state.h"
 #include "base/report.h"
+#include "base/signals.h"
 #include "render_tool/frame_output.h"
 #include "render_tool/offscreen_context.h"
 #include "model/image_texture.h"
@@ -60,10 +61,20 @@ std::string load_model(const std::string& path, MeshModel& model) {
     for (const std::string& line : report) {
         if (line.find(" is too large to load.") != std::string::npos) return "the model " + path + " is too large to load";
         if (line.rfind("Found ", 0) == 0 || line.rfind("File length: ", 0) == 0) continue;
+        // Said by the error line of the empty picture.
+        if (model.face_count == 0 && line.find(" has no faces.") != std::string::npos) continue;
         report_error_line("brushlume-render: %s", line.c_str());
     }
     return std::string();
 }
+
+// The end signals are caught for as long as frames are written.
+struct EndSignalsCaught {
+    EndSignalsCaught() { catch_end_signals(true); }
+    ~EndSignalsCaught() { catch_end_signals(false); }
+    EndSignalsCaught(const EndSignalsCaught&) = delete;
+    EndSignalsCaught& operator=(const EndSignalsCaught&) = delete;
+};
 
 DrawingArea drawing_area(const RenderOptions& options) {
     DrawingArea area;
@@ -90,10 +101,10 @@ void draw_plain_frame(MeshModel& model, const RenderOptions& options, float tran
 
 // A painterly frame, all of it in the current surface as on_display draws it.
 void draw_painterly_frame(MeshModel& model, unsigned brush, const RenderOptions& options, float translate_z,
-                          const StyleSettings& style, const float angles[3]) {
+                          const StyleSettings& style, const float angles[3], StrokePainter& painter) {
     begin_frame(model, options, translate_z, angles);
     paint_frame(model, brush, angles[0], angles[1], angles[2], style, drawing_area(options),
-                [](MeshModel& m) { draw_after_clear(m); });
+                [](MeshModel& m) { draw_after_clear(m); }, &painter);
     glPopMatrix();
 }
 
@@ -108,9 +119,9 @@ void capture_painterly(MeshModel& model, const RenderOptions& options, float tra
 // The strokes of a planned frame, drawn onto a cleared canvas and started
 // on their way.  The viewport and projection are the context's, which every
 // capture sets alike.
-void draw_painterly(unsigned brush, const PaintPlan& plan) {
+void draw_painterly(unsigned brush, const PaintPlan& plan, StrokePainter& painter) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    draw_frame_strokes(brush, plan);
+    draw_frame_strokes(brush, plan, &painter);
     glFlush();
 }
 
@@ -138,6 +149,8 @@ TurntableResult render_frames(const OffscreenContext& context, const RenderOptio
     auto model = std::make_unique<MeshModel>();
     const std::string model_error = load_model(options.model_path, *model);
     if (!model_error.empty()) return failure(exit_model_failed, model_error);
+    if (model->face_count == 0)
+        return failure(exit_empty_picture, "the model " + options.model_path + " has no faces: nothing to paint");
     const std::string translate_error = check_translate(options, model->extent());
     if (!translate_error.empty()) return failure(exit_usage, translate_error);
     const float translate_z = translate_for(options, model->extent());
@@ -145,6 +158,13 @@ TurntableResult render_frames(const OffscreenContext& context, const RenderOptio
     // in the window.
     model->seed_strokes(options.style.strokes);
 
+    let_file_size_limit_fail_writes();
+    const EndSignalsCaught caught;
+    StrokePainter painter;
+    painter.painter = options.painter == PainterOption::cpu ? Painter::cpu
+                      : options.painter == PainterOption::gl ? Painter::gl
+                      : cpu_painter_by_default(current_gl_renderer()) ? Painter::cpu
+                                                                      : Painter::gl;
     FrameOutput output;
     open_frame_output(options, output);
     TurntableResult result;
@@ -175,6 +195,9 @@ TurntableResult render_frames(const OffscreenContext& context, const RenderOptio
     }
     const Clock::time_point start = Clock::now();
     for (int k = 0; k < options.frame_count; ++k) {
+        // Between two frames: the one before is with the writer, which
+        // finishes it.
+        if ((result.stopped_by = take_end_signal()) != 0) break;
         // As the frame loop advances them, one 32-bit sum per frame.
         float next_angles[3];
         for (int axis = 0; axis < 3; ++axis) next_angles[axis] = angles[axis] + options.speed[axis];
@@ -183,14 +206,14 @@ TurntableResult render_frames(const OffscreenContext& context, const RenderOptio
             if ((has_next && !capture_into(context.reference_surface, next_angles)) ||
                 !use_offscreen_surface(context, context.surface))
                 return surface_lost();
-            draw_painterly(brush, batch);
+            draw_painterly(brush, batch, painter);
             if (has_next) {
                 plan_frame_strokes(*model, next_angles[0], next_angles[1], next_angles[2], style, capture,
                                    next_batch);
                 std::swap(batch, next_batch);
             }
         } else if (options.painterly) {
-            draw_painterly_frame(*model, brush, options, translate_z, style, angles);
+            draw_painterly_frame(*model, brush, options, translate_z, style, angles, painter);
         } else {
             draw_plain_frame(*model, options, translate_z, angles);
         }
@@ -206,8 +229,13 @@ TurntableResult render_frames(const OffscreenContext& context, const RenderOptio
     }
     std::string error;
     if (!finish_frame_output(output, error)) return failure(exit_output_failed, error);
+    if (result.stopped_by == 0) result.stopped_by = take_end_signal();
     result.frames_written = output.frames_written;
     result.frame_seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (result.stopped_by == 0 && !output.drawn)
+        return failure(exit_empty_picture, "every frame is black: nothing of the model " + options.model_path +
+                                               " was drawn (the " + std::to_string(output.frames_written) +
+                                               " frames are written)");
     return result;
 }
 

@@ -13,6 +13,7 @@
 struct TurntableResult {
     int status = exit_ok;  // an exit status of render_options.h
     std::string error;     // one line when status is not exit_ok
+    int stopped_by = 0;    // the end signal that stopped the frames early (status exit_ok), or 0
     int frames_written = 0;
     double frame_seconds = 0.0;  // time spent drawing and writing the frames
 };
@@ -27,4 +28,9 @@ using TurntableProgress = std::function<void(int done, int total, double elapsed
 // order as the window's, so frame k is the window's picture at the same
 // angles, controls and drawing-area size.  Makes the offscreen context
 // current on the calling thread and releases it before returning.
+// While frames are written, SIGTERM, SIGINT and SIGHUP stop them after the
+// frame being written, the movie finished (base/signals.h; the
+// dispositions are put back afterwards), and a file-size limit is a write
+// error.  A model with no faces, or frames all black, are exit_empty_picture
+// (the black frames stay written).
 TurntableResult render_turntable(const RenderOptions& options, const TurntableProgress& progress);

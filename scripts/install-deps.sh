@@ -8,7 +8,8 @@ packages=(
   freeglut3-dev libglu1-mesa-dev libgl-dev libglx-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   libdevil-dev libimgui-dev libstb-dev libtomlplusplus-dev
   libgtest-dev libgmock-dev libbenchmark-dev libtinyobjloader-dev libclang-rt-14-dev
-  xvfb xauth xdotool x11-apps x11-utils ffmpeg imagemagick python3
+  libhwy-dev linux-perf
+  xvfb xauth xdotool x11-apps x11-utils ffmpeg imagemagick python3 valgrind
   libx11-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-base-apps gstreamer1.0-plugins-good
   gstreamer1.0-libav

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds Brushlume and runs every test: the normal build, then the same suite
-# under AddressSanitizer + UndefinedBehaviorSanitizer, then a short fuzz run of
-# the OBJ/MTL reader.  GL tests need a display, so one Xvfb serves the run.
+# Builds Brushlume and runs every test: the normal build, the image textures
+# under valgrind, then the same suite under AddressSanitizer +
+# UndefinedBehaviorSanitizer, then a short fuzz run of the OBJ/MTL reader.
+# GL tests need a display, so one Xvfb serves the run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -27,7 +28,10 @@ export LIBGL_ALWAYS_SOFTWARE=1
 
 echo "== normal build"
 "$root/scripts/build.sh" build
-(cd build && ctest --output-on-failure -j"$jobs" --timeout 600)
+(cd build && ctest --output-on-failure -j"$jobs" --timeout 600 -LE valgrind)
+
+echo "== the image textures under valgrind"
+(cd build && ctest --output-on-failure -L valgrind)
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
 "$root/scripts/build.sh" build-asan -DBRUSHLUME_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug

@@ -5,6 +5,10 @@
 
 bool is_software_rasteriser(const std::string& renderer) { return renderer.find("llvmpipe") != std::string::npos; }
 
+bool cpu_painter_by_default(const std::string& renderer) {
+    return is_software_rasteriser(renderer) || renderer.find("softpipe") != std::string::npos;
+}
+
 std::string current_gl_renderer() {
     const GLubyte* name = glGetString(GL_RENDERER);
     return name ? reinterpret_cast<const char*>(name) : "";

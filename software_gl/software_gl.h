@@ -8,7 +8,9 @@
 //   (offscreen_surface_width);
 // - brushlume-render planning the next painterly frame while the strokes
 //   of the one before are rasterised (overlap_frames).
-// None of them changes a pixel.
+// None of them changes a pixel.  One more, which does: brushlume-render's
+// strokes painted by the program's own CPU painter rather than the GL's
+// (cpu_painter_by_default).
 #pragma once
 
 #include <string>
@@ -28,6 +30,13 @@ std::string current_gl_renderer();
 // 64-pixel columns is what the faster widths have in common.  Elsewhere:
 // `width`.
 int offscreen_surface_width(int width, bool software);
+
+// Whether brushlume-render's strokes are painted by the CPU painter
+// (cpu_paint/) when no --painter says: when `renderer` (GL_RENDERER) names
+// one of Mesa's software rasterisers, llvmpipe or softpipe, which spend most
+// of a painterly frame filling strokes that our painter fills in a third to
+// a half of the time.  On a GPU: false.
+bool cpu_painter_by_default(const std::string& renderer);
 
 // The cores the process may run on.
 int usable_cores();

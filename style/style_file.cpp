@@ -164,9 +164,13 @@ bool read_style_text(std::string_view text, const std::string& name, StyleSettin
     return true;
 }
 
+// A style file holds a line for each of a few dozen keys; one a thousand
+// times longer is not a style file, and is not read.
+constexpr size_t max_style_file_bytes = size_t{1} << 20;
+
 bool read_style_file(const std::string& path, StyleSettings& style, std::string& error) {
     std::string bytes;
-    if (!read_whole_file(path, bytes)) {
+    if (read_whole_file(path, max_style_file_bytes, bytes) != FileRead::read) {
         error = "Style file " + path + " cannot be read";
         return false;
     }

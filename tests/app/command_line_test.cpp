@@ -32,12 +32,6 @@ TEST(CommandLine, NamesAndOptions) {
         {{"--help"}, Action::help, nullptr, nullptr},
         {{"ball.obj", "--help"}, Action::help, nullptr, nullptr},
         {{"--bogus", "--help"}, Action::help, nullptr, nullptr},
-        {{"--bogus"}, Action::usage_error, nullptr, nullptr},
-        {{"-h"}, Action::usage_error, nullptr, nullptr},
-        {{"ball.obj", "-"}, Action::usage_error, nullptr, nullptr},
-        {{"--brush"}, Action::usage_error, nullptr, nullptr},
-        {{"a.obj", "b.obj"}, Action::usage_error, nullptr, nullptr},
-        {{"--brush", "a.tga", "--brush", "b.tga"}, Action::usage_error, nullptr, nullptr},
     };
     for (const Case& c : cases) {
         std::string args;
@@ -45,12 +39,50 @@ TEST(CommandLine, NamesAndOptions) {
         SCOPED_TRACE(args);
         const CommandLine line = parse(c.args);
         EXPECT_EQ(line.action, c.action);
+        EXPECT_EQ(line.error, "");
         if (c.action != Action::run) continue;
         EXPECT_EQ(line.has_model, c.model != nullptr);
         EXPECT_EQ(line.model, c.model ? c.model : "");
         EXPECT_EQ(line.has_brush, c.brush != nullptr);
         EXPECT_EQ(line.brush, c.brush ? c.brush : "");
+        EXPECT_TRUE(line.window_options.empty());
     }
+}
+
+// The bad-usage message printed the usage without naming what was wrong.
+TEST(CommandLine, BadUsageNamesWhatWasWrong) {
+    const struct {
+        std::vector<const char*> args;
+        const char* error;
+    } cases[] = {
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"-h"}, "unknown option -h"},
+        {{"ball.obj", "-"}, "unknown option -"},
+        {{"--brush"}, "--brush: a value is missing"},
+        {{"a.obj", "b.obj"}, "one model only: \"b.obj\" follows \"a.obj\""},
+        {{"--brush", "a.tga", "--brush", "b.tga"}, "--brush: given more than once"},
+        {{"-display"}, "-display: a value is missing"},
+        {{"-geometry", "1x1", "ball.obj", "-geometry", "2x2"}, "-geometry: given more than once"},
+        {{"-sync", "-sync"}, "-sync: given more than once"},
+        {{"--display", ":0"}, "unknown option --display"},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = parse(c.args);
+        EXPECT_EQ(line.action, CommandLine::Action::usage_error) << c.error;
+        EXPECT_EQ(line.error, c.error);
+    }
+}
+
+// freeglut read -display, -geometry and its other options until the
+// command line was added; they go to it again, in their order.
+TEST(CommandLine, TheWindowingLibrarysOptionsArePassedOn) {
+    const CommandLine line = parse({"-display", ":3", "ball.obj", "-sync", "-geometry", "640x480+10-20", "-iconic",
+                                    "--brush", "b.tga", "-direct", "-indirect", "-gldebug"});
+    ASSERT_EQ(line.action, CommandLine::Action::run) << line.error;
+    EXPECT_EQ(line.model, "ball.obj");
+    EXPECT_EQ(line.brush, "b.tga");
+    EXPECT_EQ(line.window_options, (std::vector<std::string>{"-display", ":3", "-sync", "-geometry", "640x480+10-20",
+                                                             "-iconic", "-direct", "-indirect", "-gldebug"}));
 }
 
 TEST(CommandLine, UsageNamesEveryForm) {

@@ -134,6 +134,19 @@ class Brushlume:
                 areas[label[1:]] = tuple(int(v) for v in rest.split())
         return areas
 
+    def status_line(self):
+        """The status area's last line as the program last drew it, or ""
+        (it is in the layout file, since the console may not print it)."""
+        for label in self.layout():
+            if label.startswith("status line: "):
+                return label[len("status line: "):]
+        return ""
+
+    def wait_for_status_line(self, prefix, timeout=30.0):
+        """The status area's last line once it starts with `prefix`."""
+        self.wait_for(lambda: self.status_line().startswith(prefix), f"the status line {prefix!r}", timeout)
+        return self.status_line()
+
     def move_to(self, x, y):
         wx, wy, _, _ = self.geometry()
         run("xdotool", "mousemove", str(wx + x), str(wy + y))

@@ -15,11 +15,16 @@ ASSETS = os.environ["BRUSHLUME_ASSETS"]
 SHOTS = os.environ.get("BRUSHLUME_SCREENSHOTS")
 
 
-def start(*args):
-    """The program in a copy of the sample assets, given `args`."""
+def assets_copy():
+    """A fresh folder holding a copy of the sample assets."""
     cwd = tempfile.mkdtemp(prefix="brushlume-cwd-")
     shutil.copytree(ASSETS, cwd, dirs_exist_ok=True)
-    return Brushlume(PROGRAM, cwd=cwd, args=args)
+    return cwd
+
+
+def start(*args):
+    """The program in a copy of the sample assets, given `args`."""
+    return Brushlume(PROGRAM, cwd=assets_copy(), args=args)
 
 
 def replace_text(app, label, text):

@@ -114,6 +114,18 @@ def avi_is_finished(path):
     return at == len(data) and flags & 0x20 == 0 and (flags & 0x10 != 0 or b"indx" in data[:1 << 17])
 
 
+def frames_shown(path):
+    """Frames a movie being written shows its readers so far: those its AVI
+    indexes reach, or the fragments of an MP4 written one fragment per frame;
+    0 before the file exists."""
+    if not os.path.exists(path):
+        return 0
+    if path.endswith(".avi"):
+        return avi_frames_shown(path)
+    with open(path, "rb") as f:
+        return f.read().count(b"moof")
+
+
 def file_size(path):
     try:
         return os.path.getsize(path)

@@ -2,6 +2,7 @@
 typing into the panel, resizing."""
 
 import os
+import subprocess
 import sys
 import tempfile
 import time
@@ -100,6 +101,48 @@ class ShellTest(unittest.TestCase):
             shot = app.screenshot()
             self.assertEqual((shot.width, shot.height), (1000, 500))
             self.assertTrue(all(p == (0, 0, 0) for p in shot.region(0, 0, 690, 500)))
+
+
+def run_without_window(*args):
+    """The program run to its end with no display at all."""
+    env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+    return subprocess.run([PROGRAM, *args], env=env, capture_output=True, text=True, timeout=30)
+
+
+class CommandLineTest(unittest.TestCase):
+    def test_bad_usage_says_what_was_wrong_before_the_usage(self):
+        """The usage was printed without naming what was wrong."""
+        usage = run_without_window("--help").stdout
+        self.assertTrue(usage.startswith("Usage: brushlume [MODEL.obj] [--brush IMAGE]\n"), usage)
+        for args, line in [(("--bogus",), "unknown option --bogus"),
+                           (("a.obj", "b.obj"), 'one model only: "b.obj" follows "a.obj"'),
+                           (("--brush", "a.tga", "--brush", "b.tga"), "--brush: given more than once"),
+                           (("-geometry",), "-geometry: a value is missing"),
+                           (("-geometry", "large"), '-geometry: "large" is not a geometry (WIDTHxHEIGHT+X+Y)')]:
+            with self.subTest(args=args):
+                result = run_without_window(*args)
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(result.stderr, f"brushlume: {line}\n{usage}")
+                self.assertEqual(result.stdout, "")
+
+    def test_the_windowing_librarys_own_options_reach_it(self):
+        """-display, -geometry and the rest were dropped when the command
+        line was added."""
+        display = os.environ["DISPLAY"]
+        cases = [(["-display", display, "-geometry", "640x480+30+40"], (30, 40, 640, 480)),
+                 # The parts a geometry leaves out are the window's own.
+                 (["-display", display, "-geometry", "+120+90", "-sync"], (120, 90, 800, 600)),
+                 (["-display", display, "-geometry", "900x500"], (50, 50, 900, 500))]
+        for args, geometry in cases:
+            with self.subTest(args=args):
+                # The display named is the only one there is.
+                app = Brushlume(PROGRAM, cwd=tempfile.mkdtemp(prefix="brushlume-cwd-"), env={"DISPLAY": ""},
+                                args=args)
+                with app:
+                    self.assertEqual(app.geometry(), geometry)
+                    app.move_to(100, 100)
+                    app.key("q")
+                    self.assertEqual(app.wait_exit(), 0)
 
 
 if __name__ == "__main__":

@@ -81,7 +81,7 @@ class CommandLineTest(unittest.TestCase):
         self.assertEqual(done.stderr, "")
         done = self.run_program("--brsh", "brush1.tga")
         self.assertEqual(done.returncode, 2)
-        self.assertTrue(done.stderr.startswith("Usage: brushlume"), done.stderr)
+        self.assertTrue(done.stderr.startswith("brushlume: unknown option --brsh\nUsage: brushlume"), done.stderr)
         self.assertEqual(done.stdout, "")
         done = self.run_program("nothere.obj")
         self.assertEqual(done.returncode, 10)
@@ -172,11 +172,11 @@ class StatusAreaTest(unittest.TestCase):
             self.assertGreater(near(status_area(app, second), BAR), near(status_area(app, first), BAR),
                                "the progress bar grows")
             app.click("STOP Recording")
-            app.wait_for_output("Saved output.avi: ")
-            saved = [line for line in app.stdout().splitlines() if line.startswith("Saved ")]
-            self.assertEqual(len(saved), 1)
-            match = re.match(r"^Saved output\.avi: (\d+) frames, (\d+\.\d+) MB$", saved[0])
-            self.assertIsNotNone(match, saved[0])
+            # In the status area only: the console keeps its own lines.
+            saved = app.wait_for_status_line("Saved output.avi: ")
+            match = re.match(r"^Saved output\.avi: (\d+) frames, (\d+\.\d+) MB$", saved)
+            self.assertIsNotNone(match, saved)
+            self.assertNotIn("Saved", app.stdout())
             # The movie holds the frames the line counts, of the picture alone:
             # the status area is in the panel's window, not in the movie.
             probe = subprocess.run(

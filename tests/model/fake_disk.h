@@ -25,17 +25,20 @@ inline std::string normal_path(const std::string& path) {
 
 struct FakeDisk {
     std::map<std::string, std::string> files;  // path -> bytes
+    std::vector<std::string> too_large;       // paths of files too large to read
 
     ObjFiles api() {
         ObjFiles f;
         f.read_file = [this](const std::string& path, std::string& bytes) {
+            for (const std::string& big : too_large)
+                if (normal_path(big) == normal_path(path)) return FileRead::too_large;
             for (const auto& entry : files) {
                 if (normal_path(entry.first) == normal_path(path)) {
                     bytes = entry.second;
-                    return true;
+                    return FileRead::read;
                 }
             }
-            return false;
+            return FileRead::unreadable;
         };
         f.file_exists = [this](const std::string& path) {
             for (const auto& entry : files)

@@ -37,9 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     ObjFiles files;
     files.read_file = [&](const std::string& path, std::string& bytes) {
-        if (!has_mtl || path_hash(path) % 4 == 0) return false;
+        if (!has_mtl || path_hash(path) % 4 == 0) return FileRead::unreadable;
+        if (path_hash(path) % 7 == 0) return FileRead::too_large;
         bytes = mtl;
-        return true;
+        return FileRead::read;
     };
     const auto exists = [](const std::string& path) { return path_hash(path) % 3 != 0; };
     files.file_exists = exists;

@@ -16,6 +16,7 @@
 
 #include "model/disk_files.h"
 #include "model/obj_reader.h"
+#include "tests/model/big_files.h"
 #include "tests/model/fake_disk.h"
 #include "tests/model/record_check.h"
 #include "tests/model/temp_folder.h"
@@ -234,7 +235,7 @@ protected:
     // Reads m.obj from the folder with the disk's files.
     void read() {
         std::string bytes;
-        ASSERT_TRUE(read_whole_file(dir_ + "/m.obj", bytes));
+        ASSERT_EQ(read_whole_file(dir_ + "/m.obj", max_model_file_bytes, bytes), FileRead::read);
         mesh_ = read_obj(bytes.data(), bytes.size(), dir_, "m.obj", disk_files());
         console_ = console_of(mesh_);
     }
@@ -248,7 +249,7 @@ protected:
 TEST_F(HostileDisk, ObjFileThatIsAFolderCannotBeRead) {
     ASSERT_EQ(mkdir((dir_ + "/m.obj").c_str(), 0755), 0);
     std::string bytes = "stale";
-    EXPECT_FALSE(read_whole_file(dir_ + "/m.obj", bytes));
+    EXPECT_EQ(read_whole_file(dir_ + "/m.obj", max_model_file_bytes, bytes), FileRead::unreadable);
     EXPECT_EQ(bytes, "");
 }
 
@@ -267,7 +268,7 @@ TEST_F(HostileDisk, MtllibNamingAFifoDoesNotHang) {
     read();
     EXPECT_NE(console_.find("Could not open material library " + dir_ + "/lib.mtl\n"), std::string::npos) << console_;
     std::string bytes;
-    EXPECT_FALSE(read_whole_file(dir_ + "/lib.mtl", bytes));
+    EXPECT_EQ(read_whole_file(dir_ + "/lib.mtl", max_library_file_bytes, bytes), FileRead::unreadable);
 }
 
 TEST_F(HostileDisk, MtllibNamingItself) {
@@ -300,5 +301,88 @@ INSTANTIATE_TEST_SUITE_P(Reader, HostileMaps,
                                            MapCase{"folder", "map_Kd folder.tga\n"},
                                            MapCase{"parent_folder", "map_Kd ..\n"}),
                          [](const ::testing::TestParamInfo<MapCase>& p) { return std::string(p.param.name); });
+
+// ---- files too large: the size is looked at before anything is read
+
+struct LimitCase {
+    const char* name;
+    size_t file_bytes;
+    size_t max_bytes;
+    FileRead expected;
+};
+
+class FileLimit : public HostileDisk, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(FileLimit, ReadOnlyWithinTheLimit) {
+    const LimitCase& c = GetParam();
+    write("f", std::string(c.file_bytes, 'x'));
+    std::string bytes = "stale";
+    EXPECT_EQ(read_whole_file(dir_ + "/f", c.max_bytes, bytes), c.expected);
+    EXPECT_EQ(bytes, c.expected == FileRead::read ? std::string(c.file_bytes, 'x') : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Reader, FileLimit,
+                         ::testing::Values(LimitCase{"under", 99, 100, FileRead::read},
+                                           LimitCase{"at", 100, 100, FileRead::read},
+                                           LimitCase{"one_byte_over", 101, 100, FileRead::too_large},
+                                           LimitCase{"empty", 0, 0, FileRead::read},
+                                           LimitCase{"any_byte_over_none", 1, 0, FileRead::too_large}),
+                         [](const ::testing::TestParamInfo<LimitCase>& p) { return std::string(p.param.name); });
+
+// A 4-line OBJ extended to 2 GiB (`truncate -s 2G`) ended both programs under
+// a 4 GB address-space limit with an uncaught std::bad_alloc: the whole file
+// was read before its size was looked at.
+TEST_F(HostileDisk, TwoGibibyteModelWasReadBeforeItsSizeWasChecked) {
+    ASSERT_TRUE(write_sparse_file(dir_ + "/m.obj", triangle, off_t{1} << 31));
+    const int status = run_limited_child(size_t{4000000} * 1024, [this] {
+        std::string bytes;
+        const FileRead got = read_whole_file(dir_ + "/m.obj", max_model_file_bytes, bytes);
+        return got == FileRead::too_large && bytes.empty() && bytes.capacity() < 4096 ? 0 : 1;
+    });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << child_outcome(status);
+}
+
+// Within the limit but beyond the memory left: refused as too large, not an
+// end of the program.
+TEST_F(HostileDisk, ModelBeyondTheMemoryLeftIsTooLarge) {
+    if (!address_space_limits_work) GTEST_SKIP() << "no address-space limit under the sanitizers";
+    ASSERT_TRUE(write_sparse_file(dir_ + "/m.obj", triangle, off_t{1} << 30));
+    const int status = run_limited_child(address_space_bytes() + (size_t{256} << 20), [this] {
+        std::string bytes;
+        return read_whole_file(dir_ + "/m.obj", max_model_file_bytes, bytes) == FileRead::too_large ? 0 : 1;
+    });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << child_outcome(status);
+}
+
+// A library too large is said so; the model is read without it.
+TEST(HostileObjTooLarge, MaterialLibraryTooLargeIsNamedAndTheModelKept) {
+    Read r;
+    r.disk.too_large = {"./big.mtl"};
+    const std::string obj = "mtllib big.mtl\nusemtl a\n" + triangle;
+    read_into(r, obj);
+    EXPECT_EQ(r.console, report(3, 0, 0, 1, obj.size()) + "Material library ./big.mtl is too large to load.\n");
+    EXPECT_EQ(r.mesh.face_count, 1);
+    EXPECT_TRUE(r.mesh.materials.empty());
+    EXPECT_EQ(r.mesh.face_materials, std::vector<int32_t>{-1});
+}
+
+TEST_F(HostileDisk, MaterialLibraryBeyondItsLimitIsNotRead) {
+    ASSERT_TRUE(write_sparse_file(dir_ + "/lib.mtl", "newmtl a\nKd 1 0 0\n",
+                                  static_cast<off_t>(max_library_file_bytes) + 1));
+    const std::string obj = "mtllib lib.mtl\n" + triangle;
+    write("m.obj", obj);
+    read();
+    EXPECT_EQ(console_, report(3, 0, 0, 1, obj.size()) + "Material library " + dir_ +
+                            "/lib.mtl is too large to load.\n");
+    EXPECT_EQ(mesh_.face_count, 1);
+}
+
+TEST(HostileObjTooLarge, TooLargeToReadAtAllIsOneLineAndAnEmptyRecord) {
+    const ObjMesh m = too_large_obj("dir", "m.obj");
+    EXPECT_EQ(m.report, std::vector<std::string>{"Model dir/m.obj is too large to load."});
+    EXPECT_EQ(record_fault(m), "");
+    EXPECT_EQ(m.face_count, 0);
+    EXPECT_EQ(m.vertex_count, 0);
+}
 
 }  // namespace

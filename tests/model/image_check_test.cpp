@@ -119,6 +119,13 @@ std::string with_le32(std::string s, size_t i, uint32_t v) {
     return with_le16(with_le16(std::move(s), i, v & 0xFFFF), i + 2, v >> 16);
 }
 
+// A 24-bit BMP with OS/2's 12-byte header.
+std::string os2_bmp() {
+    const std::string v3 = bmp_file(9, 5);
+    std::string header = v3.substr(0, 14) + std::string("\x0c\0\0\0\x09\0\x05\0\x01\0\x18\0", 12);
+    return with_le32(with_le32(header, 10, 26), 2, static_cast<uint32_t>(26 + v3.size() - 54)) + v3.substr(54);
+}
+
 std::string with_be16(std::string s, size_t i, uint32_t v) {
     s[i] = static_cast<char>(v >> 8);
     s[i + 1] = static_cast<char>(v & 0xFF);
@@ -126,6 +133,7 @@ std::string with_be16(std::string s, size_t i, uint32_t v) {
 }
 
 std::string cut(const std::string& s, size_t bytes_off) { return s.substr(0, s.size() - bytes_off); }
+
 
 INSTANTIATE_TEST_SUITE_P(
     Model, OtherFormatCheck,
@@ -181,6 +189,26 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"sgi_row_beyond_width", "a.sgi", with_byte(sgi_file(37, 1, 1, true), 520, '\x7f'), false},
         CheckCase{"sgi_many_channels", "a.sgi", with_be16(sgi_file(9, 5, 4, false), 10, 65535), false},
         CheckCase{"sgi_no_magic", "a.sgi", with_byte(sgi_file(9, 5, 3, false), 1, 0), false},
+        // The faults found by probing, and the files beside them that are fine.
+        CheckCase{"pnm_text_line_of_180_bytes", "a.pgm", pnm_text_line(180), true},
+        CheckCase{"pnm_text_line_of_180_bytes_with_cr", "a.pgm", pnm_text_line(180, true), true},
+        CheckCase{"pnm_text_line_of_181_bytes_with_cr", "a.pgm", pnm_text_line(181, true), false},
+        CheckCase{"pnm_text_line_of_181_bytes_overflowed_devils_heap", "a.pgm", pnm_text_line(181), false},
+        CheckCase{"pnm_text_on_one_line", "a.ppm", pnm_text_on_one_line(3, 16, 16, 255), false},
+        CheckCase{"pnm_text_16_bits", "a.pgm", pnm_file(2, 9, 5, 65535), false},
+        CheckCase{"pnm_text_256_largest", "a.pgm", pnm_file(2, 9, 5, 256), false},
+        CheckCase{"bmp_v3_alpha_header", "a.bmp", bmp_file(9, 5, 32, whole_file, 56), true},
+        CheckCase{"bmp_v4_header", "a.bmp", bmp_file(9, 5, 24, whole_file, 108), true},
+        CheckCase{"bmp_v5_header", "a.bmp", bmp_file(9, 5, 32, whole_file, 124), true},
+        CheckCase{"bmp_v5_palette", "a.bmp", bmp_file(9, 5, 1, whole_file, 124), true},
+        CheckCase{"bmp_v2_header_no_decoder_reads", "a.bmp", with_le32(bmp_file(9, 5, 24, whole_file, 56), 14, 52),
+                  false},
+        CheckCase{"bmp_runs_under_a_v5_header", "a.bmp", with_le32(bmp_file(9, 5, 8, whole_file, 124), 30, 1), false},
+        CheckCase{"bmp_index_beyond_the_palette", "a.bmp", with_le32(bmp_file(9, 5, 8), 46, 2), false},
+        CheckCase{"bmp_indices_within_a_short_palette", "a.bmp", with_le32(bmp_file(9, 5, 8), 46, 255), true},
+        CheckCase{"bmp_1_bit_index_beyond_a_palette_of_one", "a.bmp", with_le32(bmp_file(9, 5, 1), 46, 1), false},
+        CheckCase{"bmp_runs_ending_the_picture_early", "a.bmp", bmp_runs_file(300, 7, false, 2), true},
+        CheckCase{"bmp_4_bit_runs", "a.bmp", bmp_runs_file(37, 5, true, 5), true},
         CheckCase{"pnm_bitmap_text", "a.pbm", pnm_file(1, 9, 5), true},
         CheckCase{"pnm_grey_text", "a.pgm", pnm_file(2, 9, 5), true},
         CheckCase{"pnm_rgb_text", "a.ppm", pnm_file(3, 9, 5), true},
@@ -208,6 +236,50 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"pcx_many_planes", "a.pcx", with_byte(pcx_file(9, 5), 65, 9), false},
         CheckCase{"pcx_not_in_runs", "a.pcx", with_byte(pcx_file(9, 5), 2, 0), false}),
     [](const ::testing::TestParamInfo<CheckCase>& p) { return std::string(p.param.name); });
+
+struct DecoderCase {
+    const char* name;
+    const char* file_name;
+    std::string bytes;
+    ImageDecoder decoder;
+};
+
+class Decoder : public ::testing::TestWithParam<DecoderCase> {};
+
+// DevIL refuses BMP info headers beyond 40 bytes; stb_image takes them.
+TEST_P(Decoder, OfEachAcceptedFile) {
+    const DecoderCase& c = GetParam();
+    ASSERT_TRUE(image_file_acceptable(c.file_name, c.bytes.data(), c.bytes.size(), 16384));
+    EXPECT_EQ(image_decoder_for(c.file_name, c.bytes.data(), c.bytes.size()), c.decoder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Model, Decoder,
+    ::testing::Values(DecoderCase{"bmp_os2", "a.bmp", os2_bmp(), ImageDecoder::image_library},
+                      DecoderCase{"bmp_v3", "a.bmp", bmp_file(9, 5), ImageDecoder::image_library},
+                      DecoderCase{"bmp_runs", "a.bmp", bmp_rle8_file(9, 5), ImageDecoder::image_library},
+                      DecoderCase{"bmp_v3_alpha", "a.dib", bmp_file(9, 5, 32, whole_file, 56), ImageDecoder::stb_image},
+                      DecoderCase{"bmp_v4", "a.bmp", bmp_file(9, 5, 24, whole_file, 108), ImageDecoder::stb_image},
+                      DecoderCase{"bmp_v5", "A.BMP", bmp_file(9, 5, 8, whole_file, 124), ImageDecoder::stb_image},
+                      DecoderCase{"pnm_16_bits", "a.ppm", pnm_file(6, 9, 5, 65535), ImageDecoder::image_library},
+                      DecoderCase{"tga", "a.tga", tga(5, 3, 3), ImageDecoder::image_library}),
+    [](const ::testing::TestParamInfo<DecoderCase>& p) { return std::string(p.param.name); });
+
+TEST(ImageCheck, PnmHeaderAndWhereItsSamplesStart) {
+    const std::string file = "P6\n# made by hand\n37  23\n65535\nsamples";
+    PnmHeader h;
+    ASSERT_TRUE(read_pnm_header(file.data(), file.size(), h));
+    EXPECT_EQ(h.kind, 6);
+    EXPECT_EQ(h.width, 37u);
+    EXPECT_EQ(h.height, 23u);
+    EXPECT_EQ(h.largest, 65535u);
+    EXPECT_EQ(file.substr(h.samples_at), "samples");
+    const std::string bitmap = "P4 9 5\nbits";
+    ASSERT_TRUE(read_pnm_header(bitmap.data(), bitmap.size(), h));
+    EXPECT_EQ(h.largest, 1u);
+    EXPECT_EQ(bitmap.substr(h.samples_at), "bits");
+    EXPECT_FALSE(read_pnm_header("P6 37 23 255", 12, h));
+}
 
 TEST(ImageCheck, SideLimitIsTheCallers) {
     const std::string header = png_header(4096, 16);

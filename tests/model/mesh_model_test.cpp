@@ -1,26 +1,22 @@
-// MeshModel on a real disk: the sample model, the fatal exit, and textures
-// the image library must refuse or take without taking the program down.
+// MeshModel on a real disk: the sample model, the fatal exit, a model too
+// large to load.
 #define GL_GLEXT_PROTOTYPES
 #include "model/mesh_model.h"
 
 #include <GL/gl.h>
-#define ILUT_USE_OPENGL
-#include <IL/il.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "base/report.h"
 #include "model/disk_files.h"
-#include "model/image_texture.h"
 #include "model/obj_reader.h"
-#include "tests/model/crafted_images.h"
+#include "tests/model/big_files.h"
 #include "tests/model/gl_context.h"
 #include "tests/model/fake_disk.h"
 #include "tests/model/record_check.h"
@@ -96,6 +92,24 @@ TEST(LoadObj, ReportLinesInOrderThroughTheConsole) {
     EXPECT_EQ(m.face_count, 1);
 }
 
+// A 4-line OBJ extended to 2 GiB ended the window and brushlume-render with
+// an uncaught std::bad_alloc (status 134) under `ulimit -v 4000000`.  Now
+// the one line, an empty record, and the program goes on.
+TEST(LoadObj, TwoGibibyteModelEndedTheProgramWithBadAlloc) {
+    TempFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    ASSERT_TRUE(write_sparse_file(folder.path + "/big.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", off_t{1} << 31));
+    const std::string dir = folder.path;
+    const int status = run_limited_child(size_t{4000000} * 1024, [&dir] {
+        MeshModel m;
+        std::vector<std::string> report;
+        if (!m.read_obj_file(dir.c_str(), "big.obj", report)) return 2;
+        if (report != std::vector<std::string>{"Model " + dir + "/big.obj is too large to load."}) return 3;
+        return m.face_count == 0 && m.vertex_count == 0 && m.texture == 0 && m.extent() == 0.0f ? 0 : 4;
+    });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << child_outcome(status);
+}
+
 // set_mesh moves every array in, counts the bounds from 0 whatever the
 // record held, gives each load a new generation and leaves the texture.
 TEST(LoadObj, SetMeshMovesTheMeshIn) {
@@ -160,189 +174,5 @@ INSTANTIATE_TEST_SUITE_P(
                       FatalCase{"folder_is_no_model_file", ".", ".", nullptr,
                                 "^File \\./\\. could not be opened!\n$"}),
     [](const ::testing::TestParamInfo<FatalCase>& p) { return std::string(p.param.name); });
-
-// ---- textures the image library is handed
-
-std::string tga_of(int width, int height, uint8_t value) {
-    std::vector<uint8_t> rgb(static_cast<size_t>(width * height * 3), value);
-    return encode_tga(width, height, 3, rgb.data());
-}
-
-// Run-length encoded (type 10): runs of 128 equal pixels, so that a big
-// image is a small file.
-std::string rle_tga(int width, int height) {
-    std::string out = tga_header(static_cast<uint32_t>(width), static_cast<uint32_t>(height), 10);
-    const long pixels = static_cast<long>(width) * height;
-    for (long done = 0; done < pixels; done += 128) {
-        out += static_cast<char>(0x80 | 127);
-        out += std::string("\x20\x80\xE0", 3);
-    }
-    return out;
-}
-
-std::string garbage(size_t n, unsigned seed) {
-    std::mt19937 random(seed);
-    std::string s(n, '\0');
-    for (char& c : s) c = static_cast<char>(random());
-    return s;
-}
-
-// A real 16 x 16 file of the given type, written by the image library.
-std::string saved_by_devil(ILenum type, const char* extension) {
-    std::vector<uint8_t> rgb(16 * 16 * 3);
-    for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<uint8_t>(i * 7);
-    ILuint image = 0;
-    ilGenImages(1, &image);
-    ilBindImage(image);
-    ilTexImage(16, 16, 1, 3, IL_RGB, IL_UNSIGNED_BYTE, rgb.data());
-    ilEnable(IL_FILE_OVERWRITE);
-    TempFolder folder;
-    const std::string named = folder.path + "/image" + extension;
-    std::vector<char> name(named.begin(), named.end());
-    name.push_back('\0');
-    const bool saved = ilSave(type, name.data());
-    ilDeleteImages(1, &image);
-    std::string bytes;
-    EXPECT_TRUE(saved && read_whole_file(named, bytes)) << named;
-    return bytes;
-}
-
-// The same file with its frame header claiming 65000 x 65000 pixels, which
-// crashes DevIL 1.7 when handed over.
-std::string jpeg_claiming(uint16_t side) {
-    std::string d = saved_by_devil(IL_JPG, ".jpg");
-    for (size_t i = 2; i + 9 < d.size();) {
-        const unsigned marker = static_cast<unsigned char>(d[i + 1]);
-        const size_t length = static_cast<size_t>(static_cast<unsigned char>(d[i + 2]) << 8 |
-                                                  static_cast<unsigned char>(d[i + 3]));
-        if (marker == 0xC0 || marker == 0xC1 || marker == 0xC2) {
-            d[i + 5] = d[i + 7] = static_cast<char>(side >> 8);
-            d[i + 6] = d[i + 8] = static_cast<char>(side & 0xFF);
-            return d;
-        }
-        i += 2 + length;
-    }
-    ADD_FAILURE() << "no frame header";
-    return d;
-}
-
-const std::string png_signature = "\x89PNG\r\n\x1a\n";
-const std::string png_header_chunk = std::string("\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x10\x08\x02\0\0\0", 21) + "\x90\x91\x68\x36";
-
-struct ImageCase {
-    const char* name;
-    const char* file_name;
-    std::string (*bytes)();
-    bool loads;
-};
-
-class Textures : public ::testing::TestWithParam<ImageCase> {
-protected:
-    void SetUp() override {
-        ensure_gl_context();
-        ASSERT_FALSE(folder_.path.empty());
-        dir_ = folder_.path;
-    }
-    TempFolder folder_;
-    std::string dir_;
-};
-
-TEST_P(Textures, LoadedOrRefused) {
-    const ImageCase& c = GetParam();
-    ASSERT_TRUE(write_file(dir_ + "/m.obj", "mtllib m.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"));
-    ASSERT_TRUE(write_file(dir_ + "/m.mtl", std::string("map_Kd ") + c.file_name + "\n"));
-    ASSERT_TRUE(write_file(dir_ + "/" + c.file_name, c.bytes()));
-    MeshModel m;
-    testing::internal::CaptureStdout();
-    m.load_obj(dir_.c_str(), "m.obj");
-    const std::string out = testing::internal::GetCapturedStdout();
-    // The image's fate prints nothing.
-    EXPECT_EQ(out.find("Could not"), std::string::npos) << out;
-    EXPECT_EQ(m.face_count, 1);
-    EXPECT_EQ(m.texture != 0, c.loads);
-    // The same outcome for an image loaded by itself, as the brush is.
-    unsigned alone = load_image_texture(dir_ + "/" + c.file_name);
-    EXPECT_EQ(alone != 0, c.loads);
-    if (alone != 0) glDeleteTextures(1, &alone);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Model, Textures,
-    ::testing::Values(
-        ImageCase{"tga_one_pixel", "t.tga", [] { return tga_of(1, 1, 200); }, true},
-        ImageCase{"tga_8192_square", "t.tga", [] { return rle_tga(8192, 8192); }, true},
-        ImageCase{"tga_zero_length", "t.tga", [] { return std::string(); }, false},
-        ImageCase{"tga_header_only", "t.tga", [] { return tga_of(4, 4, 9).substr(0, 18); }, false},
-        ImageCase{"tga_cut_short_was_taken_whole", "t.tga", [] { return tga_of(16, 16, 9).substr(0, 18 + 300); }, false},
-        ImageCase{"tga_rle_truncated", "t.tga", [] { return rle_tga(64, 64).substr(0, 40); }, false},
-        ImageCase{"tga_garbage", "t.tga", [] { return garbage(5000, 3); }, false},
-        ImageCase{"tga_claiming_65535_square_took_seconds", "t.tga",
-                  [] {
-                      std::string s = tga_of(2, 2, 9);
-                      s[12] = s[13] = s[14] = s[15] = '\xFF';
-                      return s;
-                  },
-                  false},
-        ImageCase{"png_whole", "t.png", [] { return saved_by_devil(IL_PNG, ".png"); }, true},
-        ImageCase{"png_zero_length", "t.png", [] { return std::string(); }, false},
-        ImageCase{"png_cut_in_half_hung_libpng", "t.png",
-                  [] {
-                      const std::string whole = saved_by_devil(IL_PNG, ".png");
-                      return whole.substr(0, whole.size() / 2);
-                  },
-                  false},
-        ImageCase{"png_claims_huge_size", "t.png",
-                  [] {
-                      std::string s = saved_by_devil(IL_PNG, ".png");
-                      s[18] = s[19] = s[22] = s[23] = '\xFF';
-                      return s;
-                  },
-                  false},
-        ImageCase{"png_truncated", "t.png", [] { return png_signature + png_header_chunk.substr(0, 10); }, false},
-        ImageCase{"png_corrupted", "t.png",
-                  [] { return png_signature + png_header_chunk + std::string("\0\0\0\x40IDAT", 8) + garbage(68, 4); },
-                  false},
-        ImageCase{"jpeg_whole", "t.jpg", [] { return saved_by_devil(IL_JPG, ".jpg"); }, true},
-        ImageCase{"jpeg_half", "t.jpg",
-                  [] {
-                      const std::string whole = saved_by_devil(IL_JPG, ".jpg");
-                      return whole.substr(0, whole.size() / 2);
-                  },
-                  false},
-        ImageCase{"jpeg_claiming_65000_square_crashed_devil", "t.jpg", [] { return jpeg_claiming(65000); }, false},
-        ImageCase{"jpeg_zero_length", "t.jpg", [] { return std::string(); }, false},
-        ImageCase{"jpeg_truncated", "t.jpg", [] { return std::string("\xFF\xD8\xFF\xE0\0\x10JFIF", 10); }, false},
-        ImageCase{"jpeg_corrupted", "t.jpg", [] { return std::string("\xFF\xD8\xFF\xDB\0\x43", 6) + garbage(3000, 5); },
-                  false},
-        // The other formats the library reads went to it unchecked.
-        ImageCase{"bmp_whole", "t.bmp", [] { return saved_by_devil(IL_BMP, ".bmp"); }, true},
-        ImageCase{"bmp_in_runs", "t.bmp", [] { return bmp_rle8_file(300, 20); }, true},
-        ImageCase{"bmp_claiming_65536_square_crashed_devil", "t.bmp", [] { return bmp_file(65536, 65536, 32, 100); },
-                  false},
-        ImageCase{"bmp_claiming_65535_square_took_gigabytes", "t.bmp", [] { return bmp_file(65535, 65535, 24, 4096); },
-                  false},
-        ImageCase{"bmp_truncated", "t.bmp", [] { return bmp_file(16, 16).substr(0, 300); }, false},
-        ImageCase{"dds_whole", "t.dds", [] { return saved_by_devil(IL_DDS, ".dds"); }, true},
-        ImageCase{"dds_mipmapped", "t.dds", [] { return dds_file(64, 16, "DXT5", 7); }, true},
-        ImageCase{"dds_claiming_65536_square_aborted_devil", "t.dds",
-                  [] { return dds_file(65536, 65536, "DXT1", 1, 200); }, false},
-        ImageCase{"dds_truncated", "t.dds", [] { return dds_file(64, 16, "DXT5", 7).substr(0, 600); }, false},
-        ImageCase{"sgi_whole", "t.sgi", [] { return saved_by_devil(IL_SGI, ".sgi"); }, true},
-        ImageCase{"sgi_raw", "t.rgb", [] { return sgi_file(20, 10, 3, false); }, true},
-        ImageCase{"sgi_claiming_65535_square_took_a_minute", "t.sgi",
-                  [] { return sgi_file(65535, 65535, 3, true, 1000); }, false},
-        ImageCase{"sgi_truncated", "t.sgi", [] { return sgi_file(20, 10, 3, true).substr(0, 700); }, false},
-        ImageCase{"pnm_whole", "t.ppm", [] { return saved_by_devil(IL_PNM, ".ppm"); }, true},
-        ImageCase{"pnm_text", "t.pgm", [] { return pnm_file(2, 20, 10); }, true},
-        ImageCase{"pnm_claiming_65535_square", "t.ppm", [] { return pnm_file(6, 65535, 65535, 255, 100); }, false},
-        ImageCase{"pnm_truncated", "t.ppm", [] { return pnm_file(6, 20, 10).substr(0, 300); }, false},
-        ImageCase{"pcx_whole", "t.pcx", [] { return saved_by_devil(IL_PCX, ".pcx"); }, true},
-        ImageCase{"pcx_palette", "t.pcx", [] { return pcx_file(20, 10, 1); }, true},
-        ImageCase{"pcx_claiming_65535_square", "t.pcx", [] { return pcx_file(65535, 65535, 3, 300); }, false},
-        ImageCase{"pcx_truncated", "t.pcx", [] { return pcx_file(20, 10).substr(0, 300); }, false},
-        // A name the library would guess a decoder for, from the content.
-        ImageCase{"no_extension_guessed_by_devil", "texture", [] { return saved_by_devil(IL_BMP, ".bmp"); }, false},
-        ImageCase{"format_left_unchecked", "t.tif", [] { return saved_by_devil(IL_TIF, ".tif"); }, false}),
-    [](const ::testing::TestParamInfo<ImageCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "model/obj_reader.h"
 #include "tests/model/fake_disk.h"
 #include "tests/model/record_check.h"
+#include "tools/material_models.h"
 
 namespace {
 
@@ -117,6 +118,28 @@ TEST(ObjMaterials, ALaterLibraryRedefinesANameAndTexturesAreFoundBesideTheirLibr
     ASSERT_EQ(r.mesh.materials.size(), 2u);
     EXPECT_EQ(r.mesh.face_materials, std::vector<int32_t>{1});
     EXPECT_EQ(r.mesh.materials[1].texture_path, "./lib/tex/b.tga");
+}
+
+// Each "usemtl" name was looked for among all the names before it, and each
+// used name among all the materials: 10^6 distinct names took more than a
+// minute.  Every face of a model of many names still gets its own material,
+// the last library's where two define a name.
+TEST(ObjMaterials, ManyDistinctNamesEachTakeTheirLastDefinition) {
+    const long names = 50000;
+    Read r;
+    // The first library defines every name, the second, named after the
+    // faces, the even ones again.
+    std::string again;
+    for (long k = 0; k < names; k += 2) again += "newmtl m" + std::to_string(k) + "\n";
+    r.disk.files = {{"./a.mtl", material_names_mtl(names)}, {"./b.mtl", again}};
+    read_into(r, material_names_obj(names, "a.mtl") + "mtllib b.mtl\n");
+    ASSERT_EQ(r.mesh.materials.size(), static_cast<size_t>(names + names / 2));
+    ASSERT_EQ(r.mesh.face_materials.size(), static_cast<size_t>(names));
+    for (long k = 0; k < names; ++k) {
+        const int32_t expected = static_cast<int32_t>(k % 2 ? k : names + k / 2);
+        ASSERT_EQ(r.mesh.face_materials[static_cast<size_t>(k)], expected) << k;
+        ASSERT_EQ(r.mesh.materials[static_cast<size_t>(expected)].name, "m" + std::to_string(k));
+    }
 }
 
 }  // namespace

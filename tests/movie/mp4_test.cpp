@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -266,6 +267,190 @@ TEST(Mp4Movies, AFileSizeLimitKeepsEveryFrameWrittenBeforePlayable) {
         check_mp4(path, W, H, written);
     }
     EXPECT_GE(cut_with_frames, 3) << "the limits fall where no frame is written";
+}
+
+// AVI (no encoder) and MP4 through the same writer.
+struct MovieFormat {
+    const char* name;
+    const MovieEncoder* encoder;
+};
+
+std::vector<MovieFormat> both_formats() { return {{"movie.avi", nullptr}, {"movie.mp4", mp4_encoder()}}; }
+
+// Appends frames first .. first + count - 1; how many were taken.
+int append_frames(MovieWriter& writer, int first, int count) {
+    int taken = 0;
+    for (int i = first; i < first + count; ++i)
+        if (writer.append_frame(64, 48, moving_picture(64, 48, i).data(), 24) == S_OK) ++taken;
+    return taken;
+}
+
+TEST(MovieFormats, FinishedTellsWhatTheMovieLeftOnDisk) {
+    for (const MovieFormat& format : both_formats()) {
+        SCOPED_TRACE(format.name);
+        ScratchDir dir;
+        const std::string folder = dir.file("out"), moved = dir.file("moved");
+        std::filesystem::create_directory(folder);
+        const std::string path = folder + "/" + format.name;
+        {
+            MovieWriter writer(path.c_str(), 0, RATE, format.encoder);
+            EXPECT_FALSE(writer.finished().on_disk) << "not before it is finished";
+            writer.release();
+            EXPECT_FALSE(writer.finished().on_disk) << "no frame: no movie";
+            EXPECT_EQ(writer.finished().frames, 0);
+        }
+        {
+            MovieWriter writer(path.c_str(), 0, RATE, format.encoder);
+            ASSERT_EQ(append_frames(writer, 0, 3), 3);
+            writer.release();
+            EXPECT_TRUE(writer.finished().on_disk);
+            EXPECT_EQ(writer.finished().frames, 3);
+            EXPECT_EQ(writer.finished().bytes, int64_t(std::filesystem::file_size(path)));
+        }
+        {
+            // The folder moved: the movie is whole where it went.
+            MovieWriter writer(path.c_str(), 0, RATE, format.encoder);
+            ASSERT_EQ(append_frames(writer, 0, 2), 2);
+            std::filesystem::rename(folder, moved);
+            writer.release();
+            EXPECT_TRUE(writer.finished().on_disk);
+            EXPECT_EQ(writer.finished().frames, 2);
+            EXPECT_EQ(writer.finished().bytes, int64_t(std::filesystem::file_size(moved + "/" + format.name)));
+        }
+        {
+            // The folder removed after the last frame: nothing is on disk.
+            std::filesystem::create_directory(folder);
+            MovieWriter writer(path.c_str(), 0, RATE, format.encoder);
+            ASSERT_EQ(append_frames(writer, 0, 2), 2);
+            std::filesystem::remove_all(folder);
+            writer.release();
+            EXPECT_FALSE(writer.finished().on_disk);
+            EXPECT_EQ(writer.finished().frames, 2);
+            EXPECT_FALSE(file_exists(folder));
+        }
+    }
+}
+
+// Recording MP4 into a folder deleted while recording went on without an
+// error to the end (AVI did fail): the frames went into a file nobody can
+// reach.
+TEST(MovieFormats, RecordedIntoAFolderDeletedWhileRecordingShowedNoError) {
+    for (const MovieFormat& format : both_formats()) {
+        SCOPED_TRACE(format.name);
+        ScratchDir dir;
+        const std::string folder = dir.file("out");
+        std::filesystem::create_directory(folder);
+        MovieWriter writer((folder + "/" + format.name).c_str(), 0, RATE, format.encoder);
+        ASSERT_EQ(append_frames(writer, 0, 3), 3);
+        std::filesystem::remove_all(folder);
+        EXPECT_EQ(append_frames(writer, 3, 1), 0);
+        EXPECT_STREQ(writer.last_error(), "Unable to Write Video Stream to the output Movie File");
+        EXPECT_EQ(writer.last_system_error(), ENOENT);
+        EXPECT_EQ(append_frames(writer, 4, 1), 0) << "and every frame after it";
+        EXPECT_FALSE(file_exists(folder));
+    }
+}
+
+// The display server's going away was told as "XIO: fatal IO error 0
+// (Success)" instead of "X connection ... broken": Xlib reports the errno
+// it found, and the frame appended between the broken write and the report
+// had set errno to 0.
+TEST(MovieFormats, AFrameAppendedLeavesErrnoAsItWas) {
+    for (const MovieFormat& format : both_formats()) {
+        SCOPED_TRACE(format.name);
+        ScratchDir dir;
+        write_file(dir.file(format.name), {'o', 'l', 'd'});  // replaced at the first frame
+        MovieWriter writer(dir.file(format.name).c_str(), 0, RATE, format.encoder);
+        for (int i = 0; i < 3; ++i) {
+            errno = EPIPE;
+            ASSERT_EQ(writer.append_frame(64, 48, moving_picture(64, 48, i).data(), 24), S_OK);
+            EXPECT_EQ(errno, EPIPE) << "frame " << i;
+        }
+    }
+}
+
+TEST(MovieFormats, FailuresToCreateOrWriteGiveTheSystemsReason) {
+    for (const MovieFormat& format : both_formats()) {
+        SCOPED_TRACE(format.name);
+        ScratchDir dir;
+        {
+            MovieWriter writer(dir.file(std::string("missing/") + format.name).c_str(), 0, RATE, format.encoder);
+            EXPECT_EQ(writer.last_system_error(), 0) << "before any failure";
+            EXPECT_EQ(append_frames(writer, 0, 1), 0);
+            EXPECT_STREQ(writer.last_error(), "Unable to Create the Movie File");
+            EXPECT_EQ(writer.last_system_error(), ENOENT);
+        }
+        {
+            const std::string too_long = dir.file(std::string(300, 'n') + format.name);
+            MovieWriter writer(too_long.c_str(), 0, RATE, format.encoder);
+            EXPECT_EQ(append_frames(writer, 0, 1), 0);
+            EXPECT_EQ(writer.last_system_error(), ENAMETOOLONG);
+        }
+        {
+            // A depth the stream cannot take has no reason in the system.
+            MovieWriter writer(dir.file(format.name).c_str(), 0, RATE, format.encoder);
+            ASSERT_EQ(append_frames(writer, 0, 1), 1);
+            const std::vector<uint8_t> deep(size_t(frame_bytes(64, 48, 32)));
+            EXPECT_EQ(writer.append_frame(64, 48, deep.data(), 32), E_FAIL);
+            EXPECT_EQ(writer.last_system_error(), 0);
+        }
+        const std::string limited = dir.file(std::string("limited.") + (format.encoder ? "mp4" : "avi"));
+        const int status = run_in_child([&] {
+            const rlimit r{rlim_t(200000), rlim_t(200000)};
+            if (setrlimit(RLIMIT_FSIZE, &r) != 0) return 250;
+            MovieWriter writer(limited.c_str(), 0, RATE, format.encoder);
+            for (int i = 0; i < 1000; ++i)
+                if (writer.append_frame(64, 48, moving_picture(64, 48, i).data(), 24) != S_OK)
+                    return writer.last_system_error() == EFBIG ? 0 : 251;
+            return 252;
+        });
+        EXPECT_EQ(status, 0) << "File too large; SIGXFSZ is a write error, not the end";
+    }
+}
+
+// A movie whose folder is not writable could not be recorded although the
+// file itself was (the temporary cannot be made beside it): it is written
+// in place.  Root passes by permission bits, so the child runs as nobody.
+TEST(MovieFormats, AMovieWhoseFolderIsNotWritableIsWrittenInPlace) {
+    for (const MovieFormat& format : both_formats()) {
+        SCOPED_TRACE(format.name);
+        ScratchDir dir;
+        chmod(dir.path().c_str(), 0755);
+        const std::string folder = dir.file("ro"), path = folder + "/" + format.name;
+        std::filesystem::create_directory(folder);
+        const std::vector<uint8_t> old = {'o', 'l', 'd'};
+        write_file(path, old);
+        chmod(path.c_str(), 0666);
+        chmod(folder.c_str(), 0555);
+        const int kept = run_in_child([&] {
+            if (!become_unprivileged()) return 1;
+            {
+                MovieWriter writer(path.c_str(), 0, RATE, format.encoder);  // no frame
+            }
+            {
+                MovieWriter writer(path.c_str(), 0, RATE, format.encoder);
+                const std::vector<uint8_t> frame(size_t(frame_bytes(16, 8, 24)));
+                if (writer.append_frame(0, 8, frame.data(), 24) != E_FAIL) return 2;  // no frame format
+            }
+            return read_file(path) == old ? 0 : 3;
+        });
+        EXPECT_EQ(kept, 0) << "what it held stays until a first frame is written";
+        const int written = run_in_child([&] {
+            if (!become_unprivileged()) return 1;
+            MovieWriter writer(path.c_str(), 0, RATE, format.encoder);
+            if (append_frames(writer, 0, 4) != 4) return 2;
+            writer.release();
+            return writer.finished().on_disk && writer.finished().frames == 4 ? 0 : 3;
+        });
+        EXPECT_EQ(written, 0);
+        chmod(folder.c_str(), 0755);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << "no temporary beside it";
+        if (format.encoder != nullptr) {
+            check_mp4(path, 64, 48, 4);
+        } else if (have_ffmpeg()) {
+            EXPECT_EQ(ffprobe_summary(path), "rawvideo,64,48,bgr24,15/1,4\n1");
+        }
+    }
 }
 
 }  // namespace

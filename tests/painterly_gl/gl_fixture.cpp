@@ -96,13 +96,3 @@ unsigned load_sample_brush() {
     std::string path = std::string(BRUSHLUME_ASSETS_DIR) + "/brush1.tga";
     return ilutGLLoadImage(path.data());
 }
-
-StyleSettings own_style(const StrokeControls& controls) {
-    StyleSettings style;
-    style.orient = controls.orient;
-    style.threshold = controls.gradient_threshold;
-    style.jitter = controls.jitter;
-    style.stroke_size = controls.base_size;
-    style.growth = controls.growth;
-    return style;
-}

@@ -10,7 +10,6 @@
 #include "model/mesh_model.h"
 #include "painterly/frame_images.h"
 #include "painterly/stroke_attributes.h"
-#include "style/style_settings.h"
 
 // Side of the square drawing area of every GL test, pixels.
 constexpr int gl_area = 128;
@@ -25,9 +24,6 @@ DrawingArea test_area();
 // The stroke controls as the window's frame reads them from a panel whose
 // every control is at its initial value.
 StrokeControls initial_stroke_controls();
-
-// The program's own look with these stroke controls.
-StyleSettings own_style(const StrokeControls& controls);
 
 // The frame loop's modelview: T(0, 0, -distance) Rx Ry Rz, angles in degrees.
 void set_frame_modelview(float distance, float ax, float ay, float az);

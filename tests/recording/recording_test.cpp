@@ -202,6 +202,12 @@ TEST_F(Recording, AMovieThatCannotBeCreatedIsReportedEveryFrame) {
     EXPECT_EQ(app.status.movie.failure, "");
 }
 
+// The last line of the status area, and that the console printed nothing.
+StatusLine status_line_alone(const CapturedReport& console) {
+    EXPECT_EQ(console.out, "") << "the console keeps its own lines";
+    return app.status.history.empty() ? StatusLine() : app.status.history.back();
+}
+
 TEST_F(Recording, TheStatusFollowsARecordingAndItsEndIsReportedOnce) {
     const int frame_size = 32 * AREA_HEIGHT;  // rows of 30 bytes padded to 32
     on_record_button();  // 15 frames a second for 5 seconds
@@ -222,10 +228,12 @@ TEST_F(Recording, TheStatusFollowsARecordingAndItsEndIsReportedOnce) {
 
     begin_report_capture();
     on_record_button();  // "STOP Recording"
-    const std::string saved = end_report_capture().out;
-    EXPECT_EQ(saved, "Saved " + movie_path + ": 13 frames, " +
-                         format_bytes(int64_t(std::filesystem::file_size(movie_path))) + "\n");
+    StatusLine saved = status_line_alone(end_report_capture());
+    EXPECT_EQ(saved.text, "Saved " + movie_path + ": 13 frames, " +
+                              format_bytes(int64_t(std::filesystem::file_size(movie_path))));
+    EXPECT_FALSE(saved.failure);
     EXPECT_FALSE(app.status.movie.running);
+    EXPECT_EQ(app.status.movie.bytes_written, int64_t(std::filesystem::file_size(movie_path)));
 
     // Ended by its budget: the same line, once.
     set_int_val(app.controls.avi_framerate_spinner, 1);
@@ -233,10 +241,49 @@ TEST_F(Recording, TheStatusFollowsARecordingAndItsEndIsReportedOnce) {
     on_record_button();
     begin_report_capture();
     for (int i = 0; i < 4; ++i) display_frame(i);
-    EXPECT_EQ(end_report_capture().out, "Saved " + movie_path + ": 2 frames, " +
-                                            format_bytes(int64_t(std::filesystem::file_size(movie_path))) + "\n");
+    saved = status_line_alone(end_report_capture());
+    EXPECT_EQ(saved.text, "Saved " + movie_path + ": 2 frames, " +
+                              format_bytes(int64_t(std::filesystem::file_size(movie_path))));
+    EXPECT_EQ(saved.repeats, 1);
     EXPECT_FALSE(app.recording);
     EXPECT_EQ(app.status.movie.frames_written, 2);
+}
+
+// The movie's folder was deleted while it was recorded: the MP4 showed no
+// error at all and both formats were reported "Saved" with frames and a size
+// although nothing was on disk.  Removed with frames still to come, the next
+// frame fails; removed after the last one, only the end can tell.
+TEST_F(Recording, SavedAfterTheMoviesFolderWasRemoved) {
+    const struct {
+        const char* name;
+        int frames_after;
+        const char* console;
+    } cases[] = {
+        {"gone/m.avi", 2, "Appending frame failed!\nAppending frame failed!\n"},
+        {"gone/m.mp4", 2, "Appending frame failed!\nAppending frame failed!\n"},
+        {"gone/m.avi", 0, ""},
+        {"gone/m.mp4", 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " with frames after the removal: " + std::to_string(c.frames_after));
+        const std::string folder = dir.file("gone"), path = dir.file(c.name);
+        std::filesystem::create_directory(folder);
+        set_text(app.controls.avi_filename_text, path.c_str());
+        on_record_button();
+        begin_report_capture();
+        display_frames(0, 3);
+        std::filesystem::remove_all(folder);
+        display_frames(3, c.frames_after);
+        on_record_button();  // "STOP Recording"
+        const CapturedReport console = end_report_capture();
+        EXPECT_EQ(console.out, c.console);
+        EXPECT_EQ(app.status.movie.failure,
+                  c.frames_after > 0 ? "Unable to Write Video Stream to the output Movie File" : "");
+        const StatusLine last = app.status.history.back();
+        EXPECT_EQ(last.text, "Could not save " + path + ": the file was removed before the movie was finished");
+        EXPECT_TRUE(last.failure);
+        EXPECT_FALSE(file_exists(folder)) << "nothing was made anew";
+    }
 }
 
 TEST_F(Recording, FinishRecordingEndsARunningMovieLikeTheStopButton) {

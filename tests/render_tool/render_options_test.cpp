@@ -73,6 +73,16 @@ TEST(RenderOptions, EveryOptionIsRead) {
     EXPECT_EQ(o.height, 377);
 }
 
+TEST(RenderOptions, ThePainterIsTheRenderersUnlessChosen) {
+    EXPECT_EQ(parse({"m.obj", "-o", "o.avi"}).options.painter, PainterOption::by_renderer);
+    EXPECT_EQ(parse({"m.obj", "--painter", "cpu", "-o", "o.avi"}).options.painter, PainterOption::cpu);
+    EXPECT_EQ(parse({"m.obj", "--painter", "gl", "-o", "o.avi"}).options.painter, PainterOption::gl);
+    // A second choice would silently replace the first.
+    const ParsedOptions twice = parse({"m.obj", "--painter", "cpu", "--painter", "gl", "-o", "o.avi"});
+    EXPECT_EQ(twice.outcome, ParseOutcome::error);
+    EXPECT_EQ(twice.error, "--painter: given more than once");
+}
+
 TEST(RenderOptions, FramesGiveTheCountItself) {
     const ParsedOptions p = parse({"m.obj", "--fps", "7", "--frames", "3", "-o", "OUT.AVI"});
     ASSERT_EQ(p.outcome, ParseOutcome::run) << p.error;
@@ -92,22 +102,30 @@ struct BadLine {
     const char* error;
 };
 
+void expect_refused(const std::vector<BadLine>& cases) {
+    for (const BadLine& c : cases) {
+        const ParsedOptions p = parse(c.args);
+        EXPECT_EQ(p.outcome, ParseOutcome::error) << c.error;
+        EXPECT_EQ(p.error, c.error);
+    }
+}
+
 TEST(RenderOptions, BadLinesGiveOneClearError) {
-    const BadLine cases[] = {
+    expect_refused({
         {{"m.obj", "-o", "o.avi", "--bogus"}, "unknown option --bogus"},
         {{"-o", "o.avi"}, "no model given (MODEL.obj)"},
-        {{"m.obj"}, "no output given (-o OUT.avi or -o PATTERN%04d.png)"},
+        {{"m.obj"}, "no output given (-o OUT.avi, -o OUT.mp4 or -o PATTERN%04d.png)"},
         {{"m.obj", "-o"}, "-o: a value is missing"},
         {{"a.obj", "b.obj", "-o", "o.avi"}, "one model only: \"b.obj\" follows \"a.obj\""},
         {{"m.obj", "-o", "o.avi", "--strokes", "49"}, "--strokes: 49 is outside 50 to 20000"},
         {{"m.obj", "-o", "o.avi", "--strokes", "20001"}, "--strokes: 20001 is outside 50 to 20000"},
         {{"m.obj", "-o", "o.avi", "--strokes", "100.5"}, "--strokes: \"100.5\" is not a whole number"},
         {{"m.obj", "-o", "o.avi", "--strokes", "99999999999999999999"},
-         "--strokes: \"99999999999999999999\" is not a whole number"},
+         "--strokes: 99999999999999999999 is outside 50 to 20000"},
         {{"m.obj", "-o", "o.avi", "--stroke-size", "1.01"}, "--stroke-size: 1.01 is outside 0 to 1"},
         {{"m.obj", "-o", "o.avi", "--growth", "-0.1"}, "--growth: -0.1 is outside 0 to 2"},
         {{"m.obj", "-o", "o.avi", "--jitter", "nan"}, "--jitter: \"nan\" is not a number"},
-        {{"m.obj", "-o", "o.avi", "--threshold", "1e40"}, "--threshold: \"1e40\" is not a number"},
+        {{"m.obj", "-o", "o.avi", "--threshold", "1e40"}, "--threshold: 1e40 is outside 0 to 255"},
         {{"m.obj", "-o", "o.avi", "--threshold", "5x"}, "--threshold: \"5x\" is not a number"},
         {{"m.obj", "-o", "o.avi", "--speed", "1", "11", "0"}, "--speed Y: 11 is outside -10 to 10"},
         {{"m.obj", "-o", "o.avi", "--speed", "1", "1"}, "--speed Z: a value is missing"},
@@ -120,16 +138,50 @@ TEST(RenderOptions, BadLinesGiveOneClearError) {
         {{"m.obj", "-o", "o.avi", "--frame-size", "0", "10"}, "--frame-size W: 0 is outside 1 to 8192"},
         {{"m.obj", "-o", "o.avi", "--frame-size", "10", "8193"}, "--frame-size H: 8193 is outside 1 to 8192"},
         {{"m.obj", "-o", "o.avi", "--brush", ""}, "--brush: the file name is empty"},
+        {{"m.obj", "-o", "o.avi", "--painter", "GL"}, "--painter: \"GL\" is neither cpu nor gl"},
+        {{"m.obj", "-o", "o.avi", "--painter"}, "--painter: a value is missing"},
         {{"m.obj", "-o", "frames.png"}, "-o frames.png: no frame number (%d) in the name"},
         {{"m.obj", "-o", "f%04d.jpg"}, "-o f%04d.jpg: frame files are PNG images and their name must end in .png"},
         {{"m.obj", "-o", "f%s.png"}, "-o f%s.png: only %d, %Nd or %0Nd may follow a '%' (or write %% for '%')"},
         {{"m.obj", "-o", "f%d_%d.png"}, "-o f%d_%d.png: more than one frame number (%d) in the name"},
-    };
-    for (const BadLine& c : cases) {
-        const ParsedOptions p = parse(c.args);
-        EXPECT_EQ(p.outcome, ParseOutcome::error) << c.error;
-        EXPECT_EQ(p.error, c.error);
-    }
+    });
+}
+
+// Each was taken: a second -o wrote only the last output, a second
+// --strokes or --brush kept the last value, " 100" was read as 100 (strtol
+// skips the spaces), a float too large for 32 bits was "not a number".
+TEST(RenderOptions, RepeatedOptionsLeadingSpacesAndOverflowsTaken) {
+    expect_refused({
+        {{"m.obj", "-o", "a.avi", "-o", "b.avi"}, "-o: given more than once"},
+        {{"m.obj", "-o", "a.avi", "-o", "b%d.png"}, "-o: given more than once"},
+        {{"m.obj", "-o", "a.avi", "--strokes", "100", "--strokes", "200"}, "--strokes: given more than once"},
+        {{"m.obj", "--brush", "a.tga", "-o", "a.avi", "--brush", "b.tga"}, "--brush: given more than once"},
+        {{"m.obj", "-o", "a.avi", "--speed", "1", "1", "1", "--speed", "0", "0", "0"}, "--speed: given more than once"},
+        {{"m.obj", "-o", "a.avi", "--frames", "2", "--frames", "2"}, "--frames: given more than once"},
+        {{"m.obj", "-o", "a.avi", "--strokes", " 100"}, "--strokes: \" 100\" is not a whole number"},
+        {{"m.obj", "-o", "a.avi", "--strokes", "100 "}, "--strokes: \"100 \" is not a whole number"},
+        {{"m.obj", "-o", "a.avi", "--jitter", "\t1"}, "--jitter: \"\t1\" is not a number"},
+        {{"m.obj", "-o", "a.avi", "--strokes", ""}, "--strokes: \"\" is not a whole number"},
+        {{"m.obj", "-o", "a.avi", "--angles", "1e40", "0", "0"},
+         "--angles X: 1e40 is out of range (a number of at most 3.40282e+38 in size)"},
+        {{"m.obj", "-o", "a.avi", "--angles", "0", "0", "-1e40"},
+         "--angles Z: -1e40 is out of range (a number of at most 3.40282e+38 in size)"},
+        {{"m.obj", "-o", "a.avi", "--translate", "1e39"},
+         "--translate: 1e39 is out of range (a number of at most 3.40282e+38 in size)"},
+        {{"m.obj", "-o", "a.avi", "--stroke-size", "-1e99"}, "--stroke-size: -1e99 is outside 0 to 1"},
+        {{"m.obj", "-o", "a.avi", "--fps", "-99999999999999999999"}, "--fps: -99999999999999999999 is outside 1 to 30"},
+    });
+}
+
+TEST(RenderOptions, FlagsMayBeRepeatedAndTinyNumbersAreTheNearestFloat) {
+    const ParsedOptions p =
+        parse({"m.obj", "--painterly", "--painterly", "--quiet", "--quiet", "--angles", "1e-50", "+2", "0", "-o",
+               "m.MP4"});
+    ASSERT_EQ(p.outcome, ParseOutcome::run) << p.error;
+    EXPECT_TRUE(p.options.painterly && p.options.quiet);
+    EXPECT_EQ(p.options.angles[0], 0.0f);
+    EXPECT_EQ(p.options.angles[1], 2.0f);
+    EXPECT_EQ(p.options.output_kind, OutputKind::movie) << "an MP4 movie, by its name";
 }
 
 TEST(RenderOptions, LimitsAreInclusive) {

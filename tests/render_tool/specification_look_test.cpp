@@ -1,9 +1,10 @@
-// The program's own look, byte for byte: movies of brushlume-render's
-// turntable at the panel's stroke controls and a few others, drawn one frame
-// after another and overlapped, hashed together with the value the random
-// generator gives next.  The checksums were made by the program before it
-// had painting styles; the "Specification" style, and a run left at its
-// defaults, must give them unchanged, random sequence included.
+// The program's own look, byte for byte: the frames of movies of
+// brushlume-render's turntable at the panel's stroke controls and a few
+// others, drawn one frame after another and overlapped by GL's rasteriser,
+// hashed together with the value the random generator gives next.  The
+// checksums were made by the program before it had painting styles; the
+// "Specification" style, and a run left at its defaults, must give them
+// unchanged, random sequence included.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,9 +16,10 @@
 
 #include "render_tool/turntable.h"
 #include "movie_test_support.h"
+#include "tests/render_tool/movie_frames.h"
 #include "painterly/style_strokes.h"
 #include "style/named_styles.h"
-#include "turntable_models.h"
+#include "tests/render_tool/turntable_models.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ struct LookCase {
     float stroke_size, growth, jitter;
     int frames;
     int width, height;
-    uint64_t checksum;  // of the movie's bytes, then of the next rand value
+    uint64_t checksum;  // of the movie's frames' bytes, then of the next rand value
 };
 
 void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
@@ -66,6 +68,7 @@ TEST_P(SpecificationLook, MoviesAndRandomSequenceAreTheProgramsOwn) {
     o.speed[0] = 7.0f;
     o.speed[1] = 9.5f;
     o.quiet = true;
+    o.painter = PainterOption::gl;
     const FrameOverlap modes[2] = {FrameOverlap::off, FrameOverlap::on};
     for (const FrameOverlap mode : modes) {
         o.overlap = mode;
@@ -74,8 +77,8 @@ TEST_P(SpecificationLook, MoviesAndRandomSequenceAreTheProgramsOwn) {
         const TurntableResult r = render_turntable(o, nullptr);
         ASSERT_EQ(r.status, exit_ok) << r.error;
         const int next_random = std::rand();
-        const std::vector<uint8_t> movie = read_file(o.output_path);
-        ASSERT_GT(movie.size(), static_cast<size_t>(3 * c.width * c.height * c.frames));
+        const std::vector<uint8_t> movie = movie_frame_bytes(o.output_path);
+        ASSERT_EQ(movie.size(), static_cast<size_t>((3 * c.width + 3) / 4 * 4) * c.height * c.frames);
         uint64_t hash = fnv1a(0xcbf29ce484222325ull, movie.data(), movie.size());
         hash = fnv1a(hash, reinterpret_cast<const uint8_t*>(&next_random), sizeof next_random);
         char text[32];
@@ -97,12 +100,12 @@ TEST(SpecificationLook, ARunAtItsDefaultsPaintsTheProgramsOwnLook) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SpecificationLook,
     ::testing::Values(
-        LookCase{"panel_defaults", false, true, false, false, 1250, 0.15f, 0.5f, 0.02f, 3, 203, 151, 0x91ee8d5d505c2108ull},
-        LookCase{"brush_oriented", false, true, true, true, 3000, 0.15f, 0.5f, 0.02f, 3, 160, 120, 0x92d348d89b1d7cf9ull},
-        LookCase{"most_strokes", false, true, true, true, 20000, 0.15f, 0.5f, 0.02f, 2, 250, 300, 0x3a6dc6fcf9013580ull},
-        LookCase{"small_grown_still", false, true, false, true, 5000, 0.04f, 2.0f, 0.0f, 2, 97, 64, 0x36e1373b0dcb7a39ull},
-        LookCase{"exported_kiosk", true, true, true, true, 3000, 0.1f, 0.5f, 0.5f, 3, 181, 150, 0xd5659526a6f9bc62ull},
-        LookCase{"plain_view", false, false, false, true, 1250, 0.15f, 0.5f, 0.02f, 2, 120, 90, 0x04eb52bb2fbb75afull}),
+        LookCase{"panel_defaults", false, true, false, false, 1250, 0.15f, 0.5f, 0.02f, 3, 203, 151, 0x2fd87420e1d07af2ull},
+        LookCase{"brush_oriented", false, true, true, true, 3000, 0.15f, 0.5f, 0.02f, 3, 160, 120, 0xa4aec6afe857c901ull},
+        LookCase{"most_strokes", false, true, true, true, 20000, 0.15f, 0.5f, 0.02f, 2, 250, 300, 0x721ea0ca7cfa8dc9ull},
+        LookCase{"small_grown_still", false, true, false, true, 5000, 0.04f, 2.0f, 0.0f, 2, 97, 64, 0xbf6092b596a3d736ull},
+        LookCase{"exported_kiosk", true, true, true, true, 3000, 0.1f, 0.5f, 0.5f, 3, 181, 150, 0x724f1c062ed0b41aull},
+        LookCase{"plain_view", false, false, false, true, 1250, 0.15f, 0.5f, 0.02f, 2, 120, 90, 0x06b08aef55b5482bull}),
     [](const ::testing::TestParamInfo<LookCase>& p) { return p.param.name; });
 
 }  // namespace

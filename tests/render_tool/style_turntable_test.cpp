@@ -15,7 +15,7 @@
 #include "render_tool/turntable.h"
 #include "movie_test_support.h"
 #include "style/named_styles.h"
-#include "turntable_models.h"
+#include "tests/render_tool/turntable_models.h"
 
 namespace {
 

@@ -16,11 +16,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app_state/app_state.h"
 #include "app/control_actions.h"
 #include "app/frame_loop.h"
+#include "app/render_painterly.h"
 #include "app/startup.h"
 #include "render_tool/frame_output.h"
 #include "render_tool/png_frame.h"
@@ -98,6 +100,9 @@ struct MatchCase {
 // Named in test output by its name rather than its bytes.
 void PrintTo(const MatchCase& c, std::ostream* os) { *os << c.name; }
 
+// A case with the painter of both the batch and the window.
+using MatchParam = std::tuple<MatchCase, Painter>;
+
 std::string text_of(float value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
@@ -111,7 +116,7 @@ size_t differing_bytes(const std::vector<uint8_t>& a, const std::vector<uint8_t>
     return n;
 }
 
-class WindowMatch : public ::testing::TestWithParam<MatchCase> {
+class WindowMatch : public ::testing::TestWithParam<MatchParam> {
 protected:
     static void SetUpTestSuite() {
         char name[] = "batch_window_tests";
@@ -124,7 +129,10 @@ protected:
         out_dir = dir;
         ASSERT_EQ(chdir(assets().c_str()), 0);
     }
-    void TearDown() override { std::filesystem::remove_all(out_dir); }
+    void TearDown() override {
+        std::filesystem::remove_all(out_dir);
+        set_window_painter(Painter::gl);
+    }
 
     // The window at a drawing area of width x height, its main window current
     // again after the events of the resize (the panel's redraw leaves its own
@@ -159,7 +167,8 @@ protected:
 };
 
 TEST_P(WindowMatch, FramesOfTheBatchAreTheWindowsPictures) {
-    const MatchCase& c = GetParam();
+    const MatchCase& c = std::get<0>(GetParam());
+    const Painter painter = std::get<1>(GetParam());
     const std::string brush = assets() + "/brush1.tga";
     // The window looks the model up in the working folder.
     const std::string folder = c.kiosk ? out_dir : assets();
@@ -171,6 +180,7 @@ TEST_P(WindowMatch, FramesOfTheBatchAreTheWindowsPictures) {
                                      text_of(c.angles[0]), text_of(c.angles[1]), text_of(c.angles[2]), "--speed",
                                      text_of(c.speed[0]), text_of(c.speed[1]), text_of(c.speed[2]), "--quiet", "-o",
                                      out_dir + "/f%d.png"};
+    args.insert(args.end(), {"--painter", painter == Painter::cpu ? "cpu" : "gl"});
     if (c.painterly) args.push_back("--painterly");
     // A named style brings its own stroke rows and brush.
     const NamedStyle* named = c.style ? find_named_style(c.style) : nullptr;
@@ -189,6 +199,7 @@ TEST_P(WindowMatch, FramesOfTheBatchAreTheWindowsPictures) {
     delete app.model;
     app.model = nullptr;
     size_window(c.width, c.height);
+    set_window_painter(painter);
     app.panel->controls.clear();
     app.controls = build_panel_controls(*app.panel, on_control, quit_program);
     std::srand(1);
@@ -236,7 +247,7 @@ TEST_P(WindowMatch, FramesOfTheBatchAreTheWindowsPictures) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WindowMatch,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         // The panel's initial values, painted, in the window's initial size.
         MatchCase{"initial", 500, 600, true, false, true, 1250, 0.02f, 0.5f, {0, 0, 0}, {0.2f, 1.0f, 0.0f}},
         // An odd size (rows not a multiple of 4 bytes), oriented, every
@@ -252,6 +263,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "expressionist", true},
         MatchCase{"watercolour_wash", 161, 200, true, false, false, 0, 0, 0, {30, 10, 0}, {-2, 3, 1}, "watercolour-wash"},
         MatchCase{"detailed_kiosk", 219, 163, true, false, false, 0, 0, 0, {10, 40, 0}, {1, -4, 0}, "detailed", true}),
-    [](const ::testing::TestParamInfo<MatchCase>& param_info) { return std::string(param_info.param.name); });
+                       ::testing::Values(Painter::gl, Painter::cpu)),
+    [](const ::testing::TestParamInfo<MatchParam>& param_info) {
+        return std::string(std::get<0>(param_info.param).name) +
+               (std::get<1>(param_info.param) == Painter::cpu ? "_cpu_painter" : "_gl_painter");
+    });
 
 }  // namespace

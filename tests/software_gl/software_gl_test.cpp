@@ -8,6 +8,13 @@ TEST(SoftwareGl, OnlyLlvmpipeIsTheSoftwareRasteriser) {
     EXPECT_FALSE(is_software_rasteriser(""));
 }
 
+TEST(SoftwareGl, TheCpuPainterIsTheDefaultOnMesasSoftwareRasterisersOnly) {
+    EXPECT_TRUE(cpu_painter_by_default("llvmpipe (LLVM 15.0.6, 256 bits)"));
+    EXPECT_TRUE(cpu_painter_by_default("softpipe"));
+    EXPECT_FALSE(cpu_painter_by_default("AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)"));
+    EXPECT_FALSE(cpu_painter_by_default(""));
+}
+
 TEST(SoftwareGl, SurfacesAreAnOddNumberOf64PixelColumnsWideOnlyOnTheSoftwareRasteriser) {
     const struct {
         int area, surface;

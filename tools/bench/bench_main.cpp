@@ -73,12 +73,16 @@ int main(int argc, char** argv) {
         std::printf("# wrote %s, a sphere of about %ld faces\n", options.mesh_path.c_str(), options.mesh_faces);
         if (options.model_path.empty()) return 0;
     }
+    // Offscreen, as brushlume-render draws: no window or display.
+    if (!options.painter_memory.empty()) return run_painter_memory(options);
+    if (options.painters) return time_painters(options) ? 0 : 1;
     if (!ensure_display()) return 1;
     open_bench_window(argc, argv, idle_display);
     apply_panel_values(options);
-    const int status = options.soak_seconds > 0 ? run_soak(options)
-                       : options.memory         ? run_memory(options)
-                                                : run_timings(options);
+    const int status = options.soak_seconds > 0     ? run_soak(options)
+                       : options.memory             ? run_memory(options)
+                       : options.material_names > 0 ? run_material_loads(options)
+                                                    : run_timings(options);
     std::fflush(stdout);
     // The X connection closes before the server that serves it goes.
     glutExit();

@@ -89,6 +89,22 @@ const char* bench_usage() {
            "  --movie              after the frames: painterly frames captured as a recording\n"
            "                       captures them, appended to movies with checkpoints never, once\n"
            "                       a second and after every frame (what keeping a movie valid costs)\n"
+           "  --painters           instead of the window's stages: GL's stroke painter against the\n"
+           "                       CPU painter, in turns, in an offscreen surface as brushlume-render\n"
+           "                       draws: 20000 strokes at 500 x 600 and 100000 at 1920 x 1080, K\n"
+           "                       frames each; stages <case>_fill_gl, _fill_cpu (the strokes of a\n"
+           "                       planned frame drawn), _frame_gl, _frame_cpu (whole painterly\n"
+           "                       frames) and the ratios; with --check the histogram of the byte\n"
+           "                       differences between the two painters' pictures\n"
+           "  --painter-memory gl|cpu\n"
+           "                       K painterly frames of both --painters cases with one painter;\n"
+           "                       prints the resident memory (run once per painter)\n"
+           "  --materials N        the material look-up run instead of the timings: models of one\n"
+           "                       triangle drawn N times, each face after a \"usemtl\" of its own\n"
+           "                       name, written to a temporary folder and each loaded R times:\n"
+           "                       the names alone (\"load_usemtl_names\"), with a library defining\n"
+           "                       every name (\"load_usemtl_with_library\"), and the same bytes\n"
+           "                       with those lines made comments (\"load_without_materials\")\n"
            "  --help               this text\n";
 }
 
@@ -132,6 +148,12 @@ bool parse_bench_options(int argc, char** argv, BenchOptions& options, std::stri
             options.reference = true;
         } else if (std::strcmp(arg, "--movie") == 0) {
             options.movie = true;
+        } else if (std::strcmp(arg, "--painters") == 0) {
+            options.painters = true;
+        } else if (std::strcmp(arg, "--painter-memory") == 0) {
+            if (!value(1)) return false;
+            options.painter_memory = argv[++i];
+            if (options.painter_memory != "gl" && options.painter_memory != "cpu") return bad(argv[i]);
         } else if (std::strcmp(arg, "--plain") == 0) {
             options.plain = true;
         } else if (std::strcmp(arg, "--tinyobj") == 0) {
@@ -164,6 +186,10 @@ bool parse_bench_options(int argc, char** argv, BenchOptions& options, std::stri
         } else if (std::strcmp(arg, "--brush") == 0) {
             if (!value(1)) return false;
             options.brush_path = argv[++i];
+        } else if (std::strcmp(arg, "--materials") == 0) {
+            if (!value(1)) return false;
+            if (!to_long(argv[++i], 1, 10000000, n)) return bad(argv[i]);
+            options.material_names = n;
         } else if (std::strcmp(arg, "--out") == 0) {
             if (!value(1)) return false;
             options.out_dir = argv[++i];
@@ -172,8 +198,8 @@ bool parse_bench_options(int argc, char** argv, BenchOptions& options, std::stri
             return false;
         }
     }
-    if (!options.help && options.model_path.empty() && options.mesh_path.empty()) {
-        error = "--model FILE or --make-mesh FILE FACES is needed";
+    if (!options.help && options.model_path.empty() && options.mesh_path.empty() && options.material_names == 0) {
+        error = "--model FILE, --make-mesh FILE FACES or --materials N is needed";
         return false;
     }
     return true;

@@ -27,12 +27,15 @@ struct BenchOptions {
     std::string brush_path;     // --brush FILE: brush image (default brush1.tga beside the model)
     std::string out_dir;        // --out DIR: where the soak writes its movies and RSS samples
     bool movie = false;         // --movie: also time movie appends with and without checkpoints
+    bool painters = false;      // --painters: GL's stroke painter against the CPU painter, offscreen
+    std::string painter_memory; // --painter-memory gl|cpu: resident memory painting with one painter
+    long material_names = 0;    // --materials N: the material look-up run instead of the timings
     bool help = false;          // --help
 };
 
 // Fills `options` from argv[1 .. argc - 1].  False, with a one-line reason in
 // `error`, on an unknown option, a missing or malformed value, or when
-// neither --model nor --make-mesh is given (--help needs neither).
+// none of --model, --make-mesh and --materials is given (--help needs none).
 bool parse_bench_options(int argc, char** argv, BenchOptions& options, std::string& error);
 
 // The --help text, every option on its own lines.

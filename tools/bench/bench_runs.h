@@ -10,9 +10,16 @@ class MeshModel;
 
 // Loads the OBJ at `path` `runs` times, each into a new record through
 // MeshModel::load_obj (the loader's report lines are shown for the first
-// run only), and prints "load".  Returns the last record; the others are
-// destroyed.  Ends the process with status 10 when the file cannot be opened.
-std::unique_ptr<MeshModel> time_load(const std::string& path, int runs);
+// run only), and prints `stage_name` with the median.  Returns the last
+// record; the others are destroyed.  Ends the process with status 10 when
+// the file cannot be opened.
+std::unique_ptr<MeshModel> time_load(const std::string& path, int runs, const std::string& stage_name = "load");
+
+// The material look-up run (options.material_names names, options.runs
+// loads of each model): prints "# materials: ..." and the stages
+// load_usemtl_names, load_usemtl_with_library and load_without_materials.
+// Returns 0, or 1 when the models cannot be written.
+int run_material_loads(const BenchOptions& options);
 
 // Loads `path` `runs` times with tinyobjloader, faces kept as they are
 // (no triangulation, as our reader keeps quads), and prints "tinyobj_load"
@@ -78,3 +85,15 @@ int run_soak(const BenchOptions& options);
 // and what the reload added (rss_reload_added_percent).  Returns 0, or 1
 // when the model's folder cannot be entered.
 int run_memory(const BenchOptions& options);
+
+// With options.painters: GL's stroke painter against the CPU painter on the
+// sample model of options.model_path, offscreen, at 20000 strokes in 500 x
+// 600 and 100000 in 1920 x 1080, options.frames frames each, in turns;
+// prints the <case>_fill_* and <case>_frame_* stages, their ratios and, with
+// options.check, the histogram of the differences.  Needs no window.
+bool time_painters(const BenchOptions& options);
+
+// With options.painter_memory: both cases painted by that painter alone;
+// prints the resident memory after each and at its peak.  Returns the exit
+// status.
+int run_painter_memory(const BenchOptions& options);

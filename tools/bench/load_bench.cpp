@@ -52,7 +52,7 @@ void split_path(const std::string& path, std::string& directory, std::string& fi
 
 }  // namespace
 
-std::unique_ptr<MeshModel> time_load(const std::string& path, int runs) {
+std::unique_ptr<MeshModel> time_load(const std::string& path, int runs, const std::string& stage_name) {
     std::string directory, file_name;
     split_path(path, directory, file_name);
     std::vector<double> samples;
@@ -66,6 +66,6 @@ std::unique_ptr<MeshModel> time_load(const std::string& path, int runs) {
         mesh->load_obj(directory.c_str(), file_name.c_str());
         samples.push_back(elapsed_ms(start, BenchClock::now()));
     }
-    print_stage("load", samples);
+    print_stage(stage_name, samples);
     return mesh;
 }

@@ -220,7 +220,7 @@ Detail detail_kept(const Picture& painting, const Picture& lines, const Picture&
 
 void write_png(const Picture& p, const std::string& path) {
     std::string error;
-    if (!write_png_frame(path, p.width, p.height, p.rgb.data(), error))
+    if (!write_png_frame(path, p.width, p.height, p.rgb.data(), false, error))
         std::fprintf(stderr, "brushlume-style-measure: %s: %s\n", path.c_str(), error.c_str());
 }
 

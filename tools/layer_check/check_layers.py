@@ -2,7 +2,9 @@
 """Holds the link graph that CMake builds against the one docs/architecture.md
 draws, and every project include of the libraries against that graph.
 
-Usage: check_layers.py SOURCE_ROOT BUILD_DIR
+Usage: check_layers.py SOURCE_ROOT BUILD_DIR [--layer-rows]
+
+With --layer-rows it prints the page's layer table as the build has it.
 
 The build writes BUILD_DIR/link_graph.txt, a line per library:
 name|folder|links;...|sources;...  and gives each library an include root
@@ -64,6 +66,29 @@ def read_arrows(root):
     return arrows
 
 
+def read_layers(root):
+    """The layer table: {library or folder/: layer}; a folder named without
+    libraries stands for all of its libraries."""
+    layers = {}
+    with open(os.path.join(root, "docs", "architecture.md")) as f:
+        for line in f:
+            m = re.match(r"^\|\s*(\d+)\s*\|(.*)\|\s*$", line)
+            if not m:
+                continue
+            for folder, libs in re.findall(r"`([a-z_]+)/`(?:\s*\(([^)]*)\))?", m.group(2)):
+                names = re.findall(r"`([a-z0-9_]+)`", libs)
+                for name in names or [folder + "/"]:
+                    layers[name] = int(m.group(1))
+    return layers
+
+
+def layer_of(graph, name, memo):
+    if name not in memo:
+        links = graph[name]["links"]
+        memo[name] = 0 if not links else 1 + max(layer_of(graph, l, memo) for l in links)
+    return memo[name]
+
+
 def closure(graph, name):
     seen, todo = set(), [name]
     while todo:
@@ -80,9 +105,33 @@ def headers_of(build, name, folder):
     return {folder + "/" + h for h in os.listdir(d)} if os.path.isdir(d) else set()
 
 
+def layer_rows(graph):
+    """The layer table as the build has it, top first, for the page."""
+    memo = {}
+    for name in graph:
+        layer_of(graph, name, memo)
+    folders = {}
+    for name, lib in graph.items():
+        folders.setdefault(lib["folder"], []).append(name)
+    rows = []
+    for layer in range(max(memo.values()), -1, -1):
+        cells = []
+        for folder in dict.fromkeys(graph[n]["folder"] for n in graph if memo[n] == layer):
+            here = [n for n in folders[folder] if memo[n] == layer]
+            cell = f"`{folder}/`"
+            if len(here) < len(folders[folder]):
+                cell += " (" + ", ".join(f"`{n}`" for n in here) + ")"
+            cells.append(cell)
+        rows.append(f"| {layer} | " + ", ".join(cells) + " |")
+    return rows
+
+
 def main():
     root, build = sys.argv[1], sys.argv[2]
     graph, page = read_graph(build), read_page(root)
+    if len(sys.argv) > 3 and sys.argv[3] == "--layer-rows":
+        print("\n".join(layer_rows(graph)))
+        return 0
     problems = []
 
     for name in sorted(set(graph) | set(page)):
@@ -107,6 +156,15 @@ def main():
         problems.append(f"{a}/ links {b}/, which the picture does not draw")
     for a, b in sorted(drawn_arrows - built_arrows):
         problems.append(f"the picture draws {a} --> {b}, which the build does not link")
+
+    drawn_layers, memo = read_layers(root), {}
+    for name in sorted(graph):
+        drawn = drawn_layers.get(name, drawn_layers.get(graph[name]["folder"] + "/"))
+        if name in closure(graph, name) - {name} or any(name in closure(graph, l) for l in graph[name]["links"]):
+            continue
+        built = layer_of(graph, name, memo)
+        if drawn != built:
+            problems.append(f"{name} is on layer {built} (one above the highest it links), the layer table says {drawn}")
 
     for name in graph:
         for link in graph[name]["links"]:

@@ -1,0 +1,78 @@
+#include "painterly_gl/stroke_painter_choice.h"
+
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include "model/pixel_transfer.h"
+#include "painterly_gl/stroke_submission.h"
+
+namespace {
+
+void read_brush(CpuStrokeState& state, unsigned brush_texture) {
+    state.brush_read = true;
+    state.brush_texture = brush_texture;
+    state.brush = BrushTables();
+    state.brush_usable = false;
+    if (brush_texture == 0) return;
+    BrushTexels texels;
+    if (!read_texture_texels(brush_texture, texels)) return;
+    state.brush = make_brush_tables(texels);
+    state.brush_usable = state.brush.width > 0;
+}
+
+// The picture into the viewport, pixel for pixel: nothing of the fragment
+// pipeline (texturing, blending, depth test, fog) may touch it.
+void draw_picture(const StrokePicture& picture, const int viewport[4]) {
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_PIXEL_MODE_BIT);
+    const GLenum off[] = {GL_TEXTURE_2D, GL_BLEND, GL_DEPTH_TEST, GL_LIGHTING, GL_ALPHA_TEST, GL_FOG, GL_STENCIL_TEST,
+                          GL_SCISSOR_TEST, GL_DITHER, GL_COLOR_LOGIC_OP};
+    for (const GLenum cap : off) glDisable(cap);
+    glPixelZoom(1.0f, 1.0f);
+    glWindowPos2i(viewport[0], viewport[1]);
+    begin_pixel_transfer(4);
+    glDrawPixels(picture.width, picture.height, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba.data());
+    end_pixel_transfer();
+    glPopAttrib();
+}
+
+}  // namespace
+
+bool read_texture_texels(unsigned texture, BrushTexels& out) {
+    out = BrushTexels();
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    GLint width = 0, height = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    if (width > 0 && height > 0) {
+        out.width = width;
+        out.height = height;
+        out.rgba.resize(4 * static_cast<size_t>(width) * static_cast<size_t>(height));
+        begin_pixel_transfer(1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
+        end_pixel_transfer();
+    }
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    return out.width > 0;
+}
+
+void forget_brush(CpuStrokeState& state) { state.brush_read = false; }
+
+void draw_strokes_on_cpu(CpuStrokeState& state, unsigned brush_texture, const std::vector<StrokeVertex>& batch) {
+    if (!state.brush_read || state.brush_texture != brush_texture) read_brush(state, brush_texture);
+    double projection[16];
+    GLint viewport[4];
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    clear_stroke_picture(viewport[2], viewport[3], state.picture);
+    paint_stroke_batch(batch.data(), batch.size(), projection, viewport, state.brush_usable ? &state.brush : nullptr,
+                       state.settings, state.work, state.picture);
+    if (state.picture.width > 0 && state.picture.height > 0) draw_picture(state.picture, viewport);
+    bind_brush(brush_texture);
+    if (!batch.empty()) {
+        const StrokeVertex& last = batch.back();
+        glColor4f(last.r, last.g, last.b, last.a);
+    }
+}
