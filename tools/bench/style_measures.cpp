@@ -67,8 +67,12 @@ Picture decode_png(const std::string& path) {
     return p;
 }
 
+// The painter of the program's own look in every run (--painter).
+PainterOption own_look_painter = PainterOption::by_renderer;
+
 RenderOptions options_for(const StyleSettings& style, const Model& model, int width, int height, bool painterly) {
     RenderOptions o = default_render_options();
+    o.painter = own_look_painter;
     o.model_path = model.path;
     o.painterly = painterly;
     o.style = style;
@@ -236,6 +240,7 @@ struct Options {
     int timing_frames = 6;
     bool timing = true;
     bool measures = true;  // false: the gallery alone
+    PainterOption painter = PainterOption::by_renderer;  // of the program's own look
     std::string turn_pictures;  // the first two turning frames and their blurred difference, x 8
     std::string detail_pictures;  // where the lines were kept, lost and wrongly dark
 };
@@ -261,6 +266,9 @@ bool parse(int argc, char** argv, Options& o) {
             o.detail_pictures = argv[++k];
         } else if (a == "--turn-pictures" && k + 1 < argc) {
             o.turn_pictures = argv[++k];
+        } else if (a == "--painter" && k + 1 < argc) {
+            const std::string name = argv[++k];
+            o.painter = name == "cpu" ? PainterOption::cpu : name == "gl" ? PainterOption::gl : PainterOption::by_renderer;
         } else if (a == "--gallery-only") {
             o.measures = false;
         } else if (a == "--no-timing") {
@@ -268,7 +276,7 @@ bool parse(int argc, char** argv, Options& o) {
         } else {
             std::fprintf(stderr,
                          "usage: brushlume-style-measure [--assets DIR] [--style KEY]... [--frame-size W H] "
-                         "[--set 'key = value']... [--no-timing] [--gallery DIR] [--gallery-size W H]\n");
+                         "[--set 'key = value']... [--painter cpu|gl] [--no-timing] [--gallery DIR] [--gallery-size W H]\n");
             return false;
         }
     }
@@ -339,6 +347,7 @@ bool selected_styles(const Options& options, std::vector<MeasuredStyle>& out) {
 int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) return 2;
+    own_look_painter = options.painter;
     const std::string folder = scratch_folder();
     if (folder.empty()) return 1;
     for (const std::vector<GeneratedFile>& files : {exported_models(), detail_models()}) {
