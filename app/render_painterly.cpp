@@ -45,7 +45,8 @@ unsigned frame_brush_texture(BrushShape brush, unsigned image_texture) {
 int render_painterly(MeshModel& model, unsigned brush_texture, float angle_x, float angle_y, float angle_z) {
     DrawingArea area;
     get_viewport_area(&area.x, &area.y, &area.width, &area.height);
-    const unsigned brush = frame_brush_texture(read_style_settings().brush, brush_texture);
-    return paint_frame(model, brush, angle_x, angle_y, angle_z, read_stroke_controls(), area,
+    const StyleSettings style = read_style_settings();
+    const unsigned brush = frame_brush_texture(style.brush, brush_texture);
+    return paint_frame(model, brush, angle_x, angle_y, angle_z, style, area,
                        [](MeshModel& m) { draw_after_clear(m); }, &window_stroke_painter());
 }

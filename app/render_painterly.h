@@ -1,5 +1,5 @@
-// The painterly frame as the window paints it: the stroke controls and the
-// drawing area read from the panel, then paint_frame
+// The painterly frame as the window paints it: the stroke controls, the
+// painting style and the drawing area read from the panel, then paint_frame
 // (painterly_gl/paint_frame.h), the mesh drawn as the plain view draws it.
 #pragma once
 
@@ -21,8 +21,8 @@ StyleSettings read_style_settings();
 // made in the main window's context the first time it is asked for and kept.
 unsigned frame_brush_texture(BrushShape brush, unsigned image_texture);
 
-// paint_frame with the panel's stroke controls, brush ("Brush": the
-// library's, or brush_texture for an image file) and drawing area; the main
+// paint_frame with the panel's style, brush ("Brush": the library's, or
+// brush_texture for an image file) and drawing area; the main
 // window current, its viewport that drawing area.  Returns how many strokes
 // it drew.
 int render_painterly(MeshModel& model, unsigned brush_texture, float angle_x, float angle_y, float angle_z);

@@ -2,16 +2,12 @@
 
 #include <cmath>
 
+#include "math/bit_mix.h"
+
 uint32_t texture_hash(uint32_t seed, int x, int y) {
     // Two rounds of the murmur3 finaliser over the mixed coordinates.
     uint32_t h = seed * 0x9E3779B9u ^ static_cast<uint32_t>(x) * 0x85EBCA6Bu ^ static_cast<uint32_t>(y) * 0xC2B2AE35u;
-    for (int round = 0; round < 2; ++round) {
-        h ^= h >> 16;
-        h *= 0x85EBCA6Bu;
-        h ^= h >> 13;
-        h *= 0xC2B2AE35u;
-        h ^= h >> 16;
-    }
+    for (int round = 0; round < 2; ++round) h = mix_bits(h);
     return h;
 }
 

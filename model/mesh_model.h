@@ -79,6 +79,13 @@ public:
     std::vector<float> face_weights;  // face_count seeding weights; empty before seeding
     std::vector<Vector3> anchors;     // anchor_count stroke anchors, model coordinates
     int32_t anchor_count = 0;
+    // A painting style's anchors, layer by layer from the coarsest, placed
+    // from the style's seed (painterly_gl/model_seeding.cpp), and the mesh
+    // generation and seeding values they were placed for; both empty until a
+    // style asks for them.
+    std::vector<std::vector<Vector3>> layer_anchors;
+    std::vector<std::vector<Vector3>> layer_normals;  // each anchor's triangle's unit normal
+    std::vector<uint64_t> layer_anchor_key;
 
     // The vertices, normals and anchors stand turned from the file's Z up
     // to Y up (model/up_axis.h); false as read.

@@ -46,3 +46,30 @@ void read_back_rgb(int width, int height, int row_alignment, std::vector<uint8_t
     glReadPixels(0, 0, width, height, blue_first ? GL_BGR : GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
     end_pixel_transfer();
 }
+
+void read_back_rgba(int x, int y, int width, int height, std::vector<uint8_t>& out) {
+    out.assign(4 * static_cast<size_t>(width > 0 ? width : 0) * static_cast<size_t>(height > 0 ? height : 0), 0);
+    if (out.empty()) return;
+    glReadBuffer(GL_BACK);
+    begin_pixel_transfer(4);  // RGBA rows: no gaps at any alignment up to 4
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    end_pixel_transfer();
+}
+
+void write_rgba_pixels(int x, int y, int width, int height, const uint8_t* rgba) {
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_CURRENT_BIT | GL_PIXEL_MODE_BIT);
+    begin_pixel_transfer(4);
+    GLint unpack_buffer = 0;
+    glGetIntegerv(GL_PIXEL_UNPACK_BUFFER_BINDING, &unpack_buffer);
+    glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glPixelZoom(1.0f, 1.0f);
+    glWindowPos2i(x, y);
+    glDrawPixels(width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glBindBuffer(GL_PIXEL_UNPACK_BUFFER, static_cast<GLuint>(unpack_buffer));
+    end_pixel_transfer();
+    glPopAttrib();
+}

@@ -25,3 +25,14 @@ void end_pixel_transfer();
 // left as they were.  rgb is resized to fit.  The pixel-store state is set
 // for this read and put back afterwards.
 void read_back_rgb(int width, int height, int row_alignment, std::vector<uint8_t>& rgb, bool blue_first = false);
+
+// Reads the width x height RGBA pixels whose lower left corner is window
+// (x, y) from the back buffer into `out` (4 bytes a pixel, bottom row first,
+// resized to fit); nothing for an empty area.
+void read_back_rgba(int x, int y, int width, int height, std::vector<uint8_t>& out);
+
+// Writes width x height RGBA pixels (bottom row first) into the current draw
+// buffer with their lower left corner at window (x, y), replacing what is
+// there -- no depth test, blending, lighting or texturing, pixel zoom 1, no
+// unpack buffer -- and leaves the GL state as it found it.
+void write_rgba_pixels(int x, int y, int width, int height, const uint8_t* rgba);

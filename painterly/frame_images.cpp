@@ -9,4 +9,5 @@ void release_frame_images(FrameImages& images) {
     std::vector<float>().swap(images.gradient_x);
     std::vector<float>().swap(images.gradient_y);
     std::vector<uint8_t>().swap(images.edge_mask);
+    std::vector<float>().swap(images.depth);
 }

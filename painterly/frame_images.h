@@ -34,6 +34,10 @@ struct FrameImages {
     std::vector<float> gradient_x;  // L(x, y) - L(x - 1, y); 0 in column 0
     std::vector<float> gradient_y;  // L(x, y) - L(x, y - 1); 0 in row 0
     std::vector<uint8_t> edge_mask; // 1 where |gradient| > threshold, else 0
+    // Window depth of the colour picture (0 near .. 1 far, 1 where nothing
+    // was drawn), for a painting style that looks behind its strokes; empty
+    // otherwise.
+    std::vector<float> depth;
 };
 
 // Frees every buffer (the edge field too, when present) and keeps the size.

@@ -114,12 +114,14 @@ std::vector<PlannedStroke> in_view_strokes(const StrokeOrder& order, int width, 
     return strokes;
 }
 
-std::vector<PlannedStroke> plan_strokes(const StrokeOrder& order, const FrameImages& images) {
+std::vector<PlannedStroke> plan_strokes(const StrokeOrder& order, const FrameImages& images, bool draw_random) {
     std::vector<PlannedStroke> planned = in_view_strokes(order, images.width, images.height);
     for (PlannedStroke& p : planned) {
         // Two statements: the order of the two rand calls is part of the result.
-        p.random_x = std::rand();
-        p.random_y = std::rand();
+        if (draw_random) {
+            p.random_x = std::rand();
+            p.random_y = std::rand();
+        }
     }
     return planned;
 }

@@ -48,8 +48,9 @@ std::vector<PlannedStroke> in_view_strokes(const StrokeOrder& order, int width, 
 
 // The in_view_strokes of `order` on `images`, each with the two values of
 // the process-wide rand drawn for it here, x first: two per drawn stroke, in
-// drawing order, none for a skipped anchor.
-std::vector<PlannedStroke> plan_strokes(const StrokeOrder& order, const FrameImages& images);
+// drawing order, none for a skipped anchor.  Without draw_random, no value
+// is drawn and both stay 0.
+std::vector<PlannedStroke> plan_strokes(const StrokeOrder& order, const FrameImages& images, bool draw_random = true);
 
 // How many values of rand plan_strokes draws for `order` on a width x
 // height picture: twice its in_view_strokes.  The order need not be sorted.

@@ -120,13 +120,16 @@ Vector3 random_point(const Vector3& p0, const Vector3& p1, const Vector3& p2) {
         u = unit_fraction();
         v = unit_fraction();
     } while (!accept_triangle_point(u, v));
-    Vector3 along1 = p1 - p0;
-    Vector3 along2 = p2 - p0;
-    return (p0 + along1.scale(u, u, u)) + along2.scale(v, v, v);
+    return triangle_point(p0, p1, p2, u, v);
+}
+
+Vector3 random_anchor_point(int32_t, const Vector3& p0, const Vector3& p1, const Vector3& p2) {
+    return random_point(p0, p1, p2);
 }
 
 void seed_by_face_weight(const std::vector<Vector3>& vertices, const std::vector<int32_t>& vertex_indices,
-                         const std::vector<float>& face_weights, FacePicker pick, std::vector<Vector3>& anchors) {
+                         const std::vector<float>& face_weights, FacePicker pick, const AnchorPlacer& place,
+                         std::vector<Vector3>& anchors) {
     const int32_t n = static_cast<int32_t>(anchors.size());
     std::vector<int32_t> picks(static_cast<size_t>(n));
     pick(face_weights.data(), static_cast<int32_t>(face_weights.size()), n, picks.data());
@@ -135,15 +138,16 @@ void seed_by_face_weight(const std::vector<Vector3>& vertices, const std::vector
         // A face whose corners name no vertex keeps its anchor at the
         // origin, its two values drawn all the same.
         if (face_triangle(vertices, vertex_indices, picks[k], p0, p1, p2))
-            anchors[k] = random_point(p0, p1, p2);
+            anchors[k] = place(k, p0, p1, p2);
         else
-            random_point(Vector3(), Vector3(), Vector3());
+            place(k, Vector3(), Vector3(), Vector3());
     }
 }
 
 // False, placing nothing, when the surface has no area to spread over.
 bool seed_over_surface(const std::vector<Vector3>& vertices, const std::vector<int32_t>& vertex_indices,
-                       const std::vector<float>& areas, SurfacePicker pick, std::vector<Vector3>& anchors) {
+                       const std::vector<float>& areas, SurfacePicker pick, const AnchorPlacer& place,
+                       std::vector<Vector3>& anchors) {
     const int32_t slots = static_cast<int32_t>(areas.size());
     const double total = surface_total(areas.data(), slots);
     if (!(total > 0.0) || !std::isfinite(total)) return false;
@@ -154,7 +158,7 @@ bool seed_over_surface(const std::vector<Vector3>& vertices, const std::vector<i
     for (int32_t k = 0; k < n; ++k) {
         // A picked triangle has an area, so its corners name vertices.
         surface_triangle_corners(vertices, vertex_indices, picks[k], p0, p1, p2);
-        anchors[k] = random_point(p0, p1, p2);
+        anchors[k] = place(k, p0, p1, p2);
     }
     return true;
 }
@@ -205,19 +209,33 @@ void face_weights_and_areas(const std::vector<Vector3>& vertices, const std::vec
 int32_t seed_anchors(const std::vector<Vector3>& vertices, const std::vector<int32_t>& vertex_indices,
                      const std::vector<uint8_t>& is_triangle, int32_t face_count, int count,
                      const AnchorPickers& pickers, std::vector<float>& face_weights, std::vector<Vector3>& anchors) {
+    return place_anchors(vertices, vertex_indices, is_triangle, face_count, count, false, pickers,
+                         random_anchor_point, face_weights, anchors);
+}
+
+int32_t place_anchors(const std::vector<Vector3>& vertices, const std::vector<int32_t>& vertex_indices,
+                      const std::vector<uint8_t>& is_triangle, int32_t face_count, int count, bool spread_by_area,
+                      const AnchorPickers& pickers, const AnchorPlacer& place, std::vector<float>& face_weights,
+                      std::vector<Vector3>& anchors) {
     const int32_t faces = std::max(face_count, 0);
     // Without faces there is no face 0 to fall back on: no anchors.
     const int32_t n = (count >= 1 && faces >= 1) ? count : 0;
-    const bool by_weight = n == 0 || seeds_by_face_weight(is_triangle, faces, n);
+    const bool by_weight = n == 0 || (!spread_by_area && seeds_by_face_weight(is_triangle, faces, n));
     std::vector<float> areas;
     face_weights_and_areas(vertices, vertex_indices, is_triangle, faces, !by_weight, face_weights, areas);
 
     std::vector<Vector3>(static_cast<size_t>(n)).swap(anchors);
     if (n == 0) return 0;
-    if (!by_weight && seed_over_surface(vertices, vertex_indices, areas, pickers.surface, anchors)) return n;
+    if (!by_weight && seed_over_surface(vertices, vertex_indices, areas, pickers.surface, place, anchors)) return n;
     // A surface without area has nothing to spread over: the faces' own
     // weights decide.
     if (!by_weight) face_weights_and_areas(vertices, vertex_indices, is_triangle, faces, false, face_weights, areas);
-    seed_by_face_weight(vertices, vertex_indices, face_weights, pickers.faces, anchors);
+    seed_by_face_weight(vertices, vertex_indices, face_weights, pickers.faces, place, anchors);
     return n;
+}
+
+Vector3 triangle_point(const Vector3& p0, const Vector3& p1, const Vector3& p2, float u, float v) {
+    Vector3 along1 = p1 - p0;
+    Vector3 along2 = p2 - p0;
+    return (p0 + along1.scale(u, u, u)) + along2.scale(v, v, v);
 }

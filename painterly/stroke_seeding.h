@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "math/vector3.h"
@@ -75,3 +76,18 @@ void face_weights_and_areas(const std::vector<Vector3>& vertices, const std::vec
 int32_t seed_anchors(const std::vector<Vector3>& vertices, const std::vector<int32_t>& vertex_indices,
                      const std::vector<uint8_t>& is_triangle, int32_t face_count, int count,
                      const AnchorPickers& pickers, std::vector<float>& face_weights, std::vector<Vector3>& anchors);
+
+// Where anchor k goes in its triangle (p0, p1, p2: corner 0, then the ends
+// of the two edges that leave it).
+using AnchorPlacer = std::function<Vector3(int32_t k, const Vector3& p0, const Vector3& p1, const Vector3& p2)>;
+
+// seed_anchors with the points placed by `place` instead of drawn from rand,
+// and, when spread_by_area, the anchors spread over the surface by area on
+// every mesh whose surface has an area.
+int32_t place_anchors(const std::vector<Vector3>& vertices, const std::vector<int32_t>& vertex_indices,
+                      const std::vector<uint8_t>& is_triangle, int32_t face_count, int count, bool spread_by_area,
+                      const AnchorPickers& pickers, const AnchorPlacer& place, std::vector<float>& face_weights,
+                      std::vector<Vector3>& anchors);
+
+// p0 + u (p1 - p0) + v (p2 - p0), each operation rounded to float.
+Vector3 triangle_point(const Vector3& p0, const Vector3& p1, const Vector3& p2, float u, float v);

@@ -22,6 +22,11 @@ ProjectionState read_projection_state() {
 void project_anchors(const MeshModel& model, const ProjectionState& projection, StrokeOrder& order) {
     const int32_t count =
         std::max<int32_t>(0, std::min<int32_t>(model.anchor_count, static_cast<int32_t>(model.anchors.size())));
+    project_points(model.anchors, count, projection, order);
+}
+
+void project_points(const std::vector<Vector3>& points, int32_t count, const ProjectionState& projection,
+                    StrokeOrder& order) {
     order.stroke_order.clear();
     order.stroke_depth.clear();
     order.stroke_order.reserve(static_cast<size_t>(count));
@@ -33,7 +38,7 @@ void project_anchors(const MeshModel& model, const ProjectionState& projection, 
     std::vector<uint8_t> projected(static_cast<size_t>(count));
     parallel_for(static_cast<size_t>(count), 2048, [&](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i) {
-            const Vector3& p = model.anchors[i];
+            const Vector3& p = points[i];
             double wx, wy, wz;
             // gluProject leaves its outputs unwritten when it fails (an
             // anchor in the eye plane), so its result decides whether they

@@ -3,17 +3,13 @@
 // (painterly/stroke_order.h).
 #pragma once
 
+#include <vector>
+
+#include "math/vector3.h"
 #include "painterly/stroke_order.h"
+#include "painterly/window_eye.h"
 
 class MeshModel;
-
-// The matrices and viewport of one frame, read once and used for every
-// projection of it.
-struct ProjectionState {
-    double modelview[16];
-    double projection[16];
-    int viewport[4];
-};
 
 // GL: the current modelview, projection and viewport.
 ProjectionState read_projection_state();
@@ -21,5 +17,9 @@ ProjectionState read_projection_state();
 // Projects every anchor of `model` (gluProject) into `order`, in anchor
 // order, unsorted.
 void project_anchors(const MeshModel& model, const ProjectionState& projection, StrokeOrder& order);
+// The same for the first `count` points of `points` (count within its size).
+void project_points(const std::vector<Vector3>& points, int32_t count, const ProjectionState& projection,
+                    StrokeOrder& order);
+
 // project_anchors, then sort_strokes_fast: farthest first.
 void order_strokes(const MeshModel& model, const ProjectionState& projection, StrokeOrder& order);

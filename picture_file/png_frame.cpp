@@ -137,3 +137,26 @@ bool write_numbered_png(const std::string& prefix, int width, int height, const 
     error = "every picture number is taken";
     return false;
 }
+
+bool read_png_frame(const std::string& path, int* width, int* height, std::vector<uint8_t>& rgb) {
+    rgb.clear();
+    ILuint image = 0;
+    ilGenImages(1, &image);
+    ilBindImage(image);
+    // Loaded images are turned to bottom row first.
+    ilEnable(IL_ORIGIN_SET);
+    ilOriginFunc(IL_ORIGIN_LOWER_LEFT);
+    const bool ok = ilLoad(IL_PNG, path.c_str()) == IL_TRUE;
+    if (ok) {
+        *width = ilGetInteger(IL_IMAGE_WIDTH);
+        *height = ilGetInteger(IL_IMAGE_HEIGHT);
+        rgb.resize(3 * static_cast<size_t>(*width) * static_cast<size_t>(*height));
+        ilCopyPixels(0, 0, 0, static_cast<ILuint>(*width), static_cast<ILuint>(*height), 1, IL_RGB, IL_UNSIGNED_BYTE,
+                     rgb.data());
+    }
+    while (ilGetError() != IL_NO_ERROR) {
+    }
+    ilDisable(IL_ORIGIN_SET);
+    ilDeleteImages(1, &image);
+    return ok;
+}

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Writes width x height pixels of red, green, blue bytes, bottom row first
 // with no gap between rows (index 3 * (y * width + x)), as the PNG file at
@@ -32,3 +33,8 @@ constexpr int max_picture_number = 999999;
 // write_png_frame gives it, when no file could be written.
 bool write_numbered_png(const std::string& prefix, int width, int height, const uint8_t* rgb, std::string& path,
                         std::string& error);
+
+// Reads the PNG file at path into `rgb` in the same layout (bottom row
+// first, 3 bytes a pixel, no gaps) with its size; false, `rgb` empty, when it
+// cannot be read or decoded.  For the checks of written frames.
+bool read_png_frame(const std::string& path, int* width, int* height, std::vector<uint8_t>& rgb);

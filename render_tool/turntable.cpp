@@ -75,15 +75,6 @@ std::string load_model(const std::string& path, MeshModel& model) {
     return std::string();
 }
 
-StrokeControls stroke_controls(const RenderOptions& options) {
-    StrokeControls controls;
-    controls.orient = options.style.orient;
-    controls.gradient_threshold = options.style.threshold;
-    controls.jitter = options.style.jitter;
-    controls.base_size = options.style.stroke_size;
-    controls.growth = options.style.growth;
-    return controls;
-}
 
 DrawingArea drawing_area(const RenderOptions& options) {
     DrawingArea area;
@@ -123,27 +114,27 @@ void draw_plain_frame(MeshModel& model, const RenderOptions& options, float tran
 
 // A painterly frame, all of it in the current surface as on_display draws it.
 void draw_painterly_frame(MeshModel& model, unsigned brush, const RenderOptions& options, float translate_z,
-                          const StrokeControls& controls, const float angles[3], StrokePainter& painter) {
+                          const StyleSettings& style, const float angles[3], StrokePainter& painter) {
     begin_frame(model, options, translate_z, angles);
-    paint_frame(model, brush, angles[0], angles[1], angles[2], controls, drawing_area(options),
+    paint_frame(model, brush, angles[0], angles[1], angles[2], style, drawing_area(options),
                 [](MeshModel& m) { draw_after_clear(m); }, &painter);
     glPopMatrix();
 }
 
 // A painterly frame's reference pictures, drawn into the current surface.
-void capture_painterly(MeshModel& model, const RenderOptions& options, float translate_z, const float angles[3],
-                       FrameCapture& capture) {
+void capture_painterly(MeshModel& model, const RenderOptions& options, float translate_z, const StyleSettings& style,
+                       const float angles[3], FrameCapture& capture) {
     begin_frame(model, options, translate_z, angles);
-    capture_frame(model, drawing_area(options), [](MeshModel& m) { draw_after_clear(m); }, capture);
+    capture_frame(model, drawing_area(options), [](MeshModel& m) { draw_after_clear(m); }, style, capture);
     glPopMatrix();
 }
 
 // The strokes of a planned frame, drawn onto a cleared canvas and started
 // on their way.  The viewport and projection are the context's, which every
 // capture sets alike.
-void draw_painterly(unsigned brush, const std::vector<StrokeVertex>& batch, StrokePainter& painter) {
+void draw_painterly(unsigned brush, const PaintPlan& plan, StrokePainter& painter) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    draw_frame_strokes(brush, batch, &painter);
+    draw_frame_strokes(brush, plan, &painter);
     glFlush();
 }
 
@@ -194,7 +185,7 @@ TurntableResult render_frames(const OffscreenContext& context, const RenderOptio
     FrameOutput output;
     open_frame_output(options, output);
     TurntableResult result;
-    const StrokeControls controls = stroke_controls(options);
+    const StyleSettings& style = options.style;
     float angles[3] = {options.angles[0], options.angles[1], options.angles[2]};
     skip_to_first_frame(*model, options, translate_z, angles);
     // With the frames overlapped, a painterly frame k + 1 is planned (on the
@@ -204,10 +195,10 @@ TurntableResult render_frames(const OffscreenContext& context, const RenderOptio
     // between them differs, and it is cleared before each frame's strokes.
     const bool overlap = options.painterly && overlaps_frames(options.overlap);
     FrameCapture capture;
-    std::vector<StrokeVertex> batch, next_batch;
+    PaintPlan batch, next_batch;
     const auto capture_into = [&](void* surface, const float pose[3]) {
         if (!use_offscreen_surface(context, surface)) return false;
-        capture_painterly(*model, options, translate_z, pose, capture);
+        capture_painterly(*model, options, translate_z, style, pose, capture);
         return true;
     };
     // The movie keeps every frame written before.
@@ -218,7 +209,7 @@ TurntableResult render_frames(const OffscreenContext& context, const RenderOptio
     };
     if (overlap) {
         if (!capture_into(context.reference_surface, angles)) return surface_lost();
-        plan_frame_strokes(*model, angles[0], angles[1], angles[2], controls, capture, batch);
+        plan_frame_strokes(*model, angles[0], angles[1], angles[2], style, capture, batch);
     }
     const int range_frames = frames_in_range(options);
     const Clock::time_point start = Clock::now();
@@ -236,12 +227,12 @@ TurntableResult render_frames(const OffscreenContext& context, const RenderOptio
                 return surface_lost();
             draw_painterly(brush, batch, painter);
             if (has_next) {
-                plan_frame_strokes(*model, next_angles[0], next_angles[1], next_angles[2], controls, capture,
+                plan_frame_strokes(*model, next_angles[0], next_angles[1], next_angles[2], style, capture,
                                    next_batch);
                 std::swap(batch, next_batch);
             }
         } else if (options.painterly) {
-            draw_painterly_frame(*model, brush, options, translate_z, controls, angles, painter);
+            draw_painterly_frame(*model, brush, options, translate_z, style, angles, painter);
         } else {
             draw_plain_frame(*model, options, translate_z, angles);
         }

@@ -571,21 +571,7 @@ void merge_parts(const std::vector<PartContext>& parts, std::vector<uint8_t>& pi
 }
 
 void write_merged(const CallerInputs& in, const std::vector<uint8_t>& picture) {
-    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_CURRENT_BIT | GL_PIXEL_MODE_BIT);
-    begin_pixel_transfer(4);
-    GLint unpack_buffer = 0;
-    glGetIntegerv(GL_PIXEL_UNPACK_BUFFER_BINDING, &unpack_buffer);
-    glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_TEXTURE_2D);
-    glPixelZoom(1.0f, 1.0f);
-    glWindowPos2i(in.viewport[0], in.viewport[1]);
-    glDrawPixels(in.viewport[2], in.viewport[3], GL_RGBA, GL_UNSIGNED_BYTE, picture.data());
-    glBindBuffer(GL_PIXEL_UNPACK_BUFFER, static_cast<GLuint>(unpack_buffer));
-    end_pixel_transfer();
-    glPopAttrib();
+    write_rgba_pixels(in.viewport[0], in.viewport[1], in.viewport[2], in.viewport[3], picture.data());
 }
 
 // The normal and texture coordinate of the mesh's last corner made current,

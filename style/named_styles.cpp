@@ -1,10 +1,14 @@
 #include "style/named_styles.h"
 
-// Starting points from the published styles (Hertzmann 1998: Impressionist,
-// Expressionist, Colorist Wash, Pointillist), in our units: stroke sizes in
-// pixels (radius R is a side of 2R), thresholds as colour distances of 0 to
-// 255, lengths in pixels.  Every painting style keeps its strokes steady and
-// spreads its anchors by area.
+// The painting styles, after the published ones (Hertzmann 1998:
+// Impressionist, Expressionist, Colorist Wash, Pointillist) and tuned by eye
+// and by the measures of tools/bench/style_measures.cpp on the sample ball,
+// the exported kiosk and a ball of thin lines: stroke sizes and lengths in
+// pixels, thresholds as colour distances.  Every one keeps its strokes steady,
+// spreads its anchors by area, lays a wash of the model's colours under them
+// so that the canvas shows only round the model, and keeps its colour jitter
+// small: colours that differ from stroke to stroke read as flicker once the
+// model turns.
 
 namespace {
 
@@ -18,99 +22,116 @@ StyleSettings painting() {
     s.spread_by_area = true;
     s.size_unit = SizeUnit::pixels;
     s.orient = true;
-    s.jitter = 0.2f;  // of the stroke's side, in pixel units
+    s.threshold = 0.5f;  // long strokes carry on over gentle shading
+    s.jitter = 0.2f;     // of the stroke's side, in pixel units
+    s.underpainting = 1.0f;
     return s;
 }
 
-// Radii 8, 4, 2; threshold 100; curved strokes of 4 to 16 steps.
+// Curved strokes of a round bristle brush along the form, three layers on a
+// light canvas, a little relief.
 StyleSettings impressionist() {
     StyleSettings s = painting();
-    s.strokes = 3000;
+    s.strokes = 2500;
     s.brush = BrushShape::round_bristle;
-    s.stroke_pixels = 16.0f;
+    s.stroke_pixels = 24.0f;
     s.layers = 3;
     s.layer_size = 0.5f;
-    s.layer_threshold = 100.0f;
-    s.stroke_length = 64.0f;
+    s.layer_threshold = 40.0f;
+    s.stroke_length = 48.0f;
     s.curvature = 1.0f;
+    s.hue_jitter = 0.03f;
+    s.value_jitter = 0.08f;
     s.background = rgb(0xf2, 0xea, 0xd8);
     s.canvas = CanvasKind::canvas;
-    s.relief = 0.5f;
+    s.relief = 0.25f;
     return s;
 }
 
-// Threshold 50, straighter strokes (curvature .25) of 10 to 16 steps,
-// opacity .7, value jitter .5.
+// Long, straighter strokes of a flat brush (curvature .25), opacity from .85,
+// thicker paint, on a dark toned ground.
 StyleSettings expressionist() {
     StyleSettings s = painting();
-    s.strokes = 3000;
+    s.strokes = 2500;
     s.brush = BrushShape::flat_bristle;
-    s.stroke_pixels = 16.0f;
+    s.stroke_pixels = 28.0f;
     s.layers = 3;
     s.layer_size = 0.5f;
-    s.layer_threshold = 50.0f;
-    s.stroke_length = 128.0f;
+    s.layer_threshold = 40.0f;
+    s.stroke_length = 64.0f;
     s.curvature = 0.25f;
-    s.value_jitter = 0.5f;
-    s.opacity_min = 0.7f;
-    s.opacity_max = 0.7f;
-    s.background = rgb(0xe8, 0xe0, 0xd0);
+    s.jitter = 0.1f;
+    s.hue_jitter = 0.01f;
+    s.saturation_jitter = 0.03f;
+    s.value_jitter = 0.05f;
+    s.opacity_min = 0.85f;
+    s.opacity_max = 1.0f;
+    s.background = rgb(0x3a, 0x30, 0x28);
     s.canvas = CanvasKind::canvas;
-    s.relief = 0.6f;
+    s.relief = 0.3f;
     return s;
 }
 
-// Radii 4, 2; threshold 100; dabs only; value jitter 1, hue jitter .3.
+// Small dots side by side, their hues spread round the colour of the form
+// beneath, two layers, on paper.
 StyleSettings pointillist() {
     StyleSettings s = painting();
     s.orient = false;
-    s.strokes = 8000;
+    s.strokes = 14000;
     s.brush = BrushShape::dot;
-    s.stroke_pixels = 8.0f;
+    s.stroke_pixels = 7.0f;
+    s.growth = 0.3f;
     s.layers = 2;
-    s.layer_size = 0.5f;
-    s.layer_threshold = 100.0f;
+    s.layer_size = 0.6f;
+    s.layer_threshold = 40.0f;
     s.stroke_length = 0.0f;
-    s.hue_jitter = 0.3f;
-    s.value_jitter = 1.0f;
+    s.hue_jitter = 0.13f;
+    s.saturation_jitter = 0.1f;
+    s.value_jitter = 0.06f;
     s.background = rgb(0xf4, 0xf0, 0xe6);
-    return s;
-}
-
-// The published Colorist Wash: threshold 200, opacity .5, each of red,
-// green and blue jittered by .3 (here saturation and value), on paper.
-StyleSettings watercolour_wash() {
-    StyleSettings s = painting();
-    s.strokes = 2000;
-    s.brush = BrushShape::filbert;
-    s.stroke_pixels = 16.0f;
-    s.layers = 3;
-    s.layer_size = 0.5f;
-    s.layer_threshold = 200.0f;
-    s.stroke_length = 64.0f;
-    s.curvature = 1.0f;
-    s.hue_jitter = 0.05f;
-    s.saturation_jitter = 0.3f;
-    s.value_jitter = 0.3f;
-    s.opacity_min = 0.4f;
-    s.opacity_max = 0.6f;
-    s.background = rgb(0xfa, 0xf7, 0xf0);
     s.canvas = CanvasKind::paper;
     return s;
 }
 
-// Many small strokes in four layers with a low threshold, so that edges,
-// thin lines and texture get strokes of their own.
+// The published Colorist Wash: transparent strokes (opacity .35 to .55) of a
+// round brush over a wash that lets the paper through a little, flat.
+StyleSettings watercolour_wash() {
+    StyleSettings s = painting();
+    s.strokes = 2000;
+    s.brush = BrushShape::round_bristle;
+    s.stroke_pixels = 28.0f;
+    s.layers = 2;
+    s.layer_size = 0.5f;
+    s.layer_threshold = 60.0f;
+    s.stroke_length = 40.0f;
+    s.curvature = 1.0f;
+    s.hue_jitter = 0.02f;
+    s.saturation_jitter = 0.05f;
+    s.value_jitter = 0.04f;
+    s.opacity_min = 0.35f;
+    s.opacity_max = 0.55f;
+    s.background = rgb(0xfa, 0xf7, 0xf0);
+    s.canvas = CanvasKind::paper;
+    s.underpainting = 0.9f;
+    return s;
+}
+
+// Small strokes in four layers with a low threshold, so that edges, thin
+// lines and texture get strokes of their own.
 StyleSettings detailed() {
     StyleSettings s = painting();
-    s.strokes = 12000;
-    s.brush = BrushShape::round_bristle;
+    s.strokes = 8000;
+    s.brush = BrushShape::flat_bristle;
     s.stroke_pixels = 12.0f;
     s.layers = 4;
     s.layer_size = 0.5f;
     s.layer_threshold = 15.0f;
-    s.stroke_length = 24.0f;
+    s.stroke_length = 32.0f;
     s.curvature = 1.0f;
+    s.value_jitter = 0.03f;
+    s.background = rgb(0xf2, 0xea, 0xd8);
+    s.canvas = CanvasKind::canvas;
+    s.relief = 0.15f;
     return s;
 }
 

@@ -90,6 +90,7 @@ const StyleField style_fields[style_field_count] = {
     number("opacity-max", "Opacity Max", 0.0, 1.0, &S::opacity_max),
     colour("background", "Background", &S::background),
     choice<CanvasKind, &S::canvas>("canvas", "Canvas", canvas_names),
+    number("underpainting", "Underpainting", 0.0, 1.0, &S::underpainting),
     number("relief", "Relief", 0.0, 1.0, &S::relief),
 };
 

@@ -37,7 +37,7 @@ struct StyleField {
     void (*set_choice)(StyleSettings&, int) = nullptr;
 };
 
-constexpr int style_field_count = 25;
+constexpr int style_field_count = 26;
 
 // Every field, in the record's order: the panel's six stroke rows first.
 extern const StyleField style_fields[style_field_count];

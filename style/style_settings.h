@@ -34,10 +34,10 @@ struct StyleSettings {
     float stroke_pixels = 24.0f;            // stroke-pixels, "Stroke Size (px)", 1..400: coarsest layer's side before growth
     int layers = 1;                         // layers, "Layers", 1..4, coarse to fine
     float layer_size = 0.5f;                // layer-size, "Layer Size", 0.1..0.9: a layer's stroke size over the one before
-    float layer_threshold = 30.0f;          // layer-threshold, "Layer Threshold", 0..255: colour error that a finer layer paints over
+    float layer_threshold = 30.0f;          // layer-threshold, "Layer Threshold", 0..255: colour error that a finer layer paints over, and a long stroke stops at
     float stroke_length = 0.0f;             // stroke-length, "Stroke Length (px)", 0..400: longest curved stroke; 0 = dabs
     float curvature = 1.0f;                 // curvature, "Curvature", 0..1: 1 follows the edge field, 0 goes straight
-    bool steady = false;                    // steady, "Steady Strokes": per-anchor random values, fixed for the load
+    bool steady = false;                    // steady, "Steady Strokes": per-stroke random values from the seed, not rand; colours between pixels, smoothed directions, strokes fading at the silhouette, a fixed order
     int seed = 0;                           // seed, "Stroke Seed", 0..2147483647: the steady values' seed
     bool spread_by_area = false;            // spread-by-area, "Spread By Area": anchors by surface area on every mesh
     float hue_jitter = 0.0f;                // hue-jitter, "Hue Jitter", 0..1 of a full turn
@@ -47,5 +47,6 @@ struct StyleSettings {
     float opacity_max = 1.0f;               // opacity-max, "Opacity Max", 0..1
     std::array<float, 3> background{0.0f, 0.0f, 0.0f};  // background, "Background", "#rrggbb" in files and options
     CanvasKind canvas = CanvasKind::none;   // canvas, "Canvas"
+    float underpainting = 0.0f;             // underpainting, "Underpainting", 0..1: opacity of a wash of the coarsest layer's colours over the model, under the strokes
     float relief = 0.0f;                    // relief, "Relief", 0..1: paint height lit; 0 = flat
 };

@@ -82,3 +82,9 @@ std::vector<GeneratedFile> exported_models() {
         {"ball_mm.obj", "# units: millimetres\n" + moved_obj(sphere_obj(48, 24, ""), 250, 0, 250, 0)},
     };
 }
+
+std::string write_generated_files(const std::string& folder, const std::vector<GeneratedFile>& files) {
+    for (const GeneratedFile& f : files)
+        if (!write_file(folder + "/" + f.name, f.bytes)) return f.name;
+    return std::string();
+}

@@ -19,3 +19,7 @@ struct GeneratedFile {
 // its floor before any "usemtl".  "ball_mm.obj": a sphere of radius 250 mm
 // resting on the floor (y from 0 to 500), no material library.
 std::vector<GeneratedFile> exported_models();
+
+// Writes each file into `folder` (which must exist) under its name; the name
+// of the first that cannot be written, or empty when all were.
+std::string write_generated_files(const std::string& folder, const std::vector<GeneratedFile>& files);

@@ -54,7 +54,7 @@ class StyleTest(unittest.TestCase):
                 app.screenshot().save_png(os.path.join(SHOTS, "style-impressionist.png"))
 
             saved = save_style_as(app, "mine.toml")
-            self.assertIn("\nstrokes = 3000\n", saved)
+            self.assertIn("\nstrokes = 2500\n", saved)
             self.assertIn("\nbrush = \"round-bristle\"\n", saved)
             self.assertIn("\nsteady = true\n", saved)
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "painterly/style_strokes.h"
 #include "painterly_gl/paint_frame.h"
 #include "painterly_gl/stroke_painter_choice.h"
 #include "tests/painterly_gl/gl_fixture.h"
@@ -27,7 +28,7 @@ TEST_F(CpuStrokes, ThePictureReachesTheBackBufferByteForByte) {
     StrokePainter painter;
     painter.painter = Painter::cpu;
     set_frame_modelview(2.5f, 10, 20, 0);
-    const int drawn = paint_frame(*ball, brush, 10, 20, 0, initial_stroke_controls(), test_area(), nullptr, &painter);
+    const int drawn = paint_frame(*ball, brush, 10, 20, 0, own_look_style(initial_stroke_controls()), test_area(), nullptr, &painter);
     EXPECT_GT(drawn, 100);
     const std::vector<uint8_t> shown = read_area();
     const StrokePicture& picture = painter.cpu.picture;
@@ -56,7 +57,7 @@ TEST_F(CpuStrokes, TheFrameLeavesTheStateGlsStrokesLeave) {
         painter.painter = k == 0 ? Painter::gl : Painter::cpu;
         std::srand(3);
         set_frame_modelview(2.5f, 0, 30, 0);
-        paint_frame(*ball, brush, 0, 30, 0, initial_stroke_controls(), test_area(), nullptr, &painter);
+        paint_frame(*ball, brush, 0, 30, 0, own_look_style(initial_stroke_controls()), test_area(), nullptr, &painter);
         glGetFloatv(GL_CURRENT_COLOR, colours[k]);
         textured[k] = glIsEnabled(GL_TEXTURE_2D);
         blending[k] = glIsEnabled(GL_BLEND);
@@ -81,17 +82,17 @@ TEST_F(CpuStrokes, ANewBrushUnderTheOldTexturesNameIsReadAfterForgetBrush) {
     for (size_t i = 0; i < texels.size(); i += 4) texels[i + 1] = 0;
     const unsigned brush = make_texture(8, 8, texels);
     set_frame_modelview(2.5f, 0, 0, 0);
-    paint_frame(*ball, brush, 0, 0, 0, initial_stroke_controls(), test_area(), nullptr, &painter);
+    paint_frame(*ball, brush, 0, 0, 0, own_look_style(initial_stroke_controls()), test_area(), nullptr, &painter);
     EXPECT_FALSE(painter.cpu.brush.white);
     std::vector<uint8_t> white(4 * 8 * 8, 255);
     glBindTexture(GL_TEXTURE_2D, brush);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 8, 8, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
     set_frame_modelview(2.5f, 0, 0, 0);
-    paint_frame(*ball, brush, 0, 0, 0, initial_stroke_controls(), test_area(), nullptr, &painter);
+    paint_frame(*ball, brush, 0, 0, 0, own_look_style(initial_stroke_controls()), test_area(), nullptr, &painter);
     EXPECT_FALSE(painter.cpu.brush.white) << "read once, not every frame";
     forget_brush(painter.cpu);
     set_frame_modelview(2.5f, 0, 0, 0);
-    paint_frame(*ball, brush, 0, 0, 0, initial_stroke_controls(), test_area(), nullptr, &painter);
+    paint_frame(*ball, brush, 0, 0, 0, own_look_style(initial_stroke_controls()), test_area(), nullptr, &painter);
     EXPECT_TRUE(painter.cpu.brush.white);
     glDeleteTextures(1, &brush);
 }

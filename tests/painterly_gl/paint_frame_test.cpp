@@ -8,6 +8,7 @@
 #include <set>
 #include <tuple>
 
+#include "painterly/style_strokes.h"
 #include "painterly_gl/paint_frame.h"
 #include "painterly_gl/reference_images.h"
 #include "painterly/smoothing.h"
@@ -45,7 +46,7 @@ void seed(MeshModel& m, int count) {
 // One frame under the current modelview; the strokes drawn.
 int paint_once(MeshModel& m, unsigned brush, float ax, float ay, float az) {
     if (by_reference) return paint_frame_reference(m, brush, ax, ay, az, controls, area);
-    return paint_frame(m, brush, ax, ay, az, controls, area);
+    return paint_frame(m, brush, ax, ay, az, own_look_style(controls), area);
 }
 
 // One frame as the frame loop makes it, read back.

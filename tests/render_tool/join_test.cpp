@@ -15,7 +15,7 @@
 #include "movie_test_support.h"
 #include "render_tool/frame_names.h"
 #include "render_tool/join.h"
-#include "render_tool/png_frame.h"
+#include "picture_file/png_frame.h"
 
 namespace {
 

@@ -5,5 +5,5 @@
 #include <string>
 
 // The sample ball's path, or, when `exported`, the kiosk's, its files first
-// written into `dir`.
+// written into `dir`; empty when they could not be written there.
 std::string turntable_model(bool exported, const std::string& dir);

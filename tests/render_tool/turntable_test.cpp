@@ -36,6 +36,7 @@ TEST_P(TurntableOverlap, GivesTheMovieOfFramesDrawnInTurn) {
     const std::string& dir = scratch.path();
     RenderOptions o = default_render_options();
     o.model_path = turntable_model(c.exported, dir);
+    ASSERT_FALSE(o.model_path.empty());
     if (c.brush) o.brush_path = std::string(BRUSHLUME_ASSETS_DIR) + "/brush1.tga";
     o.painterly = true;
     o.style.orient = c.orient;

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <GL/freeglut.h>
-#include <IL/il.h>
 #include <dlfcn.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -30,6 +29,9 @@
 #include "render_tool/frame_output.h"
 #include "model/mesh_model.h"
 #include "tests/support/png_pictures.h"
+#include "tools/exported_models.h"
+#include "app_state/style_controls.h"
+#include "style/named_styles.h"
 
 extern char** environ;
 
@@ -92,6 +94,10 @@ struct MatchCase {
     float speed[3];
     float pan[2] = {0.0f, 0.0f};  // --pan; the middle button's shift in the window
     bool z_up = false;            // --z-up; "Z Up"
+    // A named style, its brush and stroke rows in place of those above.
+    const char* style = nullptr;
+    // The kiosk a modelling tool exported, instead of the sample ball.
+    bool kiosk = false;
 };
 
 // Named in test output by its name rather than its bytes.
@@ -167,16 +173,28 @@ TEST_P(WindowMatch, FramesOfTheBatchAreTheWindowsPictures) {
     const MatchCase& c = std::get<0>(GetParam());
     const Painter painter = std::get<1>(GetParam());
     const std::string brush = assets() + "/brush1.tga";
-    std::vector<std::string> args = {assets() + "/beachball.obj", "--frames", "3", "--frame-size",
-                                     std::to_string(c.width), std::to_string(c.height), "--strokes",
-                                     std::to_string(c.strokes), "--jitter", text_of(c.jitter), "--growth",
-                                     text_of(c.growth), "--angles", text_of(c.angles[0]), text_of(c.angles[1]),
-                                     text_of(c.angles[2]), "--speed", text_of(c.speed[0]), text_of(c.speed[1]),
-                                     text_of(c.speed[2]), "--quiet", "-o", out_dir + "/f%d.png"};
+    // The window looks the model up in the working folder.
+    const std::string folder = c.kiosk ? out_dir : assets();
+    const std::string model_name = c.kiosk ? "kiosk_mm.obj" : "beachball.obj";
+    if (c.kiosk)
+        ASSERT_EQ(write_generated_files(out_dir, exported_models()), "");
+    std::vector<std::string> args = {folder + "/" + model_name, "--frames", "3", "--frame-size",
+                                     std::to_string(c.width), std::to_string(c.height), "--angles",
+                                     text_of(c.angles[0]), text_of(c.angles[1]), text_of(c.angles[2]), "--speed",
+                                     text_of(c.speed[0]), text_of(c.speed[1]), text_of(c.speed[2]), "--quiet", "-o",
+                                     out_dir + "/f%d.png"};
     args.insert(args.end(), {"--painter", painter == Painter::cpu ? "cpu" : "gl"});
     if (c.painterly) args.push_back("--painterly");
-    if (c.orient) args.push_back("--orient");
-    if (c.brush) args.insert(args.end(), {"--brush", brush});
+    // A named style brings its own stroke rows and brush.
+    const NamedStyle* named = c.style ? find_named_style(c.style) : nullptr;
+    if (named) {
+        args.insert(args.end(), {"--style", c.style});
+    } else {
+        args.insert(args.end(), {"--strokes", std::to_string(c.strokes), "--jitter", text_of(c.jitter), "--growth",
+                                 text_of(c.growth)});
+        if (c.orient) args.push_back("--orient");
+        if (c.brush) args.insert(args.end(), {"--brush", brush});
+    }
     if (c.pan[0] != 0.0f || c.pan[1] != 0.0f) args.insert(args.end(), {"--pan", text_of(c.pan[0]), text_of(c.pan[1])});
     if (c.z_up) args.push_back("--z-up");
     ASSERT_EQ(run_render(args), 0);
@@ -198,7 +216,9 @@ TEST_P(WindowMatch, FramesOfTheBatchAreTheWindowsPictures) {
     set_float_val(app.controls.stroke_growth_spinner, c.growth);
     set_int_val(app.controls.render_painterly_checkbox, c.painterly ? 1 : 0);
     set_int_val(app.controls.orient_checkbox, c.orient ? 1 : 0);
-    set_text(app.controls.obj_filename_text, "beachball.obj");
+    if (named) set_style_controls(app.controls.style, named->settings);
+    ASSERT_EQ(chdir(folder.c_str()), 0);
+    set_text(app.controls.obj_filename_text, model_name.c_str());
     on_control(ID_LOAD_MODEL);
     ASSERT_NE(app.model, nullptr);
     app.pan_x = c.pan[0];
@@ -250,7 +270,17 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"panned_z_up", 203, 151, true, true, true, 2000, 0.1f, 1.0f, {20, 30, 0}, {1, 2, 0}, {0.4f, -0.25f},
                   true},
         MatchCase{"panned_z_up_plain", 203, 151, false, false, true, 1250, 0.02f, 0.5f, {20, 30, 0}, {1, 2, 0},
-                  {-0.3f, 0.2f}, true}),
+                  {-0.3f, 0.2f}, true},
+        // Painting styles: layers read back between, long strokes, the
+        // canvas, relief; an odd size.
+        MatchCase{"impressionist", 241, 303, true, false, false, 0, 0, 0, {20, 30, 0}, {0, 4, 0}, {0, 0}, false, "impressionist"},
+        MatchCase{"pointillist", 203, 151, true, false, false, 0, 0, 0, {-10, 60, 5}, {2, -3, 0}, {0, 0}, false, "pointillist"},
+        MatchCase{"expressionist_kiosk", 250, 177, true, false, false, 0, 0, 0, {15, -30, 0}, {0, 5, 0}, {0, 0},
+                  false, "expressionist", true},
+        MatchCase{"watercolour_wash", 161, 200, true, false, false, 0, 0, 0, {30, 10, 0}, {-2, 3, 1}, {0, 0}, false,
+                  "watercolour-wash"},
+        MatchCase{"detailed_kiosk", 219, 163, true, false, false, 0, 0, 0, {10, 40, 0}, {1, -4, 0}, {0, 0}, false,
+                  "detailed", true}),
                        ::testing::Values(Painter::gl, Painter::cpu)),
     [](const ::testing::TestParamInfo<MatchParam>& param_info) {
         return std::string(std::get<0>(param_info.param).name) +

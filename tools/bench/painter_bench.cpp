@@ -24,6 +24,7 @@
 #include "model/image_texture.h"
 #include "model/mesh_model.h"
 #include "model/pixel_transfer.h"
+#include "painterly/style_strokes.h"
 #include "painterly_gl/paint_frame.h"
 #include "software_gl/split_draw.h"
 #include "control_limits/control_limits.h"
@@ -88,11 +89,11 @@ void mesh_drawer(MeshModel& m) { draw_after_clear(m); }
 
 // One frame's batch, its strokes then drawn by each painter into the
 // cleared surface and timed to the end of the GL's work.
-double timed_fill(Scene& s, const std::vector<StrokeVertex>& batch, StrokePainter& painter) {
+double timed_fill(Scene& s, const PaintPlan& plan, StrokePainter& painter) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glFinish();
     const BenchClock::time_point start = BenchClock::now();
-    draw_frame_strokes(s.brush, batch, &painter);
+    draw_frame_strokes(s.brush, plan, &painter);
     glFinish();
     return elapsed_ms(start, BenchClock::now());
 }
@@ -225,13 +226,13 @@ void time_case(const BenchOptions& options, const PainterCase& c) {
         close_offscreen_context(context);
         return;
     }
-    const StrokeControls controls = initial_controls(options);
+    const StyleSettings style = own_look_style(initial_controls(options));
     StrokePainter painters[2];
     painters[0].painter = Painter::gl;
     painters[1].painter = Painter::cpu;
     std::vector<double> fill[2], frame[2];
     std::vector<size_t> histogram;
-    std::vector<StrokeVertex> batch;
+    PaintPlan plan;
     size_t strokes_drawn = 0;
     const int frames = std::max(options.frames, 1);
     // One untimed frame of each first; then the painters take turns, the
@@ -239,13 +240,13 @@ void time_case(const BenchOptions& options, const PainterCase& c) {
     for (int k = -1; k < frames; ++k) {
         FrameCapture capture;
         begin_frame(s);
-        capture_frame(*s.model, DrawingArea{0, 0, s.width, s.height}, mesh_drawer, capture);
+        capture_frame(*s.model, DrawingArea{0, 0, s.width, s.height}, mesh_drawer, style, capture);
         strokes_drawn = static_cast<size_t>(
-            plan_frame_strokes(*s.model, s.angles[0], s.angles[1], s.angles[2], controls, capture, batch));
+            plan_frame_strokes(*s.model, s.angles[0], s.angles[1], s.angles[2], style, capture, plan));
         std::vector<uint8_t> pictures[2];
         for (int turn = 0; turn < 2; ++turn) {
             const int p = (k + turn) & 1;
-            const double ms = timed_fill(s, batch, painters[p]);
+            const double ms = timed_fill(s, plan, painters[p]);
             if (k >= 0) fill[p].push_back(ms);
             if (options.check && k >= 0) pictures[p] = read_picture(s.width, s.height);
         }
@@ -256,7 +257,7 @@ void time_case(const BenchOptions& options, const PainterCase& c) {
             begin_frame(s);
             glFinish();
             const BenchClock::time_point start = BenchClock::now();
-            paint_frame(*s.model, s.brush, s.angles[0], s.angles[1], s.angles[2], controls,
+            paint_frame(*s.model, s.brush, s.angles[0], s.angles[1], s.angles[2], style,
                         DrawingArea{0, 0, s.width, s.height}, mesh_drawer, &painters[p]);
             glFinish();
             if (k >= 0) frame[p].push_back(elapsed_ms(start, BenchClock::now()));
@@ -264,7 +265,7 @@ void time_case(const BenchOptions& options, const PainterCase& c) {
         }
     }
     const std::string name = c.name;
-    time_cpu_parts(s, batch, name, options.check);
+    time_cpu_parts(s, plan.layers.at(0).vertices, name, options.check);
     std::printf("# %s: %zu strokes drawn a frame, %d frames a painter, CPU painter %s on %zu threads\n", c.name,
                 strokes_drawn, frames, simd_target_name(), kept_thread_count() + 1);
     print_stage(name + "_fill_gl", fill[0]);
@@ -294,10 +295,10 @@ int run_painter_memory(const BenchOptions& options) {
         if (!open_scene(options, c, context, s)) return 1;
         StrokePainter p;
         p.painter = painter;
-        const StrokeControls controls = initial_controls(options);
+        const StyleSettings style = own_look_style(initial_controls(options));
         for (int k = 0; k < std::max(options.frames, 1); ++k) {
             begin_frame(s);
-            paint_frame(*s.model, s.brush, s.angles[0], s.angles[1], s.angles[2], controls,
+            paint_frame(*s.model, s.brush, s.angles[0], s.angles[1], s.angles[2], style,
                         DrawingArea{0, 0, s.width, s.height}, mesh_drawer, &p);
             glFinish();
             glPopMatrix();
