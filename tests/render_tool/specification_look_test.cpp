@@ -4,7 +4,9 @@
 // hashed together with the value the random generator gives next.  The
 // checksums were made by the program before it had painting styles; the
 // "Specification" style, and a run left at its defaults, must give them
-// unchanged, random sequence included.
+// unchanged, random sequence included.  The kiosk's was made after the
+// model's box came to set the framing and open surfaces came to be lit from
+// both sides, which changed its pictures and not the ball's.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -104,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         LookCase{"brush_oriented", false, true, true, true, 3000, 0.15f, 0.5f, 0.02f, 3, 160, 120, 0xa4aec6afe857c901ull},
         LookCase{"most_strokes", false, true, true, true, 20000, 0.15f, 0.5f, 0.02f, 2, 250, 300, 0x721ea0ca7cfa8dc9ull},
         LookCase{"small_grown_still", false, true, false, true, 5000, 0.04f, 2.0f, 0.0f, 2, 97, 64, 0xbf6092b596a3d736ull},
-        LookCase{"exported_kiosk", true, true, true, true, 3000, 0.1f, 0.5f, 0.5f, 3, 181, 150, 0x724f1c062ed0b41aull},
+        LookCase{"exported_kiosk", true, true, true, true, 3000, 0.1f, 0.5f, 0.5f, 3, 181, 150, 0xf3f7df90e21ae52eull},
         LookCase{"plain_view", false, false, false, true, 1250, 0.15f, 0.5f, 0.02f, 2, 120, 90, 0x06b08aef55b5482bull}),
     [](const ::testing::TestParamInfo<LookCase>& p) { return p.param.name; });
 

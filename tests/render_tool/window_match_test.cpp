@@ -176,8 +176,9 @@ TEST_P(WindowMatch, FramesOfTheBatchAreTheWindowsPictures) {
     // The window looks the model up in the working folder.
     const std::string folder = c.kiosk ? out_dir : assets();
     const std::string model_name = c.kiosk ? "kiosk_mm.obj" : "beachball.obj";
-    if (c.kiosk)
+    if (c.kiosk) {
         ASSERT_EQ(write_generated_files(out_dir, exported_models()), "");
+    }
     std::vector<std::string> args = {folder + "/" + model_name, "--frames", "3", "--frame-size",
                                      std::to_string(c.width), std::to_string(c.height), "--angles",
                                      text_of(c.angles[0]), text_of(c.angles[1]), text_of(c.angles[2]), "--speed",
