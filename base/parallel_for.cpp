@@ -1,5 +1,7 @@
 #include "base/parallel_for.h"
 
+#include "base/usable_cores.h"
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstdint>
@@ -48,7 +50,7 @@ private:
 thread_local bool inside_pool = false;
 
 ThreadPool::ThreadPool() {
-    const size_t cores = std::max<size_t>(std::thread::hardware_concurrency(), 1);
+    const size_t cores = static_cast<size_t>(std::max(usable_cores(), 1));
     const size_t wanted = std::min(cores, max_threads) - 1;
     try {
         for (size_t i = 0; i < wanted; ++i) workers_.emplace_back(&ThreadPool::loop, this, i);

@@ -8,7 +8,8 @@
 
 // Calls body(begin, end) on contiguous runs that together cover [0, count)
 // once, each at least min_run items long, on the calling thread and the
-// kept threads (no more threads in all than the cores, at most sixteen).
+// kept threads (no more threads in all than the cores the process may run
+// on, base/usable_cores.h, at most sixteen).
 // Each item's result must depend on that item alone; then the results are
 // a plain loop's, whatever the number of threads.  Runs alone on the calling
 // thread when the loop is short, when no thread could be started, or when

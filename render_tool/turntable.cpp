@@ -14,6 +14,7 @@
 #include "gl_state/fixed_gl_state.h"
 #include "base/report.h"
 #include "base/signals.h"
+#include "base/usable_cores.h"
 #include "render_tool/frame_output.h"
 #include "render_tool/frame_range.h"
 #include "render_tool/job_memory.h"

@@ -1,7 +1,6 @@
 #include "software_gl/software_gl.h"
 
 #include <GL/gl.h>
-#include <sched.h>
 
 bool is_software_rasteriser(const std::string& renderer) { return renderer.find("llvmpipe") != std::string::npos; }
 
@@ -21,13 +20,6 @@ int offscreen_surface_width(int width, bool software) {
     if (columns % 2 == 0) ++columns;
     const long padded = columns * column;
     return padded > 0x7fffffffL ? width : static_cast<int>(padded);
-}
-
-int usable_cores() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
-    return CPU_COUNT(&set);
 }
 
 bool overlap_frames(int cores, bool software) {

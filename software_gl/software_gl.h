@@ -38,9 +38,6 @@ int offscreen_surface_width(int width, bool software);
 // a half of the time.  On a GPU: false.
 bool cpu_painter_by_default(const std::string& renderer);
 
-// The cores the process may run on.
-int usable_cores();
-
 // Whether brushlume-render plans painterly frame k + 1 while GL rasterises
 // frame k's strokes.  On llvmpipe with `cores` of 8 or more: measured at
 // 20000 strokes, that is 2 to 7% faster with 10 to 13 cores, even with 8,

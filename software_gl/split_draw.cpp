@@ -19,6 +19,7 @@
 
 #include "gl_state/fixed_gl_state.h"
 #include "base/parallel_for.h"
+#include "base/usable_cores.h"
 #include "model/mesh_arrays.h"
 #include "model/mesh_draw.h"
 #include "model/mesh_model.h"
@@ -384,7 +385,7 @@ PartContexts* part_contexts(const std::string& caller_renderer) {
     static PartContexts* contexts = new PartContexts;
     PartContexts& c = *contexts;
     if (c.status == PartsStatus::untried) {
-        const size_t cores = std::thread::hardware_concurrency();
+        const size_t cores = static_cast<size_t>(usable_cores());
         const size_t count = std::min(kept_thread_count(), std::clamp<size_t>(cores / 2, 2, 8));
         if (cores < 2 || count < 2) {
             c.status = PartsStatus::unusable;
