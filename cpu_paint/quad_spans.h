@@ -21,6 +21,7 @@ inline void for_each_quad_span(const QuadSetup& quad, const TileRows& tile, Pain
     job.green = quad.green;
     job.blue = quad.blue;
     job.alpha = quad.alpha;
+    job.write_depth = tile.write_depth;
     for (int py = row_begin; py < row_end; ++py) {
         const float yr = static_cast<float>(py - quad.ref_y) + 0.5f;
         job.colour = tile.colour + (py - tile.y0) * tile_row_pixels;

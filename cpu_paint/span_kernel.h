@@ -34,6 +34,9 @@ struct SpanJob {
     // The planes along the row: attribute = dx x xr + row, xr = float(column + x_offset) + 0.5.
     float s_dx = 0.0f, s_row = 0.0f, t_dx = 0.0f, t_row = 0.0f, z_dx = 0.0f, z_row = 0.0f;
     int red = 0, green = 0, blue = 0, alpha = 0;  // the stroke's colour bytes
+    // False: the depth rows are left as they are (GL with the depth test
+    // disabled writes no depth; the rows then hold no_depth_test_depth).
+    bool write_depth = true;
     // Front to back only: the light gathered so far in each channel (0..255
     // scale), tile_row_pixels long; `depth` is then what is left to cover.
     float* red_light = nullptr;
@@ -48,12 +51,18 @@ struct TileRows {
     TilePixel* colour = nullptr;
     float* depth = nullptr;
     int x0 = 0, y0 = 0, width = 0, height = 0;
+    bool write_depth = true;  // as SpanJob's
     // Set for compositing front to back (stroke_painter.h): the light rows,
     // as SpanJob's; `depth` holds the share each pixel leaves uncovered.
     float* red = nullptr;
     float* green = nullptr;
     float* blue = nullptr;
 };
+
+// The depth a tile's rows hold for painting without the depth test, never
+// written: every stroke passes where its window depth is within [0, 1], as
+// GL's clipping keeps it, over all before it.
+constexpr float no_depth_test_depth = 1.00000012f;  // the float after 1
 
 // Front to back, a pixel whose uncovered share is at or below this takes
 // no more strokes: the rest could change it by half a level at most.

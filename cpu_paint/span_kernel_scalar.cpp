@@ -37,7 +37,7 @@ void paint_span_scalar(const SpanJob& job, const BrushTables* brush) {
         const float xr = column_xr(job, x);
         const float z = job.z_dx * xr + job.z_row;
         if (!(z >= 0.0f && z < job.depth[x])) continue;
-        job.depth[x] = z;
+        if (job.write_depth) job.depth[x] = z;
         const Sample p = sample_at(job, brush, xr);
         const TilePixel old = job.colour[x];
         const int32_t r = blend_channel(p.red, p.alpha, static_cast<int32_t>(old & 255));

@@ -180,7 +180,7 @@ HWY_INLINE void PaintSpanOf(const SpanJob& job, const BrushTables* brush) {
         const VF old_depth = hn::Load(df, job.depth + x);
         const auto pass = hn::And(at.Inside(), hn::And(hn::Ge(z, hn::Zero(df)), hn::Lt(z, old_depth)));
         if (hn::AllFalse(df, pass)) continue;
-        hn::Store(hn::IfThenElse(pass, z, old_depth), df, job.depth + x);
+        if (job.write_depth) hn::Store(hn::IfThenElse(pass, z, old_depth), df, job.depth + x);
         VU alpha, source_rb, source_g;
         sampler.Sample(at.xr, &alpha, &source_rb, &source_g);
         // The brush's clear corners leave the colour as it is.

@@ -17,9 +17,10 @@ uint8_t colour_byte(float c) {
 }
 
 void setup_batch_quad(const StrokeVertex* v, const double projection[16], const int viewport[4], int width,
-                      int height, QuadSetup& out) {
+                      int height, bool white, QuadSetup& out) {
     WindowCorner corners[4];
-    const uint8_t rgba[4] = {colour_byte(v[0].r), colour_byte(v[0].g), colour_byte(v[0].b), colour_byte(v[0].a)};
+    const uint8_t rgba[4] = {white ? uint8_t{255} : colour_byte(v[0].r), white ? uint8_t{255} : colour_byte(v[0].g),
+                             white ? uint8_t{255} : colour_byte(v[0].b), colour_byte(v[0].a)};
     for (int k = 0; k < 4; ++k) {
         if (!project_corner(projection, viewport, v[k].x, v[k].y, v[k].z, corners[k])) {
             out = QuadSetup();
@@ -71,14 +72,14 @@ bool tile_closed(const TileBuffer& tile, const TileRows& g) {
     return true;
 }
 
-void load_tile(const StrokePicture& picture, const TileRows& g, TileBuffer& tile) {
+void load_tile(const StrokePicture& picture, const TileRows& g, float depth, TileBuffer& tile) {
     for (int y = 0; y < g.height; ++y) {
         const uint8_t* p = &picture.rgba[4 * (static_cast<size_t>(g.y0 + y) * picture.width + g.x0)];
         TilePixel* row = tile.colour + y * tile_row_pixels;
         for (int x = 0; x < g.width; ++x, p += 4)
             row[x] = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
                      static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-        std::fill(tile.depth + y * tile_row_pixels, tile.depth + (y + 1) * tile_row_pixels, 1.0f);
+        std::fill(tile.depth + y * tile_row_pixels, tile.depth + (y + 1) * tile_row_pixels, depth);
     }
 }
 
@@ -149,12 +150,22 @@ void paint_stroke_batch(const StrokeVertex* batch, size_t vertex_count, const do
     if (settings.keep_depth) picture.depth.assign(pixels, 1.0f);
     if (pixels == 0) return;
     if (brush && (brush->width < 1 || brush->height < 1)) brush = nullptr;
+    if (brush && settings.white_strokes && !brush->white) {
+        // Assigned in place: after the first frame, no allocation.
+        work.alpha_brush.width = brush->width;
+        work.alpha_brush.height = brush->height;
+        work.alpha_brush.row_shift = brush->row_shift;
+        work.alpha_brush.white = true;
+        work.alpha_brush.alpha = brush->alpha;
+        brush = &work.alpha_brush;
+    }
 
     const size_t quad_count = vertex_count / 4;
     work.quads.resize(quad_count);
     const auto setup = [&](size_t begin, size_t end) {
         for (size_t k = begin; k < end; ++k)
-            setup_batch_quad(batch + 4 * k, projection, viewport, width, height, work.quads[k]);
+            setup_batch_quad(batch + 4 * k, projection, viewport, width, height, settings.white_strokes,
+                             work.quads[k]);
     };
     if (settings.one_thread)
         setup(0, quad_count);
@@ -181,7 +192,8 @@ void paint_stroke_batch(const StrokeVertex* batch, size_t vertex_count, const do
             rows.y0 = static_cast<int>(t / tiles_x) * side;
             rows.width = std::min(side, width - rows.x0);
             rows.height = std::min(side, height - rows.y0);
-            load_tile(picture, rows, *tile);
+            rows.write_depth = settings.depth_test;
+            load_tile(picture, rows, settings.depth_test || light ? 1.0f : no_depth_test_depth, *tile);
             const auto paint_quad = [&](uint32_t i) {
                 const QuadSetup& quad = work.quads[work.bin_quads[i]];
                 if (settings.path == SpanPath::scalar)
@@ -205,7 +217,7 @@ void paint_stroke_batch(const StrokeVertex* batch, size_t vertex_count, const do
             } else {
                 for (uint32_t i = work.bin_start[t]; i < work.bin_start[t + 1]; ++i) paint_quad(i);
             }
-            store_tile(*tile, rows, settings.keep_depth && !light, picture);
+            store_tile(*tile, rows, settings.keep_depth && settings.depth_test && !light, picture);
         }
     };
     const size_t runs = settings.one_thread ? 1 : kept_thread_count() + 1;

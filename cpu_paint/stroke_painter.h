@@ -49,6 +49,14 @@ struct PaintSettings {
     // a tile once all its pixels are; rounded to bytes at the end.  No depth
     // test (no equal-depth rule) and no depth kept.
     bool front_to_back = false;
+    // False: GL with the depth test disabled -- each stroke over all before
+    // it wherever its window depth is within [0, 1], no depth written
+    // (StrokePicture::depth, when kept, stays 1).
+    bool depth_test = true;
+    // Every stroke white (its red, green and blue 255) and the brush's alpha
+    // alone sampled: composited over a black picture, each channel is the
+    // height the paint lays (painterly/paint_relief.h).
+    bool white_strokes = false;
 };
 
 // What the painter keeps between frames so that a frame allocates nothing
@@ -58,6 +66,7 @@ struct PaintWork {
     std::vector<uint32_t> bin_start;  // per tile, into bin_quads; one more at the end
     std::vector<uint32_t> bin_quads;  // quad indices, tile after tile, each in drawing order
     std::vector<uint32_t> tile_order;  // tiles, the most crowded first
+    BrushTables alpha_brush;           // with white_strokes: the brush's alpha table alone
 };
 
 // Paints the quads of `batch` (4 vertices a quad, eye space, in drawing

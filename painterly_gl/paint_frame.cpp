@@ -139,7 +139,9 @@ int plan_frame_strokes(const MeshModel& model, float angle_x, float angle_y, flo
 }
 
 int draw_frame_strokes(unsigned brush_texture, const PaintPlan& plan, StrokePainter* painter) {
-    if (!plan.own_look) return draw_style_plan(brush_texture, plan);
+    if (!plan.own_look)
+        return painter && painter->painter == Painter::cpu ? draw_style_plan_on_cpu(painter->cpu, brush_texture, plan)
+                                                           : draw_style_plan(brush_texture, plan);
     static const std::vector<StrokeVertex> none;
     const std::vector<StrokeVertex>& batch = plan.layers.empty() ? none : plan.layers[0].vertices;
     if (painter && painter->painter == Painter::cpu) {

@@ -30,7 +30,7 @@ class MeshModel;
 // last stroke.  A style without steady strokes consumes two rand values per
 // anchor that lands on the picture, in drawing order (for the program's own
 // look: two per drawn stroke); a steady one none.  Returns how many strokes
-// it drew.  The program's own look is drawn by `painter` (draw_frame_strokes).
+// it drew.  The strokes are drawn by `painter` (draw_frame_strokes).
 int paint_frame(MeshModel& model, unsigned brush_texture, float angle_x, float angle_y, float angle_z,
                 const StyleSettings& style, const DrawingArea& area, MeshDrawer draw_mesh = nullptr,
                 StrokePainter* painter = nullptr);
@@ -66,6 +66,8 @@ int plan_frame_strokes(const MeshModel& model, float angle_x, float angle_y, flo
 // the program's own look: the brush bound (or texturing disabled for 0) and
 // the batch drawn, by GL's rasteriser when `painter` is null or chooses
 // Painter::gl, else by the CPU painter into painter->cpu's picture, then
-// drawn into the viewport.  A painting style's plan is drawn by GL
-// (painterly_gl/paint_layers.h).  Returns how many strokes it drew.
+// drawn into the viewport.  A painting style's plan is drawn by the same
+// choice: GL (painterly_gl/paint_layers.h) or the CPU painter, canvas,
+// layers and relief (draw_style_plan_on_cpu).  Returns how many strokes it
+// drew.
 int draw_frame_strokes(unsigned brush_texture, const PaintPlan& plan, StrokePainter* painter = nullptr);

@@ -36,6 +36,21 @@ void draw_picture(const StrokePicture& picture, const int viewport[4]) {
     glPopAttrib();
 }
 
+// The brush's tables (read again for a new texture), the current
+// projection and viewport.
+void begin_cpu_frame(CpuStrokeState& state, unsigned brush_texture, double projection[16], GLint viewport[4]) {
+    if (!state.brush_read || state.brush_texture != brush_texture) read_brush(state, brush_texture);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+}
+
+// The GL state after the strokes, as GL's own leave it: the brush bound and
+// the current colour of the last stroke drawn.
+void end_cpu_frame(unsigned brush_texture, const StrokeVertex* last) {
+    bind_brush(brush_texture);
+    if (last) glColor4f(last->r, last->g, last->b, last->a);
+}
+
 }  // namespace
 
 bool read_texture_texels(unsigned texture, BrushTexels& out) {
@@ -61,18 +76,30 @@ bool read_texture_texels(unsigned texture, BrushTexels& out) {
 void forget_brush(CpuStrokeState& state) { state.brush_read = false; }
 
 void draw_strokes_on_cpu(CpuStrokeState& state, unsigned brush_texture, const std::vector<StrokeVertex>& batch) {
-    if (!state.brush_read || state.brush_texture != brush_texture) read_brush(state, brush_texture);
     double projection[16];
     GLint viewport[4];
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
+    begin_cpu_frame(state, brush_texture, projection, viewport);
     clear_stroke_picture(viewport[2], viewport[3], state.picture);
     paint_stroke_batch(batch.data(), batch.size(), projection, viewport, state.brush_usable ? &state.brush : nullptr,
                        state.settings, state.work, state.picture);
     if (state.picture.width > 0 && state.picture.height > 0) draw_picture(state.picture, viewport);
-    bind_brush(brush_texture);
-    if (!batch.empty()) {
-        const StrokeVertex& last = batch.back();
-        glColor4f(last.r, last.g, last.b, last.a);
+    end_cpu_frame(brush_texture, batch.empty() ? nullptr : &batch.back());
+}
+
+int draw_style_plan_on_cpu(CpuStrokeState& state, unsigned brush_texture, const PaintPlan& plan) {
+    double projection[16];
+    GLint viewport[4];
+    begin_cpu_frame(state, brush_texture, projection, viewport);
+    const int drawn = paint_style_plan(plan, projection, viewport, state.brush_usable ? &state.brush : nullptr,
+                                       state.settings, state.style_work, state.picture);
+    if (state.picture.width > 0 && state.picture.height > 0) draw_picture(state.picture, viewport);
+    // The last stroke of the last layer that drew one.
+    const StrokeVertex* last = nullptr;
+    for (size_t k = 0; k < plan.layers.size(); ++k) {
+        const std::vector<StrokeVertex>& quads =
+            plan.layers[k].selective ? state.style_work.chosen[k] : plan.layers[k].vertices;
+        if (!quads.empty()) last = &quads.back();
     }
+    end_cpu_frame(brush_texture, last);
+    return drawn;
 }

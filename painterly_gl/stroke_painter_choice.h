@@ -7,6 +7,8 @@
 
 #include "cpu_paint/brush_texels.h"
 #include "cpu_paint/stroke_painter.h"
+#include "cpu_paint/style_painter.h"
+#include "painterly/paint_plan.h"
 #include "painterly/stroke_batch.h"
 
 enum class Painter { gl, cpu };
@@ -21,6 +23,7 @@ struct CpuStrokeState {
     BrushTables brush;
     PaintSettings settings;
     PaintWork work;
+    StylePaintWork style_work;  // a painting style's layers and relief
     StrokePicture picture;
 };
 
@@ -42,3 +45,9 @@ void forget_brush(CpuStrokeState& state);
 // bind_brush and submit_stroke_batch (stroke_submission.h) leave it.  The
 // brush's tables are read on the first frame with a new brush_texture.
 void draw_strokes_on_cpu(CpuStrokeState& state, unsigned brush_texture, const std::vector<StrokeVertex>& batch);
+
+// GL: a painting style's plan painted by the CPU painter
+// (cpu_paint/style_painter.h) under the current projection and viewport,
+// and drawn into the viewport, once; the GL state left as draw_style_plan
+// (paint_layers.h) leaves it.  Returns how many strokes it drew.
+int draw_style_plan_on_cpu(CpuStrokeState& state, unsigned brush_texture, const PaintPlan& plan);
