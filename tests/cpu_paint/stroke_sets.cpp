@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "painterly/long_stroke.h"
+
 void add_test_stroke(const TestStroke& stroke, std::vector<StrokeVertex>& batch) {
     const float corner_x[4] = {-0.5f, 0.5f, 0.5f, -0.5f}, corner_y[4] = {-0.5f, -0.5f, 0.5f, 0.5f};
     const float tex_s[4] = {0, 1, 1, 0}, tex_t[4] = {0, 0, 1, 1};
@@ -18,6 +20,30 @@ void add_test_stroke(const TestStroke& stroke, std::vector<StrokeVertex>& batch)
         v.x = static_cast<float>(stroke.x + stroke.side * (c * corner_x[k] - s * corner_y[k]));
         v.y = static_cast<float>(stroke.y + stroke.side * (s * corner_x[k] + c * corner_y[k]));
         v.z = -stroke.depth;
+        batch.push_back(v);
+    }
+}
+
+void add_test_strip(float cx, float cy, float radius, float from_degrees, int steps, float width, float depth,
+                    const uint8_t rgba[4], std::vector<StrokeVertex>& batch) {
+    std::vector<WindowPoint> path;
+    for (int k = 0; k <= steps; ++k) {
+        const double a = (from_degrees + 90.0 * k / steps) * 3.14159265358979323846 / 180.0;
+        path.push_back({cx + radius * std::cos(a), cy + radius * std::sin(a)});
+    }
+    std::vector<StripCorner> corners;
+    stroke_strip(path, width, corners);
+    for (const StripCorner& c : corners) {
+        StrokeVertex v;
+        v.x = static_cast<float>(c.x);
+        v.y = static_cast<float>(c.y);
+        v.z = -depth;
+        v.s = c.s;
+        v.t = c.t;
+        v.r = rgba[0] / 255.0f;
+        v.g = rgba[1] / 255.0f;
+        v.b = rgba[2] / 255.0f;
+        v.a = rgba[3] / 255.0f;
         batch.push_back(v);
     }
 }

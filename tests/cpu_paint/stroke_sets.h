@@ -21,6 +21,13 @@ struct TestStroke {
 // from the lower left, before the turn) to `batch`.
 void add_test_stroke(const TestStroke& stroke, std::vector<StrokeVertex>& batch);
 
+// A long stroke: the strip of `width` pixels along a quarter circle of
+// `radius` about (cx, cy) from `from_degrees`, in `steps` steps
+// (painterly/long_stroke.h's stroke_strip), its quads appended to `batch` at
+// window depth `depth` in `rgba`.
+void add_test_strip(float cx, float cy, float radius, float from_degrees, int steps, float width, float depth,
+                    const uint8_t rgba[4], std::vector<StrokeVertex>& batch);
+
 // glOrtho(0, width, 0, height, 0, 1), column-major.
 void test_projection(int width, int height, double out[16]);
 
