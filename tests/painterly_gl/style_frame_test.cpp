@@ -58,7 +58,7 @@ std::unique_ptr<MeshModel> load_exported_kiosk(std::string& folder) {
     return m;
 }
 
-TEST_F(StyleFrame, EveryStyleLeavesTheProgramsStateForTheFramesAfterIt) {
+TEST_F(StyleFrame, EveryStyleLeavesTheProgramsStateForTheFramesAfterItWithEitherPainter) {
     std::string folder;
     std::unique_ptr<MeshModel> models[2] = {load_sample_ball(), load_exported_kiosk(folder)};
     ASSERT_TRUE(models[1]);
@@ -66,8 +66,12 @@ TEST_F(StyleFrame, EveryStyleLeavesTheProgramsStateForTheFramesAfterIt) {
     for (int s = 1; s < named_style_count; ++s) {
         const NamedStyle& named = named_styles()[s];
         const unsigned brush = make_brush_texture(named.settings.brush);
-        for (std::unique_ptr<MeshModel>& model : models) {
-            SCOPED_TRACE(std::string(named.key) + (model == models[0] ? " ball" : " kiosk"));
+        for (std::unique_ptr<MeshModel>& model : models)
+          for (const Painter which : {Painter::gl, Painter::cpu}) {
+            SCOPED_TRACE(std::string(named.key) + (model == models[0] ? " ball" : " kiosk") +
+                         (which == Painter::gl ? " GL" : " CPU"));
+            StrokePainter painter;
+            painter.painter = which;
             model->seed_strokes(1250);
             // The view and pose of the frame loop, the model 1.25 extents
             // before the eye, as a load sets it.
@@ -77,7 +81,7 @@ TEST_F(StyleFrame, EveryStyleLeavesTheProgramsStateForTheFramesAfterIt) {
             const GlState before = read_state();
             while (glGetError() != GL_NO_ERROR) {
             }
-            const int drawn = paint_frame(*model, brush, 20, 30, 0, named.settings, test_area());
+            const int drawn = paint_frame(*model, brush, 20, 30, 0, named.settings, test_area(), nullptr, &painter);
             EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
             EXPECT_GT(drawn, 100);
             const GlState after = read_state();
@@ -91,6 +95,58 @@ TEST_F(StyleFrame, EveryStyleLeavesTheProgramsStateForTheFramesAfterIt) {
             for (int k = 0; k < 4; ++k) EXPECT_EQ(after.clear[k], before.clear[k]);
             for (int k = 0; k < 16; ++k) EXPECT_EQ(after.modelview[k], before.modelview[k]);
             glPopMatrix();
+        }
+        glDeleteTextures(1, &brush);
+    }
+    open_gl_window();
+}
+
+// Every style's frame of the ball and the kiosk by the CPU painter against
+// GL's: the same strokes, byte differences of a few levels from the
+// rasteriser's own interpolation, carried a little further by the layers
+// chosen from each picture and by the relief lit from each.
+TEST_F(StyleFrame, EveryStyleOnTheCpuIsWithinAFewLevelsOfGl) {
+    std::string folder;
+    std::unique_ptr<MeshModel> models[2] = {load_sample_ball(), load_exported_kiosk(folder)};
+    ASSERT_TRUE(models[1]);
+    std::filesystem::remove_all(folder);
+    for (int s = 1; s < named_style_count; ++s) {
+        const NamedStyle& named = named_styles()[s];
+        const unsigned brush = make_brush_texture(named.settings.brush);
+        for (std::unique_ptr<MeshModel>& model : models) {
+            SCOPED_TRACE(std::string(named.key) + (model == models[0] ? " ball" : " kiosk"));
+            model->seed_strokes(1250);
+            std::vector<uint8_t> pictures[2];
+            for (const Painter which : {Painter::gl, Painter::cpu}) {
+                StrokePainter painter;
+                painter.painter = which;
+                const float distance = 1.25f * model->extent();
+                set_view_projection(gl_area, gl_area, distance, model->box.radius);
+                push_model_transform(distance, 20, 30, 0, model->box.centre);
+                std::srand(9);
+                paint_frame(*model, brush, 20, 30, 0, named.settings, test_area(), nullptr, &painter);
+                glPopMatrix();
+                pictures[which == Painter::gl ? 0 : 1] = read_area();
+            }
+            size_t histogram[256] = {}, bytes = 0;
+            for (size_t i = 0; i < pictures[0].size(); ++i) {
+                if (i % 4 == 3) continue;
+                ++histogram[std::abs(pictures[0][i] - pictures[1][i])];
+                ++bytes;
+            }
+            size_t within = 0, beyond_8 = 0, worst = 0;
+            for (size_t d = 0; d < 256; ++d) {
+                if (d <= 3) within += histogram[d];
+                if (d > 8) beyond_8 += histogram[d];
+                if (histogram[d]) worst = d;
+            }
+            // Measured: 99.955% or more within 3 levels; beyond 8, at most
+            // 4 bytes of 49152 (a stroke of a finer layer faded in a little
+            // more on one picture), 21 levels at worst.
+            EXPECT_GE(static_cast<double>(within) / bytes, 0.999);
+            EXPECT_LE(beyond_8, bytes / 2000);
+            EXPECT_LE(worst, 32u);
+            EXPECT_LT(histogram[0], bytes) << "no stroke painted";
         }
         glDeleteTextures(1, &brush);
     }
