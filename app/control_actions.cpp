@@ -144,6 +144,9 @@ void on_control(int id) {
     case ID_CHOOSE_STYLE:
         choose_style();
         break;
+    case ID_CHOOSE_PAINTER:
+        choose_painter();
+        break;
     case ID_LOAD_STYLE:
         load_style();
         break;

@@ -26,7 +26,10 @@ StrokePainter& window_stroke_painter() {
 
 }  // namespace
 
-void set_window_painter(Painter painter) { window_stroke_painter().painter = painter; }
+void set_window_painter(Painter painter) {
+    window_stroke_painter().painter = painter;
+    if (app.controls.style.painter_choice) set_int_val(app.controls.style.painter_choice, painter == Painter::cpu ? 1 : 0);
+}
 
 Painter window_painter() { return window_stroke_painter().painter; }
 

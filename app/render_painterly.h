@@ -27,8 +27,11 @@ unsigned frame_brush_texture(BrushShape brush, unsigned image_texture);
 // it drew.
 int render_painterly(MeshModel& model, unsigned brush_texture, float angle_x, float angle_y, float angle_z);
 
-// Who paints the window's strokes: GL's rasteriser until this chooses the
-// CPU painter (painterly_gl/stroke_painter_choice.h).
+// Who paints the window's strokes, the program's own look and a painting
+// style's frame alike: GL's rasteriser until this (or the "Painter" choice,
+// which it sets to match) chooses the CPU painter
+// (painterly_gl/stroke_painter_choice.h), whose picture is drawn into the
+// window once a frame.
 void set_window_painter(Painter painter);
 Painter window_painter();
 

@@ -18,6 +18,10 @@ void choose_style() {
     if (k >= 0 && k < named_style_count) apply_style(named_styles()[k].settings);
 }
 
+void choose_painter() {
+    set_window_painter(get_int_val(app.controls.style.painter_choice) == 1 ? Painter::cpu : Painter::gl);
+}
+
 void load_style() {
     const std::string name = get_text(app.controls.style.style_filename_text);
     StyleSettings style = read_style_settings();

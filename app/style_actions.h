@@ -13,6 +13,10 @@ void apply_style(const StyleSettings& style);
 // The named style chosen in "Style", applied.
 void choose_style();
 
+// The painter chosen in "Painter" paints the window's strokes from the next
+// frame on (set_window_painter).
+void choose_painter();
+
 // Reads the file named in "Style Filename: " over the panel's style and
 // applies it, with "Style NAME loaded."; a file that cannot be read or holds
 // a fault changes nothing and gives its one error line.

@@ -89,7 +89,12 @@ PanelControls build_panel_controls(Panel& p, ControlCallback dispatch, ControlCa
     rows.xy_jitter = c.xy_jitter_spinner;
     rows.orient = c.orient_checkbox;
     rows.gradient_threshold = c.gradient_threshold_spinner;
-    c.style = build_style_controls(p, rows, dispatch, ID_CHOOSE_STYLE, ID_LOAD_STYLE, ID_SAVE_STYLE);
+    StyleControlIds ids;
+    ids.choose = ID_CHOOSE_STYLE;
+    ids.painter = ID_CHOOSE_PAINTER;
+    ids.load = ID_LOAD_STYLE;
+    ids.save = ID_SAVE_STYLE;
+    c.style = build_style_controls(p, rows, dispatch, ids);
     return c;
 }
 

@@ -24,6 +24,7 @@ constexpr int ID_SAVE_STYLE = 108;    // "Save Style"
 constexpr int ID_FRAME_MODEL = 109;
 constexpr int ID_RESET_VIEW = 110;
 constexpr int ID_SAVE_PICTURE = 111;
+constexpr int ID_CHOOSE_PAINTER = 112;  // the "Painter" choice of the "Style" section
 // "Quit"'s id, which its callback uses as the exit status.
 constexpr int ID_QUIT = 0;
 

@@ -52,22 +52,23 @@ Control* field_control(Panel& panel, const StyleField& field) {
 
 }  // namespace
 
-StyleControls build_style_controls(Panel& panel, const StrokeRows& rows, ControlCallback dispatch, int choose_id,
-                                   int load_id, int save_id) {
+StyleControls build_style_controls(Panel& panel, const StrokeRows& rows, ControlCallback dispatch,
+                                   const StyleControlIds& ids) {
     StyleControls c;
     c.section = begin_section(panel, "Style");
     std::vector<std::string> styles;
     for (int k = 0; k < named_style_count; ++k) styles.push_back(named_styles()[k].label);
-    c.style_choice = add_choice(panel, "Style", styles, choose_id, dispatch);
+    c.style_choice = add_choice(panel, "Style", styles, ids.choose, dispatch);
     for (int k = 0; k < style_field_count; ++k) {
         c.fields[k] = stroke_row(rows, style_fields[k]);
         if (!c.fields[k]) c.fields[k] = field_control(panel, style_fields[k]);
     }
+    c.painter_choice = add_choice(panel, "Painter", {"GL", "CPU"}, ids.painter, dispatch);
     c.style_filename_text = add_edittext(panel, "Style Filename: ", -1, nullptr);
     set_w(c.style_filename_text, 250);
     set_text(c.style_filename_text, "style.toml");
-    add_button(panel, "Load Style", load_id, dispatch);
-    add_button(panel, "Save Style", save_id, dispatch);
+    add_button(panel, "Load Style", ids.load, dispatch);
+    add_button(panel, "Save Style", ids.save, dispatch);
     end_section(panel);
     // The panel's rows hold their initial values, which are the defaults.
     set_style_controls(c, StyleSettings());

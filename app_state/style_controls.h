@@ -1,7 +1,8 @@
 // The panel's "Style" section: a collapsing header below the panel's own
 // rows, collapsed at start, holding the "Style" choice of the named styles,
 // a control for every field of the style record that the panel's rows do
-// not already show (style/style_fields.h gives their labels and ranges), and
+// not already show (style/style_fields.h gives their labels and ranges),
+// "Painter" (who paints the window's strokes, not part of a style), and
 // "Style Filename: " with "Load Style" and "Save Style".  The record is read
 // from and set into these controls and the panel's stroke rows alike.  No GL.
 #pragma once
@@ -14,6 +15,7 @@
 struct StyleControls {
     Control* section = nullptr;              // the "Style" header
     Control* style_choice = nullptr;         // "Style": the named styles, "Specification" first
+    Control* painter_choice = nullptr;       // "Painter": "GL" (0), "CPU" (1)
     Control* style_filename_text = nullptr;  // "Style Filename: "
     // By field of style_fields: the panel's own rows ("Num Strokes", ...)
     // for the stroke fields, the section's controls for the others.
@@ -32,10 +34,14 @@ struct StrokeRows {
 
 // Adds the section to the end of `panel`, collapsed, every field at the
 // record's default ("Specification"), "Style Filename: " reading
-// "style.toml".  "Style" calls `dispatch` with choose_id, the buttons with
-// load_id and save_id.
-StyleControls build_style_controls(Panel& panel, const StrokeRows& rows, ControlCallback dispatch, int choose_id,
-                                   int load_id, int save_id);
+// "style.toml", "Painter" reading "GL".  "Style" calls `dispatch` with
+// ids.choose, "Painter" with ids.painter, the buttons with ids.load and
+// ids.save.
+struct StyleControlIds {
+    int choose = -1, painter = -1, load = -1, save = -1;
+};
+StyleControls build_style_controls(Panel& panel, const StrokeRows& rows, ControlCallback dispatch,
+                                   const StyleControlIds& ids);
 
 // The record as the controls read now.
 StyleSettings read_style_controls(const StyleControls& controls);

@@ -123,6 +123,42 @@ TEST_F(StyleSection, ALibraryBrushPaintsAsItsFileDoes) {
     EXPECT_EQ(painting(), library);
 }
 
+// "Painter": GL at start, as the window always painted; CPU paints the
+// program's own look and a style's frame by the CPU painter, within a few
+// levels of GL's, until GL is chosen again, which paints GL's bytes again.
+TEST_F(StyleSection, ThePainterChoicePaintsTheWindowsStrokesByTheCpuPainter) {
+    Control* painter = app.controls.style.painter_choice;
+    ASSERT_EQ(get_int_val(painter), 0);
+    EXPECT_EQ(window_painter(), Painter::gl);
+    load_ball();
+    for (const char* style : {"Specification", "Impressionist"}) {
+        SCOPED_TRACE(style);
+        choose(style);
+        const std::vector<uint8_t> by_gl = painting();
+        user_choose(painter, 1);
+        EXPECT_EQ(window_painter(), Painter::cpu);
+        const std::vector<uint8_t> by_cpu = painting();
+        ASSERT_EQ(by_cpu.size(), by_gl.size());
+        size_t far = 0, differing = 0;
+        for (size_t i = 0; i < by_gl.size(); ++i) {
+            const int d = std::abs(by_gl[i] - by_cpu[i]);
+            differing += d != 0;
+            far += d > 3;
+        }
+        EXPECT_GT(differing, 0u) << "not painted by the CPU painter";
+        EXPECT_LE(far, by_gl.size() / 1000);
+        user_choose(painter, 0);
+        EXPECT_EQ(window_painter(), Painter::gl);
+        EXPECT_EQ(painting(), by_gl);
+    }
+    // The window's painter set from elsewhere shows in the choice.
+    set_window_painter(Painter::cpu);
+    EXPECT_EQ(get_int_val(painter), 1);
+    set_window_painter(Painter::gl);
+    EXPECT_EQ(get_int_val(painter), 0);
+    choose("Specification");
+}
+
 std::string file_text(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;

@@ -137,4 +137,22 @@ TEST_F(StyleSection, TheButtonsAndTheChoiceDispatchTheirIds) {
     EXPECT_EQ(fired, (std::vector<int>{ID_LOAD_STYLE, ID_SAVE_STYLE}));
 }
 
+// "Painter" is a row of the section, "GL" at start, and no field of the
+// style: choosing it changes no style value and is no key of a style file.
+TEST_F(StyleSection, ThePainterChoiceReadsGlAtStartAndIsNoFieldOfTheStyle) {
+    Control* painter = style().painter_choice;
+    ASSERT_NE(painter, nullptr);
+    EXPECT_EQ(painter->label, "Painter");
+    EXPECT_EQ(painter->kind, ControlKind::choice);
+    EXPECT_EQ(painter->group, style().section);
+    EXPECT_EQ(painter->choices, (std::vector<std::string>{"GL", "CPU"}));
+    EXPECT_EQ(get_int_val(painter), 0);
+    for (int k = 0; k < style_field_count; ++k) EXPECT_NE(style().fields[k], painter) << style_fields[k].key;
+    EXPECT_EQ(find_style_field("painter"), nullptr);
+    user_choose(painter, 1);
+    EXPECT_EQ(get_int_val(painter), 1);
+    EXPECT_EQ(fired, (std::vector<int>{ID_CHOOSE_PAINTER}));
+    EXPECT_TRUE(same_style(read_style_controls(style()), StyleSettings()));
+}
+
 }  // namespace
