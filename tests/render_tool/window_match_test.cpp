@@ -252,6 +252,26 @@ TEST_P(WindowMatch, FramesOfTheBatchAreTheWindowsPictures) {
         for (uint8_t b : shown) lit += b > 0;
         EXPECT_GT(lit, shown.size() / 20) << "frame " << k << " shows almost nothing";
     }
+
+    // The CPU painter painted both, styles too: GL's frames of the same run
+    // differ from them, by a few levels, where a brush is sampled (plain
+    // squares come out the same from both).
+    if (painter != Painter::cpu || !c.painterly || !(c.brush || named)) return;
+    std::vector<std::string> by_gl = args;
+    for (size_t i = 0; i + 1 < by_gl.size(); ++i) {
+        if (by_gl[i] == "--painter") by_gl[i + 1] = "gl";
+        if (by_gl[i] == "-o") by_gl[i + 1] = out_dir + "/g%d.png";
+    }
+    ASSERT_EQ(run_render(by_gl), 0);
+    for (int k = 0; k < 3; ++k) {
+        const std::vector<uint8_t> cpu = decode_png(out_dir + "/f" + std::to_string(k) + ".png", c.width, c.height);
+        const std::vector<uint8_t> gl = decode_png(out_dir + "/g" + std::to_string(k) + ".png", c.width, c.height);
+        ASSERT_EQ(cpu.size(), gl.size()) << "frame " << k;
+        size_t far = 0;
+        for (size_t i = 0; i < cpu.size(); ++i) far += std::abs(cpu[i] - gl[i]) > 3;
+        EXPECT_GT(differing_bytes(cpu, gl), 0u) << "frame " << k << " painted by GL";
+        EXPECT_LE(far, cpu.size() / 200) << "frame " << k;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
