@@ -1,8 +1,13 @@
 // A range of a turntable run (--first-frame K --frame-count N) gives the
 // whole run's frames K to K + N - 1 byte for byte, the frames before K
-// replayed rather than drawn; and range movies joined give the whole run's
-// movie byte for byte, past the AVI's OpenDML switch too.
+// replayed rather than drawn, also with the CPU painter held to one, two or
+// all cores; and range movies joined give the whole run's movie byte for
+// byte, past the AVI's OpenDML switch too.
 #include <gtest/gtest.h>
+
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/usable_cores.h"
 #include "movie/avi_reader.h"
 #include "movie_test_support.h"
 #include "render_tool/join.h"
@@ -141,6 +147,78 @@ INSTANTIATE_TEST_SUITE_P(Cases, FrameRange,
                                            RangeConfig{"plain_view", false, 161, 120, PainterOption::by_renderer,
                                                        false}),
                          [](const ::testing::TestParamInfo<RangeConfig>& p) { return p.param.name; });
+
+// brushlume-render run as `taskset` runs it: held to the first `cores` cores
+// of this process's mask.  Its exit status, or -1.
+int render_on_cores(const std::vector<std::string>& args, int cores) {
+    cpu_set_t all, set;
+    CPU_ZERO(&all);
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof all, &all) != 0) return -1;
+    for (int c = 0, taken = 0; c < CPU_SETSIZE && taken < cores; ++c)
+        if (CPU_ISSET(c, &all)) {
+            CPU_SET(c, &set);
+            ++taken;
+        }
+    const std::string program = BRUSHLUME_RENDER_PROGRAM;
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (sched_setaffinity(0, sizeof set, &set) != 0) _exit(120);
+        execv(program.c_str(), argv.data());
+        _exit(121);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// The CPU painter's frames are the same whatever the number of threads its
+// pool has: a whole run and ranges of it, in the program's own look and in
+// a style with layers and relief, on one core, two and all of them.
+TEST(FrameRange, TheCpuPaintersFramesAreTheSameOnOneTwoAndAllCores) {
+    const ScratchDir scratch;
+    const std::string assets = BRUSHLUME_ASSETS_DIR;
+    const int all = usable_cores();
+    const std::vector<std::string> looks[] = {
+        {"--brush", assets + "/brush1.tga", "--strokes", "1500", "--jitter", "0.2", "--orient"},
+        {"--style", "impressionist"}};
+    for (const std::vector<std::string>& look : looks) {
+        SCOPED_TRACE(look[1]);
+        std::vector<std::vector<uint8_t>> first_whole;
+        for (const int cores : {1, 2, all}) {
+            if (cores > all) continue;
+            SCOPED_TRACE(std::to_string(cores) + " cores");
+            std::vector<std::string> args = {assets + "/beachball.obj", "--painterly", "--painter", "cpu", "--speed",
+                                             "7", "9.5", "3.3", "--angles", "0", "0.1", "0", "--frames", "12",
+                                             "--frame-size", "203", "151", "--quiet"};
+            args.insert(args.end(), look.begin(), look.end());
+            std::vector<std::string> whole_args = args;
+            whole_args.insert(whole_args.end(), {"-o", scratch.file("whole.avi")});
+            ASSERT_EQ(render_on_cores(whole_args, cores), 0);
+            const std::vector<std::vector<uint8_t>> whole = movie_frames(scratch.file("whole.avi"));
+            ASSERT_EQ(whole.size(), 12u);
+            if (first_whole.empty())
+                first_whole = whole;
+            else
+                for (int k = 0; k < 12; ++k) EXPECT_TRUE(whole[k] == first_whole[k]) << "frame " << k;
+            for (const int first : {0, 5, 11}) {
+                std::vector<std::string> range_args = args;
+                const int count = first == 11 ? 1 : 4;
+                range_args.insert(range_args.end(), {"--first-frame", std::to_string(first), "--frame-count",
+                                                     std::to_string(count), "-o", scratch.file("range.avi")});
+                ASSERT_EQ(render_on_cores(range_args, cores), 0);
+                const std::vector<std::vector<uint8_t>> range = movie_frames(scratch.file("range.avi"));
+                ASSERT_EQ(range.size(), static_cast<size_t>(count));
+                for (int k = 0; k < count; ++k)
+                    EXPECT_TRUE(range[k] == first_whole[first + k]) << "frame " << first + k;
+            }
+        }
+    }
+}
 
 // The overlapped frames (the next planned while GL draws the one before)
 // start from the same replayed state.
