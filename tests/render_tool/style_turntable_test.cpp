@@ -1,8 +1,9 @@
 // Every named painting style in brushlume-render's turntable: the sample
 // ball and the exported kiosk (millimetres, off the origin, several
 // materials) painted at an odd size without error, frames drawn in turn and
-// overlapped the same (the frame reads its canvas back between layers), a
-// still model's frames the same, and each style a picture of its own.
+// overlapped the same (GL's frame reads its canvas back between layers, the
+// CPU painter's reads its own picture), a still model's frames the same, and
+// each style a picture of its own, with either painter.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -26,8 +27,9 @@ struct Frames {
 
 // `frames` frames of `style` painted from `model`, as PNG files read back.
 Frames render(const StyleSettings& style, const std::string& model, const ScratchDir& scratch, FrameOverlap overlap,
-              float speed, int frames, const std::string& name) {
+              float speed, int frames, const std::string& name, PainterOption painter) {
     RenderOptions o = default_render_options();
+    o.painter = painter;
     o.model_path = model;
     o.painterly = true;
     o.style = style;
@@ -68,6 +70,7 @@ size_t painted_pixels(const std::vector<uint8_t>& rgb) {
 struct ModelCase {
     const char* name;
     bool exported;
+    PainterOption painter;
 };
 
 void PrintTo(const ModelCase& c, std::ostream* os) { *os << c.name; }
@@ -77,13 +80,14 @@ class StyleTurntable : public ::testing::TestWithParam<ModelCase> {};
 TEST_P(StyleTurntable, EveryStylePaintsItsOwnPictureTheSameInTurnAndOverlapped) {
     const ScratchDir scratch;
     const std::string model = turntable_model(GetParam().exported, scratch.path());
+    const PainterOption painter = GetParam().painter;
     ASSERT_FALSE(model.empty());
     std::vector<std::vector<uint8_t>> firsts;
     for (int s = 1; s < named_style_count; ++s) {
         const NamedStyle& named = named_styles()[s];
         SCOPED_TRACE(named.key);
-        const Frames in_turn = render(named.settings, model, scratch, FrameOverlap::off, 4.0f, 3, "t");
-        const Frames overlapped = render(named.settings, model, scratch, FrameOverlap::on, 4.0f, 3, "o");
+        const Frames in_turn = render(named.settings, model, scratch, FrameOverlap::off, 4.0f, 3, "t", painter);
+        const Frames overlapped = render(named.settings, model, scratch, FrameOverlap::on, 4.0f, 3, "o", painter);
         ASSERT_EQ(in_turn.pictures.size(), 3u);
         ASSERT_EQ(in_turn.width, 181);
         ASSERT_EQ(in_turn.height, 150);
@@ -91,7 +95,7 @@ TEST_P(StyleTurntable, EveryStylePaintsItsOwnPictureTheSameInTurnAndOverlapped) 
         for (const std::vector<uint8_t>& p : in_turn.pictures)
             EXPECT_GT(painted_pixels(p), p.size() / 3 / 40) << "the model hardly shows";
         EXPECT_NE(in_turn.pictures[0], in_turn.pictures[1]) << "the model did not turn";
-        const Frames still = render(named.settings, model, scratch, FrameOverlap::off, 0.0f, 2, "s");
+        const Frames still = render(named.settings, model, scratch, FrameOverlap::off, 0.0f, 2, "s", painter);
         ASSERT_EQ(still.pictures.size(), 2u);
         EXPECT_EQ(still.pictures[0], still.pictures[1]) << "steady strokes moved on a still model";
         EXPECT_EQ(still.pictures[0], in_turn.pictures[0]) << "the first frame depends on the speed";
@@ -101,7 +105,10 @@ TEST_P(StyleTurntable, EveryStylePaintsItsOwnPictureTheSameInTurnAndOverlapped) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, StyleTurntable,
-                         ::testing::Values(ModelCase{"sample_ball", false}, ModelCase{"exported_kiosk", true}),
+                         ::testing::Values(ModelCase{"sample_ball_gl", false, PainterOption::gl},
+                                           ModelCase{"sample_ball_cpu", false, PainterOption::cpu},
+                                           ModelCase{"exported_kiosk_gl", true, PainterOption::gl},
+                                           ModelCase{"exported_kiosk_cpu", true, PainterOption::cpu}),
                          [](const ::testing::TestParamInfo<ModelCase>& p) { return p.param.name; });
 
 }  // namespace
