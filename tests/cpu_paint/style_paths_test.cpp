@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <ostream>
 #include <string>
@@ -65,19 +66,25 @@ void patterned_canvas(int width, int height, PaintPlan& plan) {
         }
 }
 
-// Dabs and strips of every size over the picture, with opacities, then a
-// finer layer of small dabs around a sharp edge of its reference.
-PaintPlan style_plan(int width, int height, float relief) {
+// A style's plan of `layers` empty layers over the background colour alone.
+PaintPlan empty_plan(int width, int height, size_t layers, const std::array<float, 3>& background) {
     PaintPlan plan;
     plan.own_look = false;
     plan.width = width;
     plan.height = height;
     plan.projection = test_view(width, height);
-    plan.background = {0.3f, 0.5f, 0.7f};
+    plan.background = background;
+    plan.layers.resize(layers);
+    return plan;
+}
+
+// Dabs and strips of every size over the picture, with opacities, then a
+// finer layer of small dabs around a sharp edge of its reference.
+PaintPlan style_plan(int width, int height, float relief) {
+    PaintPlan plan = empty_plan(width, height, 2, {0.3f, 0.5f, 0.7f});
     patterned_canvas(width, height, plan);
     plan.relief = relief;
     plan.layer_threshold = 20.0f;
-    plan.layers.resize(2);
     std::srand(11);
     std::vector<StrokeVertex>& coarse = plan.layers[0].vertices;
     const int count = 40 + width * height / 400;
@@ -198,13 +205,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, StylePaths, ::testing::ValuesIn(sizes),
 
 // A plan of one layer of the given dabs, on the background colour alone.
 PaintPlan dab_plan(int width, int height, const std::vector<TestStroke>& strokes) {
-    PaintPlan plan;
-    plan.own_look = false;
-    plan.width = width;
-    plan.height = height;
-    plan.projection = test_view(width, height);
-    plan.background = {0.2f, 0.4f, 1.5f};
-    plan.layers.resize(1);
+    PaintPlan plan = empty_plan(width, height, 1, {0.2f, 0.4f, 1.5f});
     for (const TestStroke& s : strokes) add_test_stroke(s, plan.layers[0].vertices);
     plan.layers[0].strokes.resize(strokes.size());
     return plan;

@@ -58,11 +58,19 @@ std::unique_ptr<MeshModel> load_exported_kiosk(std::string& folder) {
     return m;
 }
 
-TEST_F(StyleFrame, EveryStyleLeavesTheProgramsStateForTheFramesAfterItWithEitherPainter) {
+// The sample ball and the exported kiosk, the kiosk's folder removed again.
+std::vector<std::unique_ptr<MeshModel>> ball_and_kiosk() {
     std::string folder;
-    std::unique_ptr<MeshModel> models[2] = {load_sample_ball(), load_exported_kiosk(folder)};
+    std::vector<std::unique_ptr<MeshModel>> models;
+    models.push_back(load_sample_ball());
+    models.push_back(load_exported_kiosk(folder));
+    if (!folder.empty()) std::filesystem::remove_all(folder);
+    return models;
+}
+
+TEST_F(StyleFrame, EveryStyleLeavesTheProgramsStateForTheFramesAfterItWithEitherPainter) {
+    std::vector<std::unique_ptr<MeshModel>> models = ball_and_kiosk();
     ASSERT_TRUE(models[1]);
-    std::filesystem::remove_all(folder);
     for (int s = 1; s < named_style_count; ++s) {
         const NamedStyle& named = named_styles()[s];
         const unsigned brush = make_brush_texture(named.settings.brush);
@@ -106,10 +114,8 @@ TEST_F(StyleFrame, EveryStyleLeavesTheProgramsStateForTheFramesAfterItWithEither
 // rasteriser's own interpolation, carried a little further by the layers
 // chosen from each picture and by the relief lit from each.
 TEST_F(StyleFrame, EveryStyleOnTheCpuIsWithinAFewLevelsOfGl) {
-    std::string folder;
-    std::unique_ptr<MeshModel> models[2] = {load_sample_ball(), load_exported_kiosk(folder)};
+    std::vector<std::unique_ptr<MeshModel>> models = ball_and_kiosk();
     ASSERT_TRUE(models[1]);
-    std::filesystem::remove_all(folder);
     for (int s = 1; s < named_style_count; ++s) {
         const NamedStyle& named = named_styles()[s];
         const unsigned brush = make_brush_texture(named.settings.brush);

@@ -25,8 +25,10 @@
 #include "model/mesh_model.h"
 #include "model/pixel_transfer.h"
 #include "painterly/style_strokes.h"
+#include "painterly_gl/brush_texture.h"
 #include "painterly_gl/paint_frame.h"
 #include "software_gl/split_draw.h"
+#include "style/named_styles.h"
 #include "control_limits/control_limits.h"
 #include "tools/bench/bench_options.h"
 #include "tools/bench/bench_runs.h"
@@ -37,14 +39,23 @@ namespace {
 
 struct PainterCase {
     const char* name;  // prefix of the stage lines
-    int strokes;
+    int strokes;       // for a style: its own
     int width, height;
+    const char* style = nullptr;  // a named style's key; null: the program's own look
 };
 
 // The two sizes: the program's stroke cap in its initial drawing
-// area, and five times the cap in a full-HD frame.
+// area, and five times the cap in a full-HD frame; and a painting style's
+// frame (layers, canvas, relief) in the initial drawing area.
 const PainterCase painter_cases[] = {{"ball_20000_500x600", 20000, 500, 600},
-                                     {"ball_100000_1920x1080", 100000, 1920, 1080}};
+                                     {"ball_100000_1920x1080", 100000, 1920, 1080},
+                                     {"impressionist_500x600", 0, 500, 600, "impressionist"}};
+
+// The style a case paints.
+StyleSettings case_style(const PainterCase& c, const StrokeControls& controls) {
+    const NamedStyle* named = c.style ? find_named_style(c.style) : nullptr;
+    return named ? named->settings : own_look_style(controls);
+}
 
 // What brushlume-render sets up before its frames, in the current context.
 void set_up_gl(int width, int height) {
@@ -195,14 +206,15 @@ bool open_scene(const BenchOptions& options, const PainterCase& c, OffscreenCont
     const std::string brush = options.brush_path.empty()
                                   ? (fs::absolute(options.model_path).parent_path() / "brush1.tga").string()
                                   : options.brush_path;
-    s.brush = load_image_texture(brush);
+    const NamedStyle* named = c.style ? find_named_style(c.style) : nullptr;
+    s.brush = named ? make_brush_texture(named->settings.brush) : load_image_texture(brush);
     s.model = load_model(options.model_path);
     if (!s.model || s.brush == 0) {
         std::fprintf(stderr, "brushlume-bench: cannot load %s or %s\n", options.model_path.c_str(), brush.c_str());
         return false;
     }
     std::srand(1);
-    s.model->seed_strokes(c.strokes);
+    s.model->seed_strokes(named ? named->settings.strokes : c.strokes);
     s.translate_z = translate_z_per_extent.initial * s.model->extent();
     s.width = c.width;
     s.height = c.height;
@@ -226,7 +238,7 @@ void time_case(const BenchOptions& options, const PainterCase& c) {
         close_offscreen_context(context);
         return;
     }
-    const StyleSettings style = own_look_style(initial_controls(options));
+    const StyleSettings style = case_style(c, initial_controls(options));
     StrokePainter painters[2];
     painters[0].painter = Painter::gl;
     painters[1].painter = Painter::cpu;
@@ -265,7 +277,7 @@ void time_case(const BenchOptions& options, const PainterCase& c) {
         }
     }
     const std::string name = c.name;
-    time_cpu_parts(s, plan.layers.at(0).vertices, name, options.check);
+    if (!c.style) time_cpu_parts(s, plan.layers.at(0).vertices, name, options.check);
     std::printf("# %s: %zu strokes drawn a frame, %d frames a painter, CPU painter %s on %zu threads\n", c.name,
                 strokes_drawn, frames, simd_target_name(), kept_thread_count() + 1);
     print_stage(name + "_fill_gl", fill[0]);
@@ -295,7 +307,7 @@ int run_painter_memory(const BenchOptions& options) {
         if (!open_scene(options, c, context, s)) return 1;
         StrokePainter p;
         p.painter = painter;
-        const StyleSettings style = own_look_style(initial_controls(options));
+        const StyleSettings style = case_style(c, initial_controls(options));
         for (int k = 0; k < std::max(options.frames, 1); ++k) {
             begin_frame(s);
             paint_frame(*s.model, s.brush, s.angles[0], s.angles[1], s.angles[2], style,
