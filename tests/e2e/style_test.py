@@ -1,6 +1,7 @@
 """The panel's "Style" section in the real program: collapsed at start, a
 named style chosen from its list, saved to a file and loaded back after
-another style was chosen, a bad file refused.  (The pictures of the styles
+another style was chosen, a bad file refused; "Painter" choosing who paints
+the picture.  (The pictures of the styles
 are compared in process, tests/app/style_section_test.cpp, where the
 generator's state can be set.)"""
 
@@ -78,6 +79,28 @@ class StyleTest(unittest.TestCase):
             for line in ("strokes = 1250", "stroke-size = 0.15", "orient = false", "brush = \"image\"",
                          "steady = false", "layers = 1", "background = \"#000000\""):
                 self.assertIn(f"\n{line}\n", text)
+
+    def test_the_painter_choice_paints_the_picture_by_the_cpu_painter_and_back(self):
+        area = (0, 0, 500, 900)  # the drawing area of the taller window
+        with start() as app:
+            load_ball_and_brush(app)
+            app.click("Stop Rotating")
+            app.click("Render Painterly")
+            app.resize(800, 900)
+            app.wait_for(lambda: app.geometry()[3] == 900, "the taller window")
+            app.click("Style")
+            app.wait_for(lambda: "Painter" in app.layout(), "the section's rows")
+            choose(app, "Style", "Impressionist")
+            by_gl = app.still_picture(area)
+            choose(app, "Painter", "CPU")
+            by_cpu = app.still_picture(area)
+            if SHOTS:
+                app.screenshot().save_png(os.path.join(SHOTS, "style-painter-cpu.png"))
+            self.assertNotEqual(by_cpu, by_gl, "the picture is still GL's")
+            far = sum(1 for a, b in zip(by_gl, by_cpu) for c in range(3) if abs(a[c] - b[c]) > 3)
+            self.assertLess(far, 3 * len(by_gl) // 200, "more than a few levels from GL's picture")
+            choose(app, "Painter", "GL")
+            self.assertEqual(app.still_picture(area), by_gl, "GL's picture again")
 
 
 if __name__ == "__main__":
