@@ -18,7 +18,7 @@
 namespace {
 
 // The program's own look: one batch of the anchors that land on the
-// picture, with the spec's random values, colours, sizes and angles.
+// picture, with the look's own random values, colours, sizes and angles.
 int plan_own_look(const MeshModel& model, float angle_x, float angle_y, float angle_z, const StyleSettings& style,
                   FrameCapture& capture, PaintPlan& plan) {
     const StrokeControls controls = own_stroke_controls(style);
