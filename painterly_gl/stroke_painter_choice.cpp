@@ -4,6 +4,8 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
+
 #include "model/pixel_transfer.h"
 #include "painterly_gl/stroke_submission.h"
 
@@ -19,21 +21,6 @@ void read_brush(CpuStrokeState& state, unsigned brush_texture) {
     if (!read_texture_texels(brush_texture, texels)) return;
     state.brush = make_brush_tables(texels);
     state.brush_usable = state.brush.width > 0;
-}
-
-// The picture into the viewport, pixel for pixel: nothing of the fragment
-// pipeline (texturing, blending, depth test, fog) may touch it.
-void draw_picture(const StrokePicture& picture, const int viewport[4]) {
-    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_PIXEL_MODE_BIT);
-    const GLenum off[] = {GL_TEXTURE_2D, GL_BLEND, GL_DEPTH_TEST, GL_LIGHTING, GL_ALPHA_TEST, GL_FOG, GL_STENCIL_TEST,
-                          GL_SCISSOR_TEST, GL_DITHER, GL_COLOR_LOGIC_OP};
-    for (const GLenum cap : off) glDisable(cap);
-    glPixelZoom(1.0f, 1.0f);
-    glWindowPos2i(viewport[0], viewport[1]);
-    begin_pixel_transfer(4);
-    glDrawPixels(picture.width, picture.height, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba.data());
-    end_pixel_transfer();
-    glPopAttrib();
 }
 
 // The brush's tables (read again for a new texture), the current
@@ -82,7 +69,7 @@ void draw_strokes_on_cpu(CpuStrokeState& state, unsigned brush_texture, const st
     clear_stroke_picture(viewport[2], viewport[3], state.picture);
     paint_stroke_batch(batch.data(), batch.size(), projection, viewport, state.brush_usable ? &state.brush : nullptr,
                        state.settings, state.work, state.picture);
-    if (state.picture.width > 0 && state.picture.height > 0) draw_picture(state.picture, viewport);
+    if (state.picture.width > 0 && state.picture.height > 0) draw_stroke_picture(state.picture, viewport);
     end_cpu_frame(brush_texture, batch.empty() ? nullptr : &batch.back());
 }
 
@@ -92,7 +79,7 @@ int draw_style_plan_on_cpu(CpuStrokeState& state, unsigned brush_texture, const 
     begin_cpu_frame(state, brush_texture, projection, viewport);
     const int drawn = paint_style_plan(plan, projection, viewport, state.brush_usable ? &state.brush : nullptr,
                                        state.settings, state.style_work, state.picture);
-    if (state.picture.width > 0 && state.picture.height > 0) draw_picture(state.picture, viewport);
+    if (state.picture.width > 0 && state.picture.height > 0) draw_stroke_picture(state.picture, viewport);
     // The last stroke of the last layer that drew one.
     const StrokeVertex* last = nullptr;
     for (size_t k = 0; k < plan.layers.size(); ++k) {
@@ -102,4 +89,27 @@ int draw_style_plan_on_cpu(CpuStrokeState& state, unsigned brush_texture, const 
     }
     end_cpu_frame(brush_texture, last);
     return drawn;
+}
+
+// Rows of the picture drawn by one glDrawPixels: Mesa's software
+// rasteriser works on a whole call's pixels at once, in buffers several
+// times their size (measured: 92 MB more resident memory for one call of a
+// 1920 x 1080 picture); bands keep those buffers small.
+constexpr int upload_band_rows = 64;
+
+void draw_stroke_picture(const StrokePicture& picture, const int viewport[4]) {
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_PIXEL_MODE_BIT);
+    const GLenum off[] = {GL_TEXTURE_2D, GL_BLEND, GL_DEPTH_TEST, GL_LIGHTING, GL_ALPHA_TEST, GL_FOG, GL_STENCIL_TEST,
+                          GL_SCISSOR_TEST, GL_DITHER, GL_COLOR_LOGIC_OP};
+    for (const GLenum cap : off) glDisable(cap);
+    glPixelZoom(1.0f, 1.0f);
+    begin_pixel_transfer(4);
+    const size_t row_bytes = 4 * static_cast<size_t>(picture.width);
+    for (int y = 0; y < picture.height; y += upload_band_rows) {
+        const int rows = std::min(upload_band_rows, picture.height - y);
+        glWindowPos2i(viewport[0], viewport[1] + y);
+        glDrawPixels(picture.width, rows, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba.data() + row_bytes * y);
+    }
+    end_pixel_transfer();
+    glPopAttrib();
 }

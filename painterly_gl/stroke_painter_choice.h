@@ -36,6 +36,12 @@ struct StrokePainter {
 // false, `out` empty, when it has no level 0.  The binding is left as it was.
 bool read_texture_texels(unsigned texture, BrushTexels& out);
 
+// GL: `picture` into the viewport (x, y, width, height) from its lower left
+// corner, pixel for pixel, in bands of rows; nothing of the fragment
+// pipeline (texturing, blending, depth test, fog) touches it, and the GL
+// state is left as it was.
+void draw_stroke_picture(const StrokePicture& picture, const int viewport[4]);
+
 // Makes `state` read the brush again at its next frame: after the brush's
 // texture was replaced (a new texture may reuse the old one's name).
 void forget_brush(CpuStrokeState& state);

@@ -183,11 +183,7 @@ void time_cpu_parts(const Scene& s, const std::vector<StrokeVertex>& batch, cons
     for (int k = 0; k < 5; ++k) {
         glFinish();
         const BenchClock::time_point start = BenchClock::now();
-        glWindowPos2i(0, 0);
-        glDisable(GL_TEXTURE_2D);
-        glDisable(GL_BLEND);
-        glDisable(GL_DEPTH_TEST);
-        glDrawPixels(picture.width, picture.height, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba.data());
+        draw_stroke_picture(picture, viewport);
         glFinish();
         upload.push_back(elapsed_ms(start, BenchClock::now()));
     }
