@@ -24,6 +24,19 @@ def choose(app, label, item):
     app.wait_for(lambda: f"{label}/{item}" not in app.layout(), f"the list of {label} to close")
 
 
+def paint_with_the_section_open(app):
+    """The ball painted with its brush, standing still, in a window with room
+    for the whole "Style" section (960 rows, in the test display's 1024), the
+    section open."""
+    load_ball_and_brush(app)
+    app.click("Stop Rotating")
+    app.click("Render Painterly")
+    app.resize(800, 960)
+    app.wait_for(lambda: app.geometry()[3] == 960, "the taller window")
+    app.click("Style")
+    app.wait_for(lambda: "Save Style" in app.layout() and "Painter" in app.layout(), "the section's rows")
+
+
 def save_style_as(app, name):
     """Saves the panel's style as `name` with "Save Style"; the file's text."""
     replace_text(app, "Style Filename: ", name)
@@ -41,15 +54,7 @@ class StyleTest(unittest.TestCase):
             self.assertIn("Style", layout)
             self.assertNotIn("Save Style", layout)
             self.assertGreater(layout["Style"][1], layout["Quit"][1])
-            load_ball_and_brush(app)
-            app.click("Stop Rotating")
-            app.click("Render Painterly")
-
-            # Room for the whole section, then open it.
-            app.resize(800, 900)
-            app.wait_for(lambda: app.geometry()[3] == 900, "the taller window")
-            app.click("Style")
-            app.wait_for(lambda: "Save Style" in app.layout(), "the section's rows")
+            paint_with_the_section_open(app)
             choose(app, "Style", "Impressionist")
             if SHOTS:
                 app.screenshot().save_png(os.path.join(SHOTS, "style-impressionist.png"))
@@ -81,15 +86,9 @@ class StyleTest(unittest.TestCase):
                 self.assertIn(f"\n{line}\n", text)
 
     def test_the_painter_choice_paints_the_picture_by_the_cpu_painter_and_back(self):
-        area = (0, 0, 500, 900)  # the drawing area of the taller window
+        area = (0, 0, 500, 960)  # the drawing area of the taller window
         with start() as app:
-            load_ball_and_brush(app)
-            app.click("Stop Rotating")
-            app.click("Render Painterly")
-            app.resize(800, 900)
-            app.wait_for(lambda: app.geometry()[3] == 900, "the taller window")
-            app.click("Style")
-            app.wait_for(lambda: "Painter" in app.layout(), "the section's rows")
+            paint_with_the_section_open(app)
             choose(app, "Style", "Impressionist")
             by_gl = app.still_picture(area)
             choose(app, "Painter", "CPU")
