@@ -18,7 +18,7 @@
 namespace {
 
 // The program's own look: one batch of the anchors that land on the
-// picture, with the spec's random values, colours, sizes and angles.
+// picture, with the look's own random values, colours, sizes and angles.
 int plan_own_look(const MeshModel& model, float angle_x, float angle_y, float angle_z, const StyleSettings& style,
                   FrameCapture& capture, PaintPlan& plan) {
     const StrokeControls controls = own_stroke_controls(style);
@@ -51,6 +51,24 @@ const GreyImage& canvas_grain(CanvasKind kind) {
     static const GreyImage canvas = make_canvas_image(CanvasKind::canvas);
     static const GreyImage paper = make_canvas_image(CanvasKind::paper);
     return kind == CanvasKind::paper ? paper : canvas;
+}
+
+int style_layer_count(const StyleSettings& style) { return style.layers < 1 ? 1 : style.layers; }
+
+// Points `layer` at the anchors (and their normals) of the style's layer k
+// and returns how many of them the layer paints; a layer whose anchors are
+// not placed has none.
+int32_t set_layer_anchors(const MeshModel& model, const StyleSettings& style, int k, StyleLayer& layer) {
+    if (k == 0 && coarse_layer_is_model_anchors(style)) {
+        layer.anchors = &model.anchors;
+        return std::max<int32_t>(0, std::min<int32_t>(model.anchor_count, static_cast<int32_t>(model.anchors.size())));
+    }
+    static const std::vector<Vector3> none;
+    const bool placed = static_cast<size_t>(k) < model.layer_anchors.size() &&
+                        model.layer_normals.size() == model.layer_anchors.size();
+    layer.anchors = placed ? &model.layer_anchors[static_cast<size_t>(k)] : &none;
+    layer.normals = placed ? &model.layer_normals[static_cast<size_t>(k)] : nullptr;
+    return static_cast<int32_t>(layer.anchors->size());
 }
 
 double eye_z_of_centre(const ProjectionState& projection, const Vector3& centre) {
@@ -88,7 +106,7 @@ int plan_frame_strokes(const MeshModel& model, float angle_x, float angle_y, flo
         }
     }
 
-    const int layer_count = style.layers < 1 ? 1 : style.layers;
+    const int layer_count = style_layer_count(style);
     std::vector<StrokeOrder> orders(static_cast<size_t>(layer_count));
     std::vector<StyleLayer> layers(static_cast<size_t>(layer_count));
     const bool any_pixel = images.width > 0 && images.height > 0;
@@ -96,22 +114,10 @@ int plan_frame_strokes(const MeshModel& model, float angle_x, float angle_y, flo
         StyleLayer& layer = layers[static_cast<size_t>(k)];
         StrokeOrder& order = orders[static_cast<size_t>(k)];
         layer.order = &order;
-        if (k == 0 && coarse_layer_is_model_anchors(style)) {
-            layer.anchors = &model.anchors;
-        } else {
-            static const std::vector<Vector3> none;
-            const bool placed = static_cast<size_t>(k) < model.layer_anchors.size() &&
-                                model.layer_normals.size() == model.layer_anchors.size();
-            layer.anchors = placed ? &model.layer_anchors[static_cast<size_t>(k)] : &none;
-            layer.normals = placed ? &model.layer_normals[static_cast<size_t>(k)] : nullptr;
-        }
+        const int32_t count = set_layer_anchors(model, style, k, layer);
         if (!any_pixel) continue;
         // Steady strokes draw no random value, and the strokes are put in
         // their drawing order afterwards: their anchors need no sort by depth.
-        const int32_t count = layer.anchors == &model.anchors
-                                  ? std::max<int32_t>(0, std::min<int32_t>(model.anchor_count,
-                                                                           static_cast<int32_t>(model.anchors.size())))
-                                  : static_cast<int32_t>(layer.anchors->size());
         project_points(*layer.anchors, count, capture.projection, order);
         if (draws_random(style))
             sort_strokes_fast(order.stroke_depth.data(), order.stroke_order.data(),
@@ -159,4 +165,25 @@ int paint_frame(MeshModel& model, unsigned brush_texture, float angle_x, float a
     PaintPlan plan;
     plan_frame_strokes(model, angle_x, angle_y, angle_z, style, capture, plan);
     return draw_frame_strokes(brush_texture, plan, painter);
+}
+
+int64_t style_frame_rand_draws(MeshModel& model, const StyleSettings& style, const ProjectionState& projection,
+                               int width, int height) {
+    if (width <= 0 || height <= 0) return 0;
+    StrokeOrder order;
+    if (paints_own_look(style)) {
+        project_anchors(model, projection, order);
+        return frame_rand_draws(order, width, height);
+    }
+    if (!draws_random(style)) return 0;
+    place_layer_anchors(model, style);
+    int64_t draws = 0;
+    for (int k = 0; k < style_layer_count(style); ++k) {
+        StyleLayer layer;
+        const int32_t count = set_layer_anchors(model, style, k, layer);
+        // Which anchors land on the picture does not depend on their order.
+        project_points(*layer.anchors, count, projection, order);
+        draws += frame_rand_draws(order, width, height);
+    }
+    return draws;
 }

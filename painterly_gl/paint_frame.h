@@ -6,6 +6,7 @@
 // drawing area, on black.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "painterly/frame_images.h"
@@ -69,3 +70,12 @@ int plan_frame_strokes(const MeshModel& model, float angle_x, float angle_y, flo
 // drawn into the viewport.  A painting style's plan is drawn by GL
 // (painterly_gl/paint_layers.h).  Returns how many strokes it drew.
 int draw_frame_strokes(unsigned brush_texture, const PaintPlan& plan, StrokePainter* painter = nullptr);
+
+// How many values of rand the strokes of a frame with the matrices of
+// `projection` on a width x height picture draw for `style`, without
+// drawing: two per anchor landing on the picture, of the model's anchors
+// for the program's own look and of every layer's for a style without
+// steady strokes; none with steady strokes.  Places the style's layer
+// anchors when it has them, as a frame does.
+int64_t style_frame_rand_draws(MeshModel& model, const StyleSettings& style, const ProjectionState& projection,
+                               int width, int height);

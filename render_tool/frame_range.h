@@ -2,7 +2,7 @@
 // frames 0 to K - 1.  What those frames leave behind for the ones after is
 // their pose, advanced by one float sum per axis and frame, and the values
 // of the process-wide rand their strokes drew (two per stroke inside the
-// picture, painterly/stroke_batch.h); both are replayed here exactly, so
+// picture, none with steady strokes: painterly_gl/paint_frame.h); both are replayed here exactly, so
 // the range's frames are the whole run's, byte for byte.
 #pragma once
 
@@ -25,7 +25,7 @@ using FrameViewSetter = std::function<void(const float angles[3])>;
 // holds the pose of frame 0 and is left at that of the first frame;
 // painterly frames draw from rand what their strokes would (projected with
 // the matrices `set_view` leaves in the current context, which is popped
-// after each), plain frames draw nothing.  The model is seeded.  Returns how
-// many values of rand were drawn.
-int64_t replay_frames_before(const MeshModel& model, const RenderOptions& options, const FrameViewSetter& set_view,
+// after each), plain frames draw nothing.  The model is seeded; a style's
+// layer anchors are placed.  Returns how many values of rand were drawn.
+int64_t replay_frames_before(MeshModel& model, const RenderOptions& options, const FrameViewSetter& set_view,
                              float angles[3]);

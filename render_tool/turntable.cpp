@@ -99,7 +99,7 @@ void begin_frame(const MeshModel& model, const RenderOptions& options, float tra
 
 // The frames before the range, replayed: the pose and the generator as the
 // whole run leaves them at the range's first frame.
-void skip_to_first_frame(const MeshModel& model, const RenderOptions& options, float translate_z, float angles[3]) {
+void skip_to_first_frame(MeshModel& model, const RenderOptions& options, float translate_z, float angles[3]) {
     replay_frames_before(model, options,
                          [&](const float pose[3]) { set_frame_view(model, options, translate_z, pose); }, angles);
 }

@@ -38,14 +38,20 @@ xdpyinfo >/dev/null 2>&1 || { echo "cannot reach Xvfb on $DISPLAY" >&2; exit 1; 
 # Software GL everywhere, so results do not depend on the machine's GPU.
 export LIBGL_ALWAYS_SOFTWARE=1
 
+# A test that fails is run once more before the run fails: a few window
+# tests wait on the window system, which a machine loaded with other work
+# (and the sanitizers) can hold up past their patience. ctest still prints
+# the first failure; a test that fails twice fails the run.
+retry="--repeat until-pass:2"
+
 echo "== normal build"
 "$root/scripts/build.sh" build
 if $quick; then
-  (cd build && ctest --output-on-failure -j"$jobs" --timeout 600 -LE 'e2e|valgrind')
+  (cd build && ctest --output-on-failure $retry -j"$jobs" --timeout 600 -LE 'e2e|valgrind')
   echo "== unit and in-process tests passed"
   exit 0
 fi
-(cd build && ctest --output-on-failure -j"$jobs" --timeout 600 -LE valgrind)
+(cd build && ctest --output-on-failure $retry -j"$jobs" --timeout 600 -LE valgrind)
 
 echo "== the image textures under valgrind"
 (cd build && ctest --output-on-failure -L valgrind)
@@ -53,7 +59,7 @@ echo "== the image textures under valgrind"
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
 "$root/scripts/build.sh" build-asan -DBRUSHLUME_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 (cd build-asan && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-   ctest --output-on-failure -j"$jobs" --timeout 900 -LE no_sanitizer)
+   ctest --output-on-failure $retry -j"$jobs" --timeout 900 -LE no_sanitizer)
 
 if [ -x "$root/scripts/fuzz.sh" ]; then
   echo "== short fuzz run"

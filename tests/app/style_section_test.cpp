@@ -194,15 +194,28 @@ TEST_F(StyleSection, TheWheelScrolledNothingWhenTheOpenSectionOutgrewTheWindow) 
     ASSERT_TRUE(wait_for_panel(style.style_filename_text));
     int x, y, w, h;
     ASSERT_TRUE(panel_view_item_area(style.style_filename_text, &x, &y, &w, &h));
-    const int before = y;
-    // Towards the user: the panel's lower rows come up into the window.
-    for (int notch = 0; notch < 10; ++notch) {
-        panel_view_mouse(4, GLUT_DOWN, x + w / 2, 300);
-        panel_view_mouse(4, GLUT_UP, x + w / 2, 300);
+    const auto turn_wheel = [&](int button, int notches) {
+        for (int notch = 0; notch < notches; ++notch) {
+            panel_view_mouse(button, GLUT_DOWN, x + w / 2, 300);
+            panel_view_mouse(button, GLUT_UP, x + w / 2, 300);
+        }
+    };
+    // Away from the user as far as it goes: the panel's top in the window,
+    // wherever the panel stood when the section opened (a loaded machine
+    // shows its rows moving in the first frames).
+    turn_wheel(3, 40);
+    for (int same = 0, k = 0; same < 3 && k < 200; ++k) {
+        const int last = y;
+        ASSERT_TRUE(wait_for_panel(style.style_filename_text));
+        panel_view_item_area(style.style_filename_text, &x, &y, &w, &h);
+        same = y == last ? same + 1 : 0;
     }
-    for (int k = 0; k < 200 && y == before; ++k) {
+    const int top = y;
+    // Towards the user: the panel's lower rows come up into the window.
+    turn_wheel(4, 10);
+    for (int k = 0; k < 200 && y >= top; ++k) {
         ASSERT_TRUE(wait_for_panel(style.style_filename_text));
         panel_view_item_area(style.style_filename_text, &x, &y, &w, &h);
     }
-    EXPECT_LT(y, before);
+    EXPECT_LT(y, top);
 }

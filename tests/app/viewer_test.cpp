@@ -151,7 +151,7 @@ TEST_F(Viewer, AClosedModelKeepsOneSideLitSoItsOutlineStaysAsItWas) {
     load_sample_ball();
     EXPECT_TRUE(app.model->closed);
     EXPECT_EQ(app.model->extent(), app.model->max_coord - app.model->min_coord)
-        << "centred with its extremes on one axis: framed and sized as before";
+        << "centred with its extremes on one axis: the largest side of its box equals twice its farthest coordinate";
     int w, h;
     // The first pose has such a tie (one pixel), the second none.
     for (const std::array<float, 3>& pose : {std::array<float, 3>{10, 20, 5}, std::array<float, 3>{-35, 250, 40}}) {

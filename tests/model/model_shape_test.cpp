@@ -133,7 +133,7 @@ TEST_P(VertexColors, AreReadFromSixValueVertexLines) {
         EXPECT_EQ(r.mesh.vertex_colors[i].y, c.colors[i].y) << i;
         EXPECT_EQ(r.mesh.vertex_colors[i].z, c.colors[i].z) << i;
     }
-    EXPECT_EQ(r.mesh.vertices[0].x, 1.0f) << "the position is read as before";
+    EXPECT_EQ(r.mesh.vertices[0].x, 1.0f) << "the position is read from the first three numbers";
     EXPECT_EQ(record_fault(r.mesh), "");
 }
 

@@ -120,7 +120,7 @@ TEST(StyleStrokes, OnlyTheDefaultsOfTheStyleSectionPaintTheProgramsOwnLook) {
     s.orient = true;
     s.curvature = 0.3f;
     s.seed = 12;
-    EXPECT_TRUE(paints_own_look(s)) << "the brush, the spec's rows and settings of features that are off";
+    EXPECT_TRUE(paints_own_look(s)) << "the brush, the panel's stroke rows and settings of features that are off";
     const auto changed = [](void (*set)(StyleSettings&)) {
         StyleSettings t;
         set(t);

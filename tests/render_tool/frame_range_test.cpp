@@ -18,6 +18,7 @@
 #include "movie_test_support.h"
 #include "render_tool/join.h"
 #include "render_tool/turntable.h"
+#include "style/named_styles.h"
 
 namespace {
 
@@ -89,6 +90,10 @@ struct RangeConfig {
     int width, height;  // one width with row filler, one without
     PainterOption painter = PainterOption::by_renderer;
     bool painterly = true;  // false: the plain view, which draws no random value
+    // A named style in place of the stroke rows above, with its steady
+    // strokes or, as a style file may ask, without them.
+    const char* style = nullptr;
+    bool steady = true;
 };
 
 void PrintTo(const RangeConfig& c, std::ostream* os) { *os << c.name; }
@@ -103,6 +108,13 @@ TEST_P(FrameRange, EveryRangeGivesTheWholeRunsFrames) {
     RenderOptions whole_options = painted_ball(scratch.file("whole.avi"), c.orient, c.width, c.height, run_frames);
     whole_options.painter = c.painter;
     whole_options.painterly = c.painterly;
+    if (c.style) {
+        const NamedStyle* named = find_named_style(c.style);
+        ASSERT_NE(named, nullptr);
+        whole_options.style = named->settings;
+        whole_options.style.strokes = 1500;
+        whole_options.style.steady = c.steady;
+    }
     render(whole_options);
     const std::vector<std::vector<uint8_t>> whole = movie_frames(whole_options.output_path);
     ASSERT_EQ(whole.size(), size_t(run_frames));
@@ -139,7 +151,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, FrameRange,
                                            RangeConfig{"gl_painter", true, 161, 120, PainterOption::gl},
                                            RangeConfig{"cpu_painter", false, 96, 72, PainterOption::cpu},
                                            RangeConfig{"plain_view", false, 161, 120, PainterOption::by_renderer,
-                                                       false}),
+                                                       false},
+                                           RangeConfig{"layered_steady_style", true, 161, 120,
+                                                       PainterOption::by_renderer, true, "impressionist"},
+                                           RangeConfig{"layered_style_drawing_random_values", true, 96, 72,
+                                                       PainterOption::by_renderer, true, "impressionist", false}),
                          [](const ::testing::TestParamInfo<RangeConfig>& p) { return p.param.name; });
 
 // The overlapped frames (the next planned while GL draws the one before)
