@@ -13,7 +13,8 @@
 //   marks:   the mean absolute Laplacian of the luminance inside the
 //            silhouette, the painting's over the plain view's;
 //   speed:   milliseconds a frame at two picture sizes, and over the
-//            "Specification" style at 20000 strokes at the first size.
+//            "Specification" style at 20000 strokes at each size; with
+//            --repeat N each the median of N timings.
 //
 // With --gallery DIR it writes, for every style, the ball, the kiosk and the
 // lines ball as small PNG files into DIR (which must exist).
@@ -238,6 +239,7 @@ struct Options {
     int gallery_width = 250, gallery_height = 300;
     int turn_frames = 12;
     int timing_frames = 6;
+    int timing_repeats = 1;  // --repeat: timings taken, the median shown
     bool timing = true;
     bool measures = true;  // false: the gallery alone
     PainterOption painter = PainterOption::by_renderer;  // of the program's own look
@@ -269,6 +271,8 @@ bool parse(int argc, char** argv, Options& o) {
         } else if (a == "--painter" && k + 1 < argc) {
             const std::string name = argv[++k];
             o.painter = name == "cpu" ? PainterOption::cpu : name == "gl" ? PainterOption::gl : PainterOption::by_renderer;
+        } else if (a == "--repeat" && k + 1 < argc) {
+            o.timing_repeats = std::max(1, std::atoi(argv[++k]));
         } else if (a == "--gallery-only") {
             o.measures = false;
         } else if (a == "--no-timing") {
@@ -276,11 +280,26 @@ bool parse(int argc, char** argv, Options& o) {
         } else {
             std::fprintf(stderr,
                          "usage: brushlume-style-measure [--assets DIR] [--style KEY]... [--frame-size W H] "
-                         "[--set 'key = value']... [--painter cpu|gl] [--no-timing] [--gallery DIR] [--gallery-size W H]\n");
+                         "[--set 'key = value']... [--painter cpu|gl] [--no-timing] [--repeat N] [--gallery DIR] "
+                         "[--gallery-size W H] [--gallery-only] [--turn-pictures DIR] [--detail-pictures DIR]\n");
             return false;
         }
     }
     return true;
+}
+
+// The median of --repeat timings of frame_ms (the upper middle one of an
+// even count); -1 when a run failed.
+double median_frame_ms(const RenderOptions& o, const std::string& folder, const std::string& brush,
+                       const Options& options) {
+    std::vector<double> ms;
+    for (int k = 0; k < options.timing_repeats; ++k) {
+        const double t = frame_ms(o, folder, brush, options.timing_frames);
+        if (t < 0.0) return -1.0;
+        ms.push_back(t);
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
 }
 
 // `a`, `b` and their difference, each blurred by 4 pixels, times 8, as
@@ -390,17 +409,21 @@ int main(int argc, char** argv) {
     const double plain_marks = laplacian_inside(plain_ball, plain_ball);
     std::printf("# plain view %d x %d: turning change %.3f, marks %.2f\n", w, h, plain_change, plain_marks);
 
-    double specification_ms = 0.0;
+    double specification_ms = 0.0, specification_large_ms = 0.0;
+    const int lw = options.large_width, lh = options.large_height;
     if (options.timing) {
         StyleSettings most = StyleSettings();
         most.strokes = 20000;
-        specification_ms = frame_ms(options_for(most, ball, w, h, true), folder, brush, options.timing_frames);
-        std::printf("# specification at 20000 strokes: %.1f ms a frame at %d x %d\n", specification_ms, w, h);
+        specification_ms = median_frame_ms(options_for(most, ball, w, h, true), folder, brush, options);
+        specification_large_ms = median_frame_ms(options_for(most, ball, lw, lh, true), folder, brush, options);
+        std::printf("# specification at 20000 strokes: %.1f ms a frame at %d x %d, %.1f ms at %d x %d\n",
+                    specification_ms, w, h, specification_large_ms, lw, lh);
     }
     std::printf("| style | still: pixels changed | turning: over plain | over plain on its background | lines kept | "
-                "wrongly dark | marks over plain | ms at %dx%d | ms at %dx%d | over specification at 20000 |\n",
-                w, h, options.large_width, options.large_height);
-    std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
+                "wrongly dark | marks over plain | ms at %dx%d | ms at %dx%d | over specification at 20000 | "
+                "the same at %dx%d |\n",
+                w, h, lw, lh, lw, lh);
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
     for (const MeasuredStyle& measured : styles) {
         const NamedStyle& named = *measured.named;
         const StyleSettings& style = measured.style;
@@ -425,13 +448,13 @@ int main(int argc, char** argv) {
         const double marks = laplacian_inside(still_frames[0], plain_ball) / plain_marks;
         double small_ms = 0.0, large_ms = 0.0;
         if (options.timing) {
-            small_ms = frame_ms(options_for(style, ball, w, h, true), folder, brush, options.timing_frames);
-            large_ms = frame_ms(options_for(style, ball, options.large_width, options.large_height, true), folder,
-                                brush, options.timing_frames);
+            small_ms = median_frame_ms(options_for(style, ball, w, h, true), folder, brush, options);
+            large_ms = median_frame_ms(options_for(style, ball, lw, lh, true), folder, brush, options);
         }
-        std::printf("| %s | %zu | %.2f | %.2f | %.0f%% | %.1f%% | %.2f | %.1f | %.1f | %.2f |\n", named.label,
+        std::printf("| %s | %zu | %.2f | %.2f | %.0f%% | %.1f%% | %.2f | %.1f | %.1f | %.2f | %.2f |\n", named.label,
                     still_changed, change, change_on_ground, 100.0 * detail.kept, 100.0 * detail.wrongly_dark, marks, small_ms, large_ms,
-                    specification_ms > 0 ? small_ms / specification_ms : 0.0);
+                    specification_ms > 0 ? small_ms / specification_ms : 0.0,
+                    specification_large_ms > 0 ? large_ms / specification_large_ms : 0.0);
         std::fflush(stdout);
         write_gallery(style, named.key, {&ball, &kiosk, &lines}, options, folder, brush);
     }
