@@ -68,12 +68,13 @@ Picture decode_png(const std::string& path) {
     return p;
 }
 
-// The painter of the program's own look in every run (--painter).
-PainterOption own_look_painter = PainterOption::by_renderer;
+// The painter of every run's strokes, a style's as the program's own look's
+// (--painter).
+PainterOption run_painter = PainterOption::by_renderer;
 
 RenderOptions options_for(const StyleSettings& style, const Model& model, int width, int height, bool painterly) {
     RenderOptions o = default_render_options();
-    o.painter = own_look_painter;
+    o.painter = run_painter;
     o.model_path = model.path;
     o.painterly = painterly;
     o.style = style;
@@ -242,7 +243,7 @@ struct Options {
     int timing_repeats = 1;  // --repeat: timings taken, the median shown
     bool timing = true;
     bool measures = true;  // false: the gallery alone
-    PainterOption painter = PainterOption::by_renderer;  // of the program's own look
+    PainterOption painter = PainterOption::by_renderer;  // of every run's strokes
     std::string turn_pictures;  // the first two turning frames and their blurred difference, x 8
     std::string detail_pictures;  // where the lines were kept, lost and wrongly dark
 };
@@ -366,7 +367,7 @@ bool selected_styles(const Options& options, std::vector<MeasuredStyle>& out) {
 int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) return 2;
-    own_look_painter = options.painter;
+    run_painter = options.painter;
     const std::string folder = scratch_folder();
     if (folder.empty()) return 1;
     for (const std::vector<GeneratedFile>& files : {exported_models(), detail_models()}) {
