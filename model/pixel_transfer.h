@@ -33,6 +33,7 @@ void read_back_rgba(int x, int y, int width, int height, std::vector<uint8_t>& o
 
 // Writes width x height RGBA pixels (bottom row first) into the current draw
 // buffer with their lower left corner at window (x, y), replacing what is
-// there -- no depth test, blending, lighting or texturing, pixel zoom 1, no
-// unpack buffer -- and leaves the GL state as it found it.
+// there -- nothing of the fragment pipeline (texturing, blending, depth
+// test, fog ...), pixel zoom 1, no unpack buffer; drawn in bands of rows --
+// and leaves the GL state as it found it.
 void write_rgba_pixels(int x, int y, int width, int height, const uint8_t* rgba);

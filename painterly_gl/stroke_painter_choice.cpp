@@ -4,7 +4,6 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include <algorithm>
 
 #include "model/pixel_transfer.h"
 #include "painterly_gl/stroke_submission.h"
@@ -91,25 +90,6 @@ int draw_style_plan_on_cpu(CpuStrokeState& state, unsigned brush_texture, const 
     return drawn;
 }
 
-// Rows of the picture drawn by one glDrawPixels: Mesa's software
-// rasteriser works on a whole call's pixels at once, in buffers several
-// times their size (measured: 92 MB more resident memory for one call of a
-// 1920 x 1080 picture); bands keep those buffers small.
-constexpr int upload_band_rows = 64;
-
 void draw_stroke_picture(const StrokePicture& picture, const int viewport[4]) {
-    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_PIXEL_MODE_BIT);
-    const GLenum off[] = {GL_TEXTURE_2D, GL_BLEND, GL_DEPTH_TEST, GL_LIGHTING, GL_ALPHA_TEST, GL_FOG, GL_STENCIL_TEST,
-                          GL_SCISSOR_TEST, GL_DITHER, GL_COLOR_LOGIC_OP};
-    for (const GLenum cap : off) glDisable(cap);
-    glPixelZoom(1.0f, 1.0f);
-    begin_pixel_transfer(4);
-    const size_t row_bytes = 4 * static_cast<size_t>(picture.width);
-    for (int y = 0; y < picture.height; y += upload_band_rows) {
-        const int rows = std::min(upload_band_rows, picture.height - y);
-        glWindowPos2i(viewport[0], viewport[1] + y);
-        glDrawPixels(picture.width, rows, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba.data() + row_bytes * y);
-    }
-    end_pixel_transfer();
-    glPopAttrib();
+    write_rgba_pixels(viewport[0], viewport[1], picture.width, picture.height, picture.rgba.data());
 }
